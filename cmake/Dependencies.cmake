@@ -1,0 +1,26 @@
+# Every third-party library comes from Debian 12 packages (scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+# Bullet's own CMake config is broken on Debian; pkg-config works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(pugixml REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(glm REQUIRED)
+if(TD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# tweeny is header-only (libtweeny-dev) and expects <cstdint> before it.
+add_library(tweeny INTERFACE)
+target_include_directories(tweeny SYSTEM INTERFACE /usr/include)

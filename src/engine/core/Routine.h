@@ -1,0 +1,101 @@
+#pragma once
+// Routines are C++20 coroutines run by the Scheduler on the main loop. Each wait names its clock:
+//   co_await WaitForSeconds{1.0};     // game time: stands still while the time scale is 0
+//   co_await WaitForRealSeconds{1.0}; // real time: runs on through pause
+//   co_await NextFrame{};             // resume on the next frame
+//   co_await WaitUntil{[&]{ return ready; }};
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+using RoutineId = std::uint64_t;
+
+/// What a suspended routine waits for; read by the Scheduler after each resume.
+struct RoutineWait {
+    enum class Kind { NextFrame, GameSeconds, RealSeconds, Until };
+    Kind kind = Kind::NextFrame;
+    double seconds = 0.0;
+    std::function<bool()> until;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return !handle_ || handle_.done(); }
+    /// Runs the routine to its next wait; returns false once it has finished.
+    bool resume() {
+        if (done()) return false;
+        handle_.resume();
+        return !handle_.done();
+    }
+    const RoutineWait& wait() const { return handle_.promise().wait; }
+    std::exception_ptr error() const { return handle_ ? handle_.promise().error : nullptr; }
+
+private:
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+namespace detail {
+template <RoutineWait::Kind K>
+struct TimedWait {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {K, seconds, {}}; }
+    void await_resume() const noexcept {}
+};
+} // namespace detail
+
+/// Waits this many game seconds (scaled time).
+using WaitForSeconds = detail::TimedWait<RoutineWait::Kind::GameSeconds>;
+/// Waits this many real seconds (unscaled; runs during pause).
+using WaitForRealSeconds = detail::TimedWait<RoutineWait::Kind::RealSeconds>;
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0.0, {}}; }
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition && condition(); }
+    void await_suspend(Routine::Handle h) { h.promise().wait = {RoutineWait::Kind::Until, 0.0, std::move(condition)}; }
+    void await_resume() const noexcept {}
+};
+
+} // namespace engine
