@@ -1,0 +1,43 @@
+#pragma once
+// Base of every drawn interface element (Text, Image): a colour with alpha and whether
+// pointer presses stop at it. Lives on an object with a RectTransform under a Canvas.
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine::ui {
+
+class RectTransform;
+class DrawList;
+
+class Graphic : public Component {
+public:
+    Graphic() { setTicking(false); }
+    Graphic(const Graphic&) = default;
+
+    /// Colour multiplied into the element (rgb 0..1, alpha 0..1).
+    const glm::vec4& color() const { return color_; }
+    void setColor(const glm::vec4& c) { color_ = c; }
+    float alpha() const { return color_.a; }
+    void setAlpha(float a) { color_.a = a; }
+
+    /// When false, presses pass through this element to whatever lies below.
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    /// The element's RectTransform (added with the Graphic when missing).
+    RectTransform& rect() const;
+
+    /// Appends this element's triangles, already placed, with the given inherited alpha.
+    virtual void draw(DrawList& out, float inheritedAlpha) = 0;
+
+protected:
+    void awake() override;
+
+private:
+    glm::vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
+    bool raycastTarget_ = true;
+};
+
+} // namespace engine::ui
