@@ -27,7 +27,7 @@ void Trace::close() {
 
 void Trace::emit(const char* event, nlohmann::json fields) {
     if (!out_) return;
-    nlohmann::json line = nlohmann::json::object();
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     const TimeState* t = Time::state();
     line["t"] = t ? std::round(t->realtimeSinceStartup * 1000.0) / 1000.0 : 0.0;
     line["gt"] = t ? std::round(t->time * 1000.0) / 1000.0 : 0.0;

@@ -1,0 +1,40 @@
+#pragma once
+// The wiring of one run: which engine modules are plugged in, which script actions exist, and
+// which scenes the game has. Program.cpp calls these in order.
+
+#include "app/Options.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class Script;
+class SceneManager;
+} // namespace engine
+
+namespace app {
+
+struct RunContext {
+    RunContext(engine::Engine& e, const Options& o, engine::Script& s);
+    engine::Engine& engine;
+    const Options& options;
+    engine::Script& script;
+    struct Modules;  ///< what setUpModules plugged in (Modules.cpp)
+    std::unique_ptr<Modules> modules;
+    ~RunContext();
+};
+
+/// Plugs in the store, sound, physics, tweens, input, interface and renderer (null ones when headless).
+bool setUpModules(RunContext& run, std::string& error);
+/// Writes --dump-store, prints --stats and closes the store.
+void tearDownModules(RunContext& run);
+/// The script actions of the program (quit, press, screenshot...) and of each module.
+void defineScriptActions(RunContext& run);
+/// Boot scene 0, "MainMenu" 1, "InGame" 2.
+void registerScenes(engine::SceneManager& scenes);
+/// The first scene: --scene, or "InGame" for --play (after setting the menu's shared values),
+/// else the boot scene. Empty with an error for a scene that does not exist.
+std::string startSceneFor(RunContext& run, std::string& error);
+
+} // namespace app
