@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <system_error>
 
@@ -110,6 +111,8 @@ void KeyValueStore::close() {
     path_.clear();
     inMemory_ = false;
 }
+
+KeyValueStore::OpenResult KeyValueStore::open(const fs::path& path) { return open(path, Options{}); }
 
 KeyValueStore::OpenResult KeyValueStore::open(const fs::path& path, Options options) {
     close();
@@ -254,6 +257,7 @@ bool KeyValueStore::configure(std::string& error) {
         std::string check;
         if (!pragmaText("PRAGMA quick_check(1)", check)) return false;
         if (check != "ok") {
+            std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
             error = "integrity check: " + check;
             return false;
         }

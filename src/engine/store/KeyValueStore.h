@@ -60,7 +60,8 @@ public:
 
     /// Opens (creating folders and file as needed). Never throws: an unusable file is moved
     /// aside and replaced by a fresh one; if no file can be used at all the store runs in memory.
-    OpenResult open(const std::filesystem::path& path, Options options = {});
+    OpenResult open(const std::filesystem::path& path, Options options);
+    OpenResult open(const std::filesystem::path& path);
     /// A store that keeps nothing after close (tests, --no-save style runs).
     void openInMemory();
     /// Closes the file; every write is already durable, so nothing is lost. Reads then give defaults.
