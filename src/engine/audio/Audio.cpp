@@ -1,0 +1,48 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Audio::setDevice(std::unique_ptr<SoundDevice> device) {
+    // Release the old device first: SDL_mixer allows only one open mixer.
+    device_.reset();
+    clipCache_.clear();
+    device_ = std::move(device);
+    if (device_) device_->setMasterVolume(master_);
+}
+
+std::shared_ptr<AudioClip> Audio::loadClip(const std::filesystem::path& path) {
+    const std::string key = path.lexically_normal().string();
+    if (auto it = clipCache_.find(key); it != clipCache_.end())
+        if (auto clip = it->second.lock()) return clip;
+    std::erase_if(clipCache_, [](auto& entry) { return entry.second.expired(); });
+    auto clip = device_ ? device_->loadClip(path) : AudioClip::loadWav(path);
+    if (clip) clipCache_[key] = clip;
+    return clip;
+}
+
+void Audio::playMusic(std::shared_ptr<AudioClip> clip, bool loop) {
+    if (device_) device_->playMusic(std::move(clip), loop);
+}
+
+void Audio::stopMusic() {
+    if (device_) device_->stopMusic();
+}
+
+void Audio::playEffect(std::shared_ptr<AudioClip> clip, float volume) {
+    if (device_) device_->playEffect(std::move(clip), volume);
+}
+
+std::unique_ptr<LoopVoice> Audio::startVoice(std::shared_ptr<AudioClip> clip, VoiceSettings settings) {
+    if (device_) return device_->startVoice(std::move(clip), settings);
+    return std::make_unique<SilentVoice>(settings);
+}
+
+void Audio::setMasterVolume(float volume) {
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (device_) device_->setMasterVolume(master_);
+}
+
+} // namespace engine
