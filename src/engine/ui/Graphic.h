@@ -1,6 +1,7 @@
 #pragma once
-// Base of every drawn interface element (Text, Image): a colour with alpha and whether
-// pointer presses stop at it. Lives on an object with a RectTransform under a Canvas.
+// Base of every drawn interface element (Text, Image): a colour with alpha, and whether
+// pointer presses stop at it. Lives on an object with a RectTransform under a Canvas
+// (the RectTransform is added with it when missing).
 
 #include "engine/core/Component.h"
 
@@ -26,17 +27,23 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
-    /// The element's RectTransform (added with the Graphic when missing).
+    /// Colour a Selectable lays over its target graphic (normal, pressed, disabled looks).
+    const glm::vec4& tint() const { return tint_; }
+    void setTint(const glm::vec4& t) { tint_ = t; }
+
     RectTransform& rect() const;
 
-    /// Appends this element's triangles, already placed, with the given inherited alpha.
-    virtual void draw(DrawList& out, float inheritedAlpha) = 0;
+    /// Appends this element's triangles. `alpha` is the product of the enclosing groups.
+    virtual void draw(DrawList& out, const glm::mat4& localToCanvas, float alpha) = 0;
 
 protected:
     void awake() override;
+    /// Colour to draw with: colour x tint, alpha x groups.
+    glm::vec4 drawColor(float groupAlpha) const;
 
 private:
     glm::vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 tint_{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget_ = true;
 };
 

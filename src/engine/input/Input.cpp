@@ -1,0 +1,366 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace engine::input {
+
+namespace {
+constexpr float kPadDeadZone = 0.15f;
+
+float padAxis(Sint16 raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    return std::abs(v) < kPadDeadZone ? 0.0f : v;
+}
+
+bool isBackKey(SDL_Scancode k) { return k == SDL_SCANCODE_ESCAPE || k == SDL_SCANCODE_AC_BACK; }
+} // namespace
+
+Input::Input(Config config) : config_(config), screen_(config.screenSize) {}
+
+Input::~Input() { closeDevices(); }
+
+Input* Input::find() { return Engine::find<Input>(); }
+
+const Finger* Input::finger(std::int64_t id) const {
+    for (const Finger& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+glm::vec2 Input::normalize(glm::vec2 pixels) const {
+    return {pixels.x / static_cast<float>(std::max(1, screen_.x)), pixels.y / static_cast<float>(std::max(1, screen_.y))};
+}
+
+void Input::beginFrame() {
+    Engine* e = Engine::current();
+    const std::uint64_t frame = e ? e->time().frameCount : polledFrame_ + 1;
+    if (frame == polledFrame_) return;
+    polledFrame_ = frame;
+    const double now = e ? e->time().realtimeSinceStartup : 0.0;
+    const double dt = lastPollTime_ < 0.0 ? 0.0 : std::max(0.0, now - lastPollTime_);
+    lastPollTime_ = now;
+
+    // Last frame's lifted fingers go; the rest stand still until an event moves them.
+    std::erase_if(fingers_, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
+    for (Finger& f : fingers_) {
+        f.phase = TouchPhase::Stationary;
+        f.delta = glm::vec2(0.0f);
+    }
+    down_.fill(false);
+    up_.fill(false);
+    typed_.clear();
+    backspaces_ = 0;
+    submit_ = false;
+    backPressed_ = false;
+
+    // Injected keys are held for exactly one frame.
+    for (SDL_Scancode k : releaseNextFrame_) keyEvent(k, false);
+    releaseNextFrame_.clear();
+    if (backNextFrame_) {
+        backPressed_ = true;
+        backNextFrame_ = false;
+    }
+
+    if (SDL_WasInit(SDL_INIT_VIDEO)) pollSdl();
+    advanceInjected(now);
+    updateAcceleration(dt);
+}
+
+void Input::endFrame() {}
+
+void Input::pollSdl() {
+    if (!sdlOpened_) openDevices();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) window = SDL_GetKeyboardFocus();
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) screen_ = {w, h};
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e);
+        sdlEvents_.raise(e);
+    }
+}
+
+void Input::openDevices() {
+    sdlOpened_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+        spdlog::warn("input: controller and sensor support unavailable: {}", SDL_GetError());
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+        if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+    for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
+    if (pad_) spdlog::info("input: controller '{}'", SDL_GameControllerName(pad_));
+    if (sensor_) spdlog::info("input: accelerometer '{}'", SDL_SensorGetName(sensor_));
+}
+
+void Input::closeDevices() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (sensor_) SDL_SensorClose(sensor_);
+    pad_ = nullptr;
+    sensor_ = nullptr;
+    if (sdlOpened_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR))
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    sdlOpened_ = false;
+}
+
+void Input::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        if (Engine* eng = Engine::current()) eng->quit();
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++backspaces_;  // repeats count while held
+        if (e.key.repeat) break;
+        keyEvent(e.key.keysym.scancode, true);
+        break;
+    case SDL_KEYUP:
+        keyEvent(e.key.keysym.scancode, false);
+        break;
+    case SDL_TEXTINPUT:
+        typed_ += e.text.text;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = true;
+        fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = false;
+        fingerUp(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const glm::vec2 px{e.tfinger.x * static_cast<float>(screen_.x), e.tfinger.y * static_cast<float>(screen_.y)};
+        const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) fingerDown(id, px);
+        else if (e.type == SDL_FINGERMOTION) fingerMove(id, px);
+        else fingerUp(id, px);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_ && SDL_IsGameController(e.cdevice.which)) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            padAxes_ = {};
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padAxes_[static_cast<int>(Axis::Steer)] = padAxis(e.caxis.value);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) backPressed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
+            screen_ = {e.window.data1, e.window.data2};
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys released while another window had focus would otherwise stay held.
+            for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
+                if (held_[static_cast<std::size_t>(k)]) keyEvent(static_cast<SDL_Scancode>(k), false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Input::keyEvent(SDL_Scancode k, bool pressed) {
+    if (k <= SDL_SCANCODE_UNKNOWN || k >= SDL_NUM_SCANCODES) return;
+    if (pressed) {
+        if (!held_[k]) down_[k] = true;
+        held_[k] = true;
+        if (isBackKey(k)) backPressed_ = true;
+        if (k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) submit_ = true;
+    } else {
+        if (held_[k]) up_[k] = true;
+        held_[k] = false;
+    }
+}
+
+void Input::fingerDown(std::int64_t id, glm::vec2 pixels) {
+    for (Finger& f : fingers_)
+        if (f.id == id) {
+            // A new press on an id still listed (lifted this frame): treat as a move.
+            f.delta += pixels - f.position;
+            f.position = pixels;
+            f.normalized = normalize(pixels);
+            return;
+        }
+    Finger f;
+    f.id = id;
+    f.position = pixels;
+    f.normalized = normalize(pixels);
+    f.phase = TouchPhase::Began;
+    fingers_.push_back(f);
+}
+
+void Input::fingerMove(std::int64_t id, glm::vec2 pixels) {
+    for (Finger& f : fingers_)
+        if (f.id == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) {
+            f.delta += pixels - f.position;
+            f.position = pixels;
+            f.normalized = normalize(pixels);
+            if (f.phase != TouchPhase::Began) f.phase = TouchPhase::Moved;
+        }
+}
+
+void Input::fingerUp(std::int64_t id, glm::vec2 pixels, bool canceled) {
+    for (Finger& f : fingers_)
+        if (f.id == id) {
+            if (f.phase == TouchPhase::Began) {
+                // Down and up in one frame: let the press be seen this frame, the lift the next.
+                pending_.push_front({id, pixels, pixels, 0.0, 0.0, true, polledFrame_});
+                return;
+            }
+            f.delta += pixels - f.position;
+            f.position = pixels;
+            f.normalized = normalize(pixels);
+            f.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+        }
+}
+
+void Input::advanceInjected(double now) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        Injected& in = *it;
+        if (in.released) {
+            if (in.frame == polledFrame_) {
+                ++it;
+                continue;
+            }
+            // A lift deferred from the frame of its press.
+            for (Finger& f : fingers_)
+                if (f.id == in.id) {
+                    f.delta += in.to - f.position;
+                    f.position = in.to;
+                    f.normalized = normalize(in.to);
+                    f.phase = TouchPhase::Ended;
+                }
+            it = pending_.erase(it);
+            continue;
+        }
+        if (in.started < 0.0) {
+            in.started = now;
+            fingerDown(in.id, in.from);
+            ++it;
+            continue;
+        }
+        const double t = in.seconds <= 0.0 ? 1.0 : std::clamp((now - in.started) / in.seconds, 0.0, 1.0);
+        const glm::vec2 at = in.from + (in.to - in.from) * static_cast<float>(t);
+        if (t >= 1.0) {
+            fingerMove(in.id, at);
+            fingerUp(in.id, at);
+            it = pending_.erase(it);
+        } else {
+            fingerMove(in.id, at);
+            ++it;
+        }
+    }
+}
+
+void Input::injectTap(glm::vec2 normalized) {
+    injectTapPixels(normalized * glm::vec2(screen_));
+}
+
+void Input::injectTapPixels(glm::vec2 pixels) {
+    pending_.push_back({nextInjectedId_--, pixels, pixels, 0.0});
+}
+
+void Input::injectDrag(glm::vec2 fromNormalized, glm::vec2 toNormalized, double seconds) {
+    const glm::vec2 s(screen_);
+    pending_.push_back({nextInjectedId_--, fromNormalized * s, toNormalized * s, std::max(0.0, seconds)});
+}
+
+void Input::injectBack() { backNextFrame_ = true; }
+
+void Input::injectKey(SDL_Scancode k) {
+    if (k <= SDL_SCANCODE_UNKNOWN || k >= SDL_NUM_SCANCODES) return;
+    if (isBackKey(k)) backNextFrame_ = true;
+    // Pressed now (seen by this frame's readers if they come after input), released next frame.
+    keyEvent(k, true);
+    if (isBackKey(k)) backPressed_ = false;  // counted through backNextFrame_ so it lands on a whole frame
+    releaseNextFrame_.push_back(k);
+}
+
+void Input::injectText(const std::string& utf8) { typed_ += utf8; }
+
+void Input::startTextInput() {
+    textInputActive_ = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::stopTextInput() {
+    textInputActive_ = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+float Input::axis(Axis a) const {
+    float keys = 0.0f;
+    if (a == Axis::Throttle) {
+        if (held_[SDL_SCANCODE_W] || held_[SDL_SCANCODE_UP]) keys += 1.0f;
+        if (held_[SDL_SCANCODE_S] || held_[SDL_SCANCODE_DOWN]) keys -= 1.0f;
+    } else {
+        if (held_[SDL_SCANCODE_D] || held_[SDL_SCANCODE_RIGHT]) keys += 1.0f;
+        if (held_[SDL_SCANCODE_A] || held_[SDL_SCANCODE_LEFT]) keys -= 1.0f;
+    }
+    float pad = padAxes_[static_cast<int>(a)];
+    if (a == Axis::Throttle && pad_) {
+        const float accel = padAxis(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        const float brake = padAxis(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        pad = std::max(accel, 0.0f) - std::max(brake, 0.0f);
+    }
+    return std::clamp(keys + pad + virtualAxes_[static_cast<int>(a)], -1.0f, 1.0f);
+}
+
+void Input::setSimulatedTilt(float x) {
+    simTilt_ = std::clamp(x, -1.0f, 1.0f);
+    tiltRest_ = simTilt_;
+}
+
+void Input::updateAcceleration(double dt) {
+    handbrake_ = held_[SDL_SCANCODE_SPACE] || (pad_ && SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A));
+    if (sensor_) {
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        if (SDL_SensorGetData(sensor_, v, 3) == 0) {
+            // SDL reports m/s^2 with gravity pointing away from the earth in the device's natural
+            // (portrait) frame; a phone reports g units toward the earth, in the screen's frame.
+            glm::vec3 n{-v[0] / SDL_STANDARD_GRAVITY, -v[1] / SDL_STANDARD_GRAVITY, -v[2] / SDL_STANDARD_GRAVITY};
+            switch (SDL_GetDisplayOrientation(0)) {
+            case SDL_ORIENTATION_LANDSCAPE: acceleration_ = {-n.y, n.x, n.z}; break;
+            case SDL_ORIENTATION_LANDSCAPE_FLIPPED: acceleration_ = {n.y, -n.x, n.z}; break;
+            case SDL_ORIENTATION_PORTRAIT_FLIPPED: acceleration_ = {-n.x, -n.y, n.z}; break;
+            default: acceleration_ = n; break;
+            }
+        }
+        return;
+    }
+    // Desktop: the tilt follows the keys at a fixed speed and eases back to rest when they are released.
+    float target = 0.0f;
+    const bool left = held_[SDL_SCANCODE_Q] || held_[SDL_SCANCODE_COMMA];
+    const bool right = held_[SDL_SCANCODE_E] || held_[SDL_SCANCODE_PERIOD];
+    if (left != right) target = left ? -1.0f : 1.0f;
+    else if (!left) target = tiltRest_;
+    const float step = config_.simulatedTiltSpeed * static_cast<float>(dt);
+    simTilt_ += std::clamp(target - simTilt_, -step, step);
+    acceleration_ = {simTilt_, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - simTilt_ * simTilt_))};
+}
+
+} // namespace engine::input

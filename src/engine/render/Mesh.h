@@ -1,0 +1,85 @@
+#pragma once
+// Triangle mesh on the CPU (positions, normals, uvs, colours, 32-bit indices) with its bounds.
+// Shared between renderers through std::shared_ptr; the renderer uploads it on first use and
+// again after any edit. Front faces wind clockwise seen from outside (cross(b-a, c-a) points out).
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Color.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::u8vec4 color{255, 255, 255, 255};
+};
+
+struct GpuMesh;  // the renderer's buffers for a mesh
+
+class Mesh {
+public:
+    Mesh() = default;
+    Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    Mesh(const Mesh& o);
+    Mesh& operator=(const Mesh& o);
+    Mesh(Mesh&&) noexcept;
+    Mesh& operator=(Mesh&&) noexcept;
+    ~Mesh();
+
+    std::string name;
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    /// Replaces the contents; bounds are recomputed and the GPU copy refreshed on next draw.
+    void set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    /// Edit in place, then call markChanged().
+    std::vector<Vertex>& editVertices() { return vertices_; }
+    void markChanged();
+
+    const Bounds& bounds() const { return bounds_; }
+    std::size_t vertexCount() const { return vertices_.size(); }
+    std::size_t triangleCount() const { return indices_.size() / 3; }
+    std::uint64_t revision() const { return revision_; }
+
+    /// Smooth normals from the triangles (area-weighted; shared vertices are averaged).
+    void recalculateNormals();
+    /// Every triangle gets its own three vertices with the face normal (faceted low-poly look).
+    void makeFlat();
+    /// Bakes a transform into the vertices (normals by the inverse transpose).
+    void transform(const glm::mat4& m);
+    /// Sets every vertex colour.
+    void setColor(const Color& c);
+    /// Appends another mesh placed by m (building static batches and compound props).
+    void append(const Mesh& other, const glm::mat4& m = glm::mat4(1.0f));
+
+    /// Renderer-owned GPU buffers; opaque to everyone else.
+    GpuMesh* gpu() const { return gpu_.get(); }
+    void setGpu(std::unique_ptr<GpuMesh> g) const;
+
+private:
+    void recalculateBounds();
+
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    Bounds bounds_;
+    std::uint64_t revision_ = 1;
+    struct GpuDeleter {
+        void operator()(GpuMesh* g) const;
+    };
+    mutable std::unique_ptr<GpuMesh, GpuDeleter> gpu_;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+/// Wraps a mesh for sharing: `auto tree = share(shapes::cone(...));`
+inline MeshPtr share(Mesh m) { return std::make_shared<Mesh>(std::move(m)); }
+
+} // namespace engine::render

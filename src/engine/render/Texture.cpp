@@ -1,0 +1,125 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, gl::TextureOptions options)
+    : width_(width), height_(height), pixels_(std::move(rgba)), options_(options) {
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+}
+
+glm::u8vec4 Texture::pixel(int x, int y) const {
+    const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return {pixels_[o], pixels_[o + 1], pixels_[o + 2], pixels_[o + 3]};
+}
+
+void Texture::setPixels(std::vector<std::uint8_t> rgba) {
+    pixels_ = std::move(rgba);
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    ++revision_;
+}
+
+const gl::Texture2D& Texture::gpu() const {
+    if (!gpu_.current() || gpuRevision_ != revision_) {
+        gpu_.upload(width_, height_, pixels_.data(), options_);
+        gpuRevision_ = revision_;
+    }
+    return gpu_;
+}
+
+namespace {
+
+template <class F>
+std::shared_ptr<Texture> generate(int size, const char* name, F&& colorAt) {
+    size = std::max(1, size);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const glm::u8vec4 c = toBytes(colorAt(x, y));
+            const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            px[o] = c.r;
+            px[o + 1] = c.g;
+            px[o + 2] = c.b;
+            px[o + 3] = c.a;
+        }
+    auto t = std::make_shared<Texture>(size, size, std::move(px));
+    t->name = name;
+    return t;
+}
+
+float hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::checker(int size, int cells, const Color& a, const Color& b) {
+    cells = std::max(1, cells);
+    return generate(size, "checker", [&](int x, int y) {
+        const int cx = x * cells / size, cy = y * cells / size;
+        return ((cx + cy) % 2 == 0) ? a : b;
+    });
+}
+
+std::shared_ptr<Texture> Texture::stripes(int size, int count, const Color& a, const Color& b, bool vertical, float fractionA) {
+    count = std::max(1, count);
+    return generate(size, "stripes", [&](int x, int y) {
+        const float t = static_cast<float>(vertical ? x : y) * static_cast<float>(count) / static_cast<float>(size);
+        return (t - std::floor(t)) < fractionA ? a : b;
+    });
+}
+
+std::shared_ptr<Texture> Texture::noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed, int octaves) {
+    scale = std::max(1, scale);
+    octaves = std::clamp(octaves, 1, 6);
+    auto value = [&](float fx, float fy, int period) {
+        // Smooth value noise wrapped on `period` cells so the texture tiles.
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+        auto at = [&](int x, int y) {
+            return hash(static_cast<std::uint32_t>(((x % period) + period) % period),
+                        static_cast<std::uint32_t>(((y % period) + period) % period), seed + static_cast<std::uint32_t>(period));
+        };
+        const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+        const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+        const float bot = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+        return top + (bot - top) * sy;
+    };
+    return generate(size, "noise", [&](int x, int y) {
+        float sum = 0, amp = 1, norm = 0;
+        int period = scale;
+        for (int o = 0; o < octaves; ++o) {
+            const float k = static_cast<float>(period) / static_cast<float>(size);
+            sum += amp * value(static_cast<float>(x) * k, static_cast<float>(y) * k, period);
+            norm += amp;
+            amp *= 0.5f;
+            period *= 2;
+        }
+        return glm::mix(a, b, sum / norm);
+    });
+}
+
+std::shared_ptr<Texture> Texture::radial(int size, float softness) {
+    auto t = generate(size, "radial", [&](int x, int y) {
+        const float h = static_cast<float>(size) * 0.5f;
+        const float r = glm::length(glm::vec2(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h)) / h;
+        const float edge = std::clamp(softness, 0.01f, 1.0f);
+        const float a = std::clamp((1.0f - r) / edge, 0.0f, 1.0f);
+        return Color(1, 1, 1, a * a * (3 - 2 * a));
+    });
+    t->options_ = {gl::Filter::Linear, gl::Wrap::Clamp, true, false};
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::solid(const Color& c) {
+    auto t = generate(1, "solid", [&](int, int) { return c; });
+    t->options_ = {gl::Filter::Nearest, gl::Wrap::Repeat, false, true};
+    return t;
+}
+
+} // namespace engine::render

@@ -1,0 +1,61 @@
+#pragma once
+// An RGBA8 image made in code (checker, stripes, noise, radial spots) that materials share.
+// Rows are stored top first; row 0 is v = 0. The renderer uploads it on first use.
+
+#include "engine/render/Color.h"
+#include "engine/render/gl/Texture2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+class Texture {
+public:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, gl::TextureOptions options = defaultOptions());
+
+    /// Repeating, trilinear, sRGB: what material textures want.
+    static gl::TextureOptions defaultOptions() { return {gl::Filter::Trilinear, gl::Wrap::Repeat, true, true}; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    glm::u8vec4 pixel(int x, int y) const;
+    void setPixels(std::vector<std::uint8_t> rgba);
+    const gl::TextureOptions& options() const { return options_; }
+    std::uint64_t revision() const { return revision_; }
+
+    /// The GPU texture, uploaded (or refreshed) in the current context. Renderer use.
+    const gl::Texture2D& gpu() const;
+
+    std::string name;
+
+    // ---- generators ----
+    /// cells x cells squares alternating between a and b.
+    static std::shared_ptr<Texture> checker(int size, int cells, const Color& a, const Color& b);
+    /// count bands of a and b; vertical bands change along x, horizontal along y.
+    static std::shared_ptr<Texture> stripes(int size, int count, const Color& a, const Color& b, bool vertical = true,
+                                            float fractionA = 0.5f);
+    /// Tileable value noise between a and b, `scale` cells across, a few octaves.
+    static std::shared_ptr<Texture> noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed = 1,
+                                          int octaves = 3);
+    /// White disc whose alpha falls from 1 in the centre to 0 at the rim (particles, blob shadows).
+    static std::shared_ptr<Texture> radial(int size, float softness = 1.0f);
+    /// 1x1 of one colour.
+    static std::shared_ptr<Texture> solid(const Color& c);
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    gl::TextureOptions options_;
+    std::uint64_t revision_ = 1;
+    mutable gl::Texture2D gpu_;
+    mutable std::uint64_t gpuRevision_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace engine::render

@@ -1,0 +1,48 @@
+#include "engine/ui/DrawList.h"
+
+namespace engine::ui {
+
+DrawBatch& DrawList::batchFor(const std::shared_ptr<const Sprite>& sprite) {
+    if (batches_.empty() || batches_.back().sprite != sprite) {
+        DrawBatch b;
+        b.sprite = sprite;
+        b.first = static_cast<std::uint32_t>(vertices_.size());
+        batches_.push_back(std::move(b));
+    }
+    return batches_.back();
+}
+
+void DrawList::add(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& tris, const glm::mat4& localToCanvas,
+                   glm::vec4 color) {
+    if (tris.empty() || color.a <= 0.0f) return;
+    DrawBatch& b = batchFor(sprite);
+    const glm::mat4 m = canvasToTarget_ * localToCanvas;
+    for (const UiVertex& v : tris) {
+        const glm::vec4 p = m * glm::vec4(v.pos, 0.0f, 1.0f);
+        vertices_.push_back({{p.x, p.y}, v.uv, v.color * color});
+    }
+    b.count += static_cast<std::uint32_t>(tris.size());
+}
+
+void DrawList::addTarget(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& tris, glm::vec4 color) {
+    if (tris.empty() || color.a <= 0.0f) return;
+    DrawBatch& b = batchFor(sprite);
+    for (const UiVertex& v : tris) vertices_.push_back({v.pos, v.uv, v.color * color});
+    b.count += static_cast<std::uint32_t>(tris.size());
+}
+
+void DrawList::clear() {
+    vertices_.clear();
+    batches_.clear();
+}
+
+void appendQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+    // uv v grows downwards in the picture while y grows upwards on the canvas.
+    const UiVertex bl{{min.x, min.y}, {uvMin.x, uvMax.y}, color};
+    const UiVertex tl{{min.x, max.y}, {uvMin.x, uvMin.y}, color};
+    const UiVertex tr{{max.x, max.y}, {uvMax.x, uvMin.y}, color};
+    const UiVertex br{{max.x, min.y}, {uvMax.x, uvMax.y}, color};
+    out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+}
+
+} // namespace engine::ui

@@ -1,0 +1,74 @@
+#pragma once
+// A picture for Image elements: RGBA8 pixels (row 0 at the top), a pivot and pixels per unit
+// as the web and asset loaders hand them over. The GPU copy is made by the interface's
+// drawing code when first drawn and released when the sprite goes.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+class Sprite {
+public:
+    Sprite(int width, int height, std::vector<std::uint8_t> rgba);
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    static std::shared_ptr<Sprite> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Decodes PNG/JPEG bytes (SDL_image); nullptr with a logged error when they don't decode.
+    static std::shared_ptr<Sprite> decode(const void* data, std::size_t size, const std::string& what = "picture");
+    static std::shared_ptr<Sprite> load(const std::string& path);
+    /// A 1x1 sprite of one colour.
+    static std::shared_ptr<Sprite> solid(glm::vec4 color);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float aspect() const { return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    /// Replaces the pixels (the GPU copy is refreshed on the next draw).
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// RGBA of one pixel, 0..255 each (x right, y down).
+    glm::u8vec4 pixel(int x, int y) const;
+
+    glm::vec2 pivot() const { return pivot_; }
+    void setPivot(glm::vec2 p) { pivot_ = p; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
+    /// Sampling: smooth (linear) or blocky (nearest).
+    bool smooth() const { return smooth_; }
+    void setSmooth(bool s) { smooth_ = s; }
+
+    // ---- GPU copy, for the drawing code ----
+    std::uint64_t version() const { return version_; }
+    struct GpuHandle {
+        unsigned texture = 0;
+        std::uint64_t context = 0;  // drawing context that made it
+        std::uint64_t version = 0;
+    };
+    GpuHandle& gpu() const { return gpu_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+    glm::vec2 pivot_{0.5f};
+    float pixelsPerUnit_ = 100.0f;
+    bool smooth_ = true;
+    std::uint64_t version_ = 1;
+    mutable GpuHandle gpu_;
+};
+
+/// Hands GPU textures of destroyed sprites to the drawing code, which deletes them with its
+/// context current. Safe from any thread.
+namespace gpu_garbage {
+void push(unsigned texture, std::uint64_t context);
+/// Takes the textures of one context.
+std::vector<unsigned> take(std::uint64_t context);
+} // namespace gpu_garbage
+
+} // namespace engine::ui

@@ -1,0 +1,4 @@
+#include "engine/input/Input.h"
+#include "../core/TestWorld.h"
+#include <gtest/gtest.h>
+TEST(Input, Placeholder) {}
