@@ -162,9 +162,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
             const std::string key = v.substr(0, eq), text = v.substr(eq + 1);
             if (a == "--store-int") {
-                long long n = 0;
+                int n = 0;  // the store keeps 32-bit integers
                 if (!toInteger(text, n)) {
-                    error = "--store-int: '" + text + "' is not an integer (key " + key + ")";
+                    error = "--store-int: '" + text + "' is not a 32-bit integer (key " + key + ")";
                     return false;
                 }
                 o.storeInts.emplace_back(key, n);

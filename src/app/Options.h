@@ -27,7 +27,7 @@ struct Options {
     std::string traceFile;             ///< --trace FILE ('-' = stdout)
     std::vector<std::pair<double, std::string>> screenshots;  ///< --screenshot SECONDS:FILE
     bool stats = false;                ///< --stats
-    std::vector<std::pair<std::string, long long>> storeInts;   ///< --store-int KEY=N
+    std::vector<std::pair<std::string, int>> storeInts;           ///< --store-int KEY=N
     std::vector<std::pair<std::string, std::string>> storeStrs; ///< --store-str KEY=TEXT
     std::string dumpStore;             ///< --dump-store FILE ('-' = stdout)
     bool verbose = false;              ///< --verbose: debug log on stderr

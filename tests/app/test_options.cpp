@@ -31,7 +31,7 @@ TEST(CommandLine, ParsesTheContractOptions) {
     EXPECT_DOUBLE_EQ(o.screenshots[0].first, 2.5);
     EXPECT_EQ(o.screenshots[0].second, "/tmp/a.png");
     ASSERT_EQ(o.storeInts.size(), 1u);
-    EXPECT_EQ(o.storeInts[0], (std::pair<std::string, long long>{"totalCoins", 500}));
+    EXPECT_EQ(o.storeInts[0], (std::pair<std::string, int>{"totalCoins", 500}));
     ASSERT_EQ(o.storeStrs.size(), 2u);
     EXPECT_EQ(o.storeStrs[1].second, "a=b");  // only the first '=' splits
 }
@@ -57,7 +57,8 @@ TEST(CommandLine, RefusesBadValuesNamingThem) {
         {{"--quit-at", "-2"}, "--quit-at: '-2'"},
         {{"--frame-dt", "0"}, "--frame-dt"},
         {{"--screenshot", "later.png"}, "--screenshot: 'later.png' is not SECONDS:FILE"},
-        {{"--store-int", "totalCoins=many"}, "--store-int: 'many' is not an integer (key totalCoins)"},
+        {{"--store-int", "totalCoins=many"}, "--store-int: 'many' is not a 32-bit integer (key totalCoins)"},
+        {{"--store-int", "totalCoins=9999999999"}, "is not a 32-bit integer"},
         {{"--store-str", "=x"}, "is not KEY=VALUE"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--play", "3", "--scene", "MainMenu"}, "cannot be used together"},
