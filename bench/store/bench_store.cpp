@@ -1,4 +1,5 @@
 // Store latency: a durable write (goal: median <= 2 ms) and a read (goal: <= 20 us).
+// BM_WriteInt/1 is the default (fsync per write); /0 shows what skipping the fsync would save.
 // The store files go to $TD_BENCH_DIR or the working directory, so the figures are for that
 // disk (a tmpfs /tmp would make fsync free and hide the cost of PowerLoss).
 
@@ -73,12 +74,12 @@ void BM_WriteInt(benchmark::State& state) {
     Fixture f(durability, "write.db");
     int coins = 0;
     timeEach(state, [&] { f.store.setInt("totalCoins", ++coins); });
-    state.SetLabel(durability == KeyValueStore::Durability::PowerLoss ? "PowerLoss (fsync)" : "ProcessDeath (default)");
+    state.SetLabel(durability == KeyValueStore::Durability::PowerLoss ? "PowerLoss (fsync, default)" : "ProcessDeath (no fsync)");
 }
 BENCHMARK(BM_WriteInt)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_WriteString(benchmark::State& state) {
-    Fixture f(KeyValueStore::Durability::ProcessDeath, "write-string.db");
+    Fixture f(KeyValueStore::Durability::PowerLoss, "write-string.db");
     std::string owned = "100000000000000000000000000000";
     int i = 0;
     timeEach(state, [&] {

@@ -39,18 +39,10 @@ void openStore(RunContext& run) {
     engine::KeyValueStore& store = run.modules->store;
     engine::KeyValueStore::Options options;
     options.timestamp = wallClockStamp;
-    const auto result = store.open(engine::Paths::dataDir() / "progress.sqlite", options);
-    if (result.status == engine::KeyValueStore::OpenStatus::Recovered)
-        spdlog::warn("store: the saved progress could not be read; it was moved to {} and a fresh store started",
-                     result.movedAside.string());
-    else if (result.status == engine::KeyValueStore::OpenStatus::InMemory)
+    options.traceWrites = true;
+    if (store.open(engine::Paths::dataDir() / "progress.sqlite", options).status ==
+        engine::KeyValueStore::OpenStatus::InMemory)
         spdlog::error("store: no store file can be used; progress of this run will not be kept");
-    store.setWriteListener([](const std::string& key, const engine::KeyValueStore::Value& value) {
-        if (!engine::Trace::enabled()) return;
-        nlohmann::json v = std::holds_alternative<int>(value) ? nlohmann::json(std::get<int>(value))
-                                                              : nlohmann::json(std::get<std::string>(value));
-        engine::Trace::emit("store", {{"key", key}, {"value", std::move(v)}});
-    });
     engine::Store::bind(&store);
     for (const auto& [key, value] : run.options.storeInts) store.setInt(key, value);
     for (const auto& [key, value] : run.options.storeStrs) store.setString(key, value);

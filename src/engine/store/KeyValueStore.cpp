@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/Trace.h"
 #include "engine/store/Store.h"
 
 #include <spdlog/spdlog.h>
@@ -117,6 +118,7 @@ KeyValueStore::OpenResult KeyValueStore::open(const fs::path& path) { return ope
 KeyValueStore::OpenResult KeyValueStore::open(const fs::path& path, Options options) {
     close();
     durability_ = options.durability;
+    traceWrites_ = options.traceWrites;
     OpenResult result;
     std::error_code ec;
 
@@ -236,13 +238,13 @@ bool KeyValueStore::configure(std::string& error) {
     std::string mode;
     if (!pragmaText("PRAGMA journal_mode=WAL", mode)) return false;
 
-    // Durability. In WAL mode a commit is complete once its frames are appended to the -wal file
-    // with write(2); synchronous=NORMAL skips the fsync at commit, so the data sits in the kernel's
-    // page cache and survives the process being killed at any moment (kill -9, a crash, the phone
-    // reclaiming the app), and the database is never torn. Only power loss can drop the last
-    // commits. That is our default: game writes happen on the main thread in the middle of frames,
-    // and an fsync per write on phone flash costs milliseconds to tens of milliseconds. PowerLoss
-    // (synchronous=FULL) fsyncs the WAL at every commit for callers that want the stronger promise.
+    // Durability. In WAL mode a commit is complete once its frames are appended to the -wal file.
+    // synchronous=FULL (the default, PowerLoss) fsyncs the WAL at every commit, so a write that
+    // has returned survives even power loss; the game writes a handful of keys per level or
+    // button press, and one fsync costs well under the 2 ms a write may take (bench_store).
+    // synchronous=NORMAL (ProcessDeath) skips that fsync: the data sits in the kernel's page
+    // cache and survives the process being killed at any moment (kill -9, a crash, the phone
+    // reclaiming the app), never tearing the database, but power loss can drop the last commits.
     // Without WAL (a file system that can't map the shared index) the rollback journal with FULL
     // is used, which is durable at commit on its own.
     const bool wal = mode == "wal";
@@ -357,6 +359,7 @@ void KeyValueStore::write(std::string_view key, const Value& value) {
         return;
     }
     failing_ = false;
+    if (traceWrites_) Trace::emit("store", {{"key", key}, {"value", toJson(value)}});
     if (listener_) listener_(std::string(key), value);
 }
 
@@ -375,8 +378,12 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
 
 nlohmann::json KeyValueStore::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const Entry& e : entries()) std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+    for (const Entry& e : entries()) out[e.key] = toJson(e.value);
     return out;
+}
+
+nlohmann::json KeyValueStore::toJson(const Value& value) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store: one SQLite file holding a flat namespace of string keys, each
-// with an integer or a text value. Every write is on disk (in the WAL) when the call returns.
+// with an integer or a text value. Every write is on the storage device (in the WAL, fsynced)
+// when the call returns.
 // The program opens one at start and binds it to engine::Store; tests open their own.
 
 #include <nlohmann/json.hpp>
@@ -25,19 +26,22 @@ public:
         std::string key;
         Value value;
     };
-    /// Called after every successful write (the program turns it into the trace event `store`).
+    /// Called after every successful write, after the trace event (tests record writes with it).
     using WriteListener = std::function<void(const std::string& key, const Value& value)>;
 
     /// How much a finished write survives.
     enum class Durability {
-        /// Survives the process being killed at any moment (WAL, synchronous=NORMAL). Default.
+        /// Survives the process being killed at any moment, not power loss (WAL, synchronous=NORMAL).
         ProcessDeath,
-        /// Also survives power loss: one fsync per write (WAL, synchronous=FULL).
+        /// On the storage device when the call returns: one fsync per write (WAL, synchronous=FULL). Default.
         PowerLoss,
     };
 
     struct Options {
-        Durability durability = Durability::ProcessDeath;
+        Durability durability = Durability::PowerLoss;
+        /// Writes trace event `store` {key, value} for every write (the program's store sets it;
+        /// test stores leave it off). The event is written after the value is on disk.
+        bool traceWrites = false;
         /// Names a file moved aside: "<name>.corrupt-<timestamp>". Asked only when needed; the
         /// caller supplies it (from its clock) so the store itself never reads the wall clock.
         std::function<std::string()> timestamp;
@@ -84,6 +88,8 @@ public:
     std::vector<Entry> entries() const;
     /// entries() as one JSON object {key: number or string}.
     nlohmann::json toJson() const;
+    /// A value as the trace and the dump write it: a JSON number or string.
+    static nlohmann::json toJson(const Value& value);
 
     void setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
@@ -99,8 +105,9 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     std::filesystem::path path_;
-    Durability durability_ = Durability::ProcessDeath;
+    Durability durability_ = Durability::PowerLoss;
     bool inMemory_ = false;
+    bool traceWrites_ = false;
     mutable bool failing_ = false;  // one log per run of failed statements, not one per call
     WriteListener listener_;
 };

@@ -46,7 +46,11 @@ void CoinsUpdate::AddCoins(int amount) {
 }
 
 void CoinsUpdate::show(int total) {
+#if TD_HAVE_ENGINE_UI
     if (engine::ui::Text* text = totalCoinsTxt.get()) text->setText(std::to_string(total));
+#else
+    (void)total;  // without the interface module no text can exist to show it in
+#endif
 }
 
 } // namespace tandem

@@ -31,4 +31,8 @@ bool GameEnum::RaiseLevelCounter(bool playWithoutChain, int levelNumber) {
     return true;
 }
 
+bool GameEnum::IsLevelPlayable(bool playWithoutChain, int levelNumber) {
+    return levelNumber >= 1 && levelNumber <= Store::getInt(LevelCounterKey(playWithoutChain));
+}
+
 } // namespace tandem

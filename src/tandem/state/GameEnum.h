@@ -44,6 +44,10 @@ public:
     /// or below that level (the highest playable one), else leaves it. No upper bound (35 -> 36).
     /// Returns true when it raised the counter.
     static bool RaiseLevelCounter(bool playWithoutChain, int levelNumber);
+    /// Whether level `levelNumber` (1-based) is playable in a mode: 1 <= levelNumber <= the
+    /// stored counter. A counter above totalLevels (36 after the last level) opens every level;
+    /// a counter of 0 or an absent one opens none.
+    static bool IsLevelPlayable(bool playWithoutChain, int levelNumber);
 };
 
 } // namespace tandem

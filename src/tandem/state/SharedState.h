@@ -2,12 +2,24 @@
 // Values shared across the run: set on the menu scene, read on the level scene after the menu
 // is gone, so they are static and never reset by scene changes, only by their setters.
 //
-// They belong to classes that are scene components (Menu, LevelSelection, Upgrade, GameManager,
-// LevelComplete, LevelFail, EnterNamePage). Each such class derives from the holder here,
-// `class Menu : public engine::Component, public MenuShared`, and so gets `Menu::playWithoutChain`
-// by inheritance, while this library stays free of the pages themselves and any code that only
-// needs the value (the level scene, tests) includes this header alone. Stored string properties
-// follow GameEnum's convention: getter named as the property, setter "set" + that name.
+// Where each one lives:
+//   Menu.playWithoutChain            MenuShared::playWithoutChain
+//   LevelSelection.LevelNumber       LevelSelectionShared::LevelNumber
+//   Upgrade.carIndex                 UpgradeShared::carIndex
+//   GameManager.cameFromMenu         GameManagerShared::cameFromMenu
+//   LevelComplete.isLevelComplete    LevelCompleteShared::isLevelComplete
+//   LevelFail.isLevelFail            LevelFailShared::isLevelFail
+//   Menu.myNameStr (stored)          MenuShared::myNameStr() / setmyNameStr()
+//   EnterNamePage.MyNameStr (stored) EnterNamePageShared::MyNameStr() / setMyNameStr()
+//
+// The owning classes are scene components (Menu, LevelSelection, Upgrade, GameManager,
+// LevelComplete, LevelFail, EnterNamePage). Each derives from its holder here,
+// `class Menu : public engine::Component, public MenuShared`, and so is reached as
+// `Menu::playWithoutChain` too; code that only needs a value (the level scene, tests) includes
+// this header alone, and this library stays free of the pages themselves. The values are
+// static, not fields of `LevelSelection.instance` / `Upgrade.instance`, because the level scene
+// reads them after those pages are destroyed. Stored string properties follow GameEnum's
+// convention: getter named as the property, setter "set" + that name.
 
 #include <string>
 
@@ -53,5 +65,9 @@ struct EnterNamePageShared {
     static std::string MyNameStr();
     static void setMyNameStr(const std::string& value);
 };
+
+/// Puts every run-wide value (these and GameEnumsData's cursors) back to its start-of-run value.
+/// The game never calls it (the values last the whole run); test fixtures do.
+void ResetRunWideValues();
 
 } // namespace tandem

@@ -1,11 +1,14 @@
 #include "StoreTestSupport.h"
 
+#include "engine/core/Trace.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,7 +199,9 @@ TEST(KeyValueStore, DamagedPagesOfARealDatabaseAreDetected) {
     const fs::path file = dir / "store.db";
     {
         KeyValueStore s;
-        s.open(file);
+        KeyValueStore::Options fast;  // setting up: 400 fsyncs would only slow the test
+        fast.durability = KeyValueStore::Durability::ProcessDeath;
+        s.open(file, fast);
         for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(60, static_cast<char>('a' + i % 26)));
     }  // closing checkpoints everything into the main file
     std::string bytes = readFile(file);
@@ -235,16 +240,86 @@ TEST(KeyValueStore, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(s.getInt("totalCoins"), 10);
 }
 
-TEST(KeyValueStore, ReadOnlyFolderFallsBackToMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// Runs `scenario` in a child process that permissions bind (root drops to "nobody"), so the
+// read-only cases are tested whoever runs the tests. The child's exit code is the result: 0 =
+// passed, anything else names the failed check.
+int runUnprivileged(const std::function<int()>& scenario) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(scenario());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+    return WEXITSTATUS(status);
+}
+
+TEST(KeyValueStore, ReadOnlyFolderFallsBackToMemoryAndLeavesTheOldStoreAlone) {
     TempDir dir;
-    fs::create_directory(dir / "locked");
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), readOnly | fs::perms::owner_write);  // mkdtemp makes it private
+    fs::create_directory(dir / "empty");
+    {
+        fs::create_directory(dir / "saved");
+        KeyValueStore s;
+        ASSERT_EQ(s.open(dir / "saved/store.db").status, KeyValueStore::OpenStatus::Opened);
+        s.setInt("totalCoins", 900);
+    }  // closed: the WAL is checkpointed into the file and removed
+    for (const char* sub : {"empty", "saved"}) fs::permissions(dir / sub, readOnly);
+
+    const int failed = runUnprivileged([&] {
+        LogCapture log;
+        // A new store cannot be created: the run goes on in memory.
+        KeyValueStore fresh;
+        if (fresh.open(dir / "empty/store.db").status != KeyValueStore::OpenStatus::InMemory) return 1;
+        if (log.count("[error] store:") < 1) return 2;
+        fresh.setInt("totalCoins", 10);
+        if (fresh.getInt("totalCoins") != 10) return 3;
+        if (fs::exists(dir / "empty/store.db")) return 4;
+        // An existing store that cannot be written is neither moved nor changed.
+        KeyValueStore saved;
+        if (saved.open(dir / "saved/store.db").status != KeyValueStore::OpenStatus::InMemory) return 5;
+        saved.setInt("totalCoins", 1);
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+
+    for (const char* sub : {"empty", "saved"}) fs::permissions(dir / sub, fs::perms::owner_all);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saved"), fs::directory_iterator()), 1);
     KeyValueStore s;
-    EXPECT_EQ(s.open(dir / "locked/store.db").status, KeyValueStore::OpenStatus::InMemory);
-    EXPECT_NE(log.text().find("[error] store:"), std::string::npos);
-    fs::permissions(dir / "locked", fs::perms::owner_all);
+    ASSERT_EQ(s.open(dir / "saved/store.db").status, KeyValueStore::OpenStatus::Opened);
+    EXPECT_EQ(s.getInt("totalCoins"), 900);
+}
+
+TEST(KeyValueStore, TracedStoreWritesOneStoreEventPerWriteWithTheStoredType) {
+    TempDir dir;
+    ASSERT_TRUE(engine::Trace::open((dir / "trace.jsonl").string()));
+    {
+        KeyValueStore traced;
+        KeyValueStore::Options o;
+        o.traceWrites = true;
+        traced.open(dir / "store.db", o);
+        traced.setInt("totalCoins", 750);
+        traced.setString("levelCount", "12");  // text that looks like a number stays text
+        (void)traced.getInt("totalCoins");     // reads are not traced
+
+        KeyValueStore quiet;  // stores the program does not mark write nothing
+        quiet.openInMemory();
+        quiet.setInt("other", 1);
+    }
+    engine::Trace::close();
+
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["ev"], "store");
+    EXPECT_EQ(events[0]["key"], "totalCoins");
+    EXPECT_EQ(events[0]["value"], nlohmann::json(750));
+    EXPECT_EQ(events[1]["key"], "levelCount");
+    EXPECT_EQ(events[1]["value"], nlohmann::json("12"));
 }
 
 TEST(KeyValueStore, ClosedStoreGivesDefaultsAndDropsWrites) {

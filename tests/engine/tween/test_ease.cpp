@@ -32,9 +32,10 @@ const CurvePoint kPoints[] = {
     {Ease::InCirc, 0.5f, 0.1339746f},     {Ease::OutCirc, 0.5f, 0.8660254f},
     {Ease::InOutCirc, 0.25f, 0.0669873f}, {Ease::InOutCirc, 0.5f, 0.5f},
     {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutBack, 0.5f, 1.0876975f},
-    {Ease::InOutBack, 0.5f, 0.5f},
+    {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},
     {Ease::InElastic, 0.5f, -0.015625f},  {Ease::OutElastic, 0.5f, 1.015625f},
-    {Ease::InOutElastic, 0.5f, 0.5f},
+    {Ease::InOutElastic, 0.25f, 0.0119694f}, {Ease::InOutElastic, 0.5f, 0.5f},
+    {Ease::OutElastic, 0.1f, 1.25f},       // 1 + 2^-1 * sin((10t - 0.75) * 2pi/3)
     {Ease::InBounce, 0.5f, 0.234375f},    {Ease::OutBounce, 0.5f, 0.765625f},
     {Ease::InOutBounce, 0.25f, 0.1171875f}, {Ease::InOutBounce, 0.5f, 0.5f},
 };

@@ -381,3 +381,72 @@ TEST(TweenWithoutSystem, NothingIsAppliedAndTheHandleIsInvalid) {
     EXPECT_EQ(o.transform().localScale(), glm::vec3(0));
     EXPECT_FALSE(Tween::isTweening(o));
 }
+
+TEST_F(TweenTest, WorldRotationIsReachedWhateverTheParentsTurn) {
+    auto& parent = make("parent");
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    auto& child = make("child", &parent.transform());
+    Tween::rotateTo(child, Space::World, Axes::y(180), 0.5f).ease(Ease::InOutQuad);
+    run(0.6);
+    EXPECT_NEAR(std::abs(glm::dot(child.transform().rotation(), engine::Transform::fromEuler({0, 180, 0}))), 1.0f, 1e-5f);
+    EXPECT_NEAR(child.transform().localEulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(TweenTest, DelayRunsOnTheTweensOwnClock) {
+    // While paused, a real-time tween's delay runs out and it plays; a game-time one waits.
+    auto& real = make("real");
+    auto& game = make("game");
+    Tween::moveTo(real, Space::Local, Axes::x(1), 0.2f).delay(0.3f).ignoreTimeScale();
+    Tween::moveTo(game, Space::Local, Axes::x(1), 0.2f).delay(0.3f);
+    engine::Time::setTimeScale(0.0);
+    run(0.6);
+    EXPECT_EQ(real.transform().localPosition().x, 1.0f);
+    EXPECT_EQ(game.transform().localPosition().x, 0.0f);
+    EXPECT_TRUE(Tween::isTweening(game));
+    engine::Time::setTimeScale(1.0);
+    run(0.6);
+    EXPECT_EQ(game.transform().localPosition().x, 1.0f);
+}
+
+TEST_F(TweenTest, ZeroDurationLandsOnTheFirstFrameAndCompletesOnce) {
+    auto& o = make();
+    int completed = 0;
+    std::vector<float> progress;
+    Tween::moveTo(o, Space::Local, {3, 4, 5}, 0.0f)
+        .loop(LoopKind::Loop)  // an endless zero-length loop must not spin or run for ever
+        .onUpdate([&](float k) { progress.push_back(k); })
+        .onComplete([&] { ++completed; });
+    t.frames(3);
+    EXPECT_EQ(o.transform().localPosition(), glm::vec3(3, 4, 5));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(progress, std::vector<float>{1.0f});
+    EXPECT_FALSE(Tween::isTweening(o));
+}
+
+TEST_F(TweenTest, TargetDestroyedDuringTheDelayGetsNoCallback) {
+    auto& o = make();
+    bool called = false;
+    Tween::scaleTo(o, glm::vec3(2), 0.2f).delay(0.5f).onUpdate([&](float) { called = true; }).onComplete([&] { called = true; });
+    run(0.2);
+    t.world().destroy(o);
+    run(1.0);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST(TweenLongFrames, AFrameLongerThanACycleCountsEveryCycleItCovers) {
+    enginetest::TestEngine t(0.25);
+    t.engine.addSubsystem<engine::TweenSystem>();
+    auto& o = t.world().createObject("o");
+    t.frames(1);  // the first frame of a run has no length
+    int completed = 0;
+    Tween::moveTo(o, Space::Local, Axes::x(1), 0.1f).loop(LoopKind::Loop, 3).onComplete([&] { ++completed; });
+    t.frames(1);  // 0.25 s: two cycles done, half-way through the third
+    EXPECT_NEAR(o.transform().localPosition().x, 0.5f, 1e-4f);
+    EXPECT_EQ(completed, 0);
+    t.frames(1);
+    EXPECT_EQ(o.transform().localPosition().x, 1.0f);
+    EXPECT_EQ(completed, 1);
+    t.frames(2);
+    EXPECT_EQ(completed, 1);
+}

@@ -3,7 +3,6 @@
 // values put back to their start-of-run state.
 
 #include "engine/store/Store.h"
-#include "tandem/state/GameEnumsData.h"
 #include "tandem/state/SharedState.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +19,7 @@ protected:
         store.openInMemory();
         store.setWriteListener([this](const std::string& key, const engine::KeyValueStore::Value&) { writes.push_back(key); });
         binding = std::make_unique<engine::ScopedStoreBinding>(store);
-        tandem::GameEnumsData::rewardedAdsOrder = 0;
-        tandem::GameEnumsData::internalAdsOrder = 0;
-        tandem::MenuShared::playWithoutChain = false;
+        tandem::ResetRunWideValues();
     }
     std::vector<std::string> keys() const {
         std::vector<std::string> out;

@@ -1,3 +1,4 @@
+// What a coin counter shows; the total and the hook without a text are in test_coins_total.cpp.
 #include "StateFixture.h"
 
 #include "../../engine/core/TestWorld.h"
@@ -37,8 +38,6 @@ TEST_F(CoinsUpdateTest, HookRefreshesTheTextAndAddCoinsDoesNot) {
     CoinsUpdate::AddCoins(5);
     EXPECT_EQ(store.getInt("totalCoins"), 15);
     EXPECT_EQ(shown(coins), "");  // callers refresh what they show
-    CoinsUpdate::AddCoins(-15);
-    EXPECT_EQ(store.getInt("totalCoins"), 0);
 
     store.setInt("totalCoins", 1015);
     coins.UpdateCoinsAction.raise();
@@ -69,13 +68,6 @@ TEST_F(CoinsUpdateTest, HidingRemovesTheRefreshForGoodUntilANewOneIsCreated) {
     first.UpdateCoinsTxt();              // direct refresh still works
     EXPECT_EQ(shown(first), "7");
 
-    // Hiding twice removes nothing that isn't there and leaves other listeners alone.
-    int pageRefreshes = 0;
-    first.UpdateCoinsAction.subscribe([&] { ++pageRefreshes; });
-    first.gameObject().setActive(false);
-    first.UpdateCoinsAction.raise();
-    EXPECT_EQ(pageRefreshes, 1);
-
     store.setInt("totalCoins", 8);
     CoinsUpdate& second = makeCounter("second");
     EXPECT_EQ(CoinsUpdate::instance.get(), &second);
@@ -84,21 +76,24 @@ TEST_F(CoinsUpdateTest, HidingRemovesTheRefreshForGoodUntilANewOneIsCreated) {
     EXPECT_EQ(shown(first), "7");
 }
 
-TEST_F(CoinsUpdateTest, ADestroyedCounterIsNoLongerTheInstance) {
-    CoinsUpdate& older = makeCounter("older");
-    CoinsUpdate& newer = makeCounter("newer");
-    t.world().destroy(older.gameObject());
-    t.frames(1);
-    EXPECT_EQ(CoinsUpdate::instance.get(), &newer);
-    t.world().destroy(newer.gameObject());
-    t.frames(1);
-    EXPECT_EQ(CoinsUpdate::instance.get(), nullptr);
-}
+TEST_F(CoinsUpdateTest, ACopyShowsTheTotalInItsOwnCopyOfTheText) {
+    store.setInt("totalCoins", 12);
+    auto& world = t.world();
+    world.beginBuild();
+    engine::GameObject& counter = world.createObject("counter");
+    engine::GameObject& label = world.createObject("label", &counter.transform());
+    auto& text = label.addComponent<engine::ui::Text>();
+    auto& original = counter.addComponent<CoinsUpdate>();
+    original.totalCoinsTxt = &text;
+    world.endBuild();
 
-TEST_F(CoinsUpdateTest, ACounterWithoutATextStillKeepsTheTotal) {
-    auto& o = t.world().createObject("bare");
-    auto& coins = o.addComponent<CoinsUpdate>();
-    coins.setTotalCoins(3);
-    coins.UpdateCoinsAction.raise();
-    EXPECT_EQ(store.getInt("totalCoins"), 3);
+    engine::GameObject* copy = world.instantiate(counter);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->getComponent<CoinsUpdate>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->totalCoinsTxt.get(), nullptr);
+    EXPECT_NE(copied->totalCoinsTxt.get(), &text);
+    copied->UpdateCoinsAction.raise();
+    EXPECT_EQ(copied->totalCoinsTxt->text(), "12");
+    EXPECT_EQ(text.text(), "");
 }

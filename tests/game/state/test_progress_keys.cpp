@@ -66,6 +66,31 @@ TEST_F(StateTest, CompletingTheHighestPlayableLevelRaisesOnlyThatModesCounter) {
     EXPECT_EQ(store.getInt("levelUnlocked"), 36);
 }
 
+TEST_F(StateTest, LevelsUpToTheCounterArePlayableInEachMode) {
+    struct Case {
+        int counter;  // -1: key absent
+        int level;
+        bool playable;
+    };
+    const Case cases[] = {
+        {-1, 1, false},  // before the first-run setup nothing is open
+        {0, 1, false},   // a 0 counter is used as it stands: no level
+        {1, 1, true},   {1, 2, false},  {4, 4, true},   {4, 5, false},
+        {35, 35, true}, {36, 35, true}, // after the last level every level stays open
+        {36, 36, true}, {36, 0, false}, {36, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "counter " << c.counter << ", level " << c.level);
+        store.close();
+        store.openInMemory();
+        if (c.counter >= 0) store.setInt("levelUnlockedWithoutChain", c.counter);
+        EXPECT_EQ(GameEnum::IsLevelPlayable(true, c.level), c.playable);
+        EXPECT_EQ(GameEnum::IsLevelPlayable(false, c.level), false) << "the chained mode has its own counter";
+    }
+    store.setInt("levelUnlocked", 36);
+    for (int level = 1; level <= GameEnum::totalLevels; ++level) EXPECT_TRUE(GameEnum::IsLevelPlayable(false, level));
+}
+
 // The key names reach the device: each property must read and write exactly its key, with the
 // default of an absent key.
 TEST_F(StateTest, StaticPropertiesUseTheirExactKeysAndDefaults) {
