@@ -1,5 +1,10 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/MixerSoundDevice.h"
+#include "engine/audio/NullSoundDevice.h"
+
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +16,20 @@ void Audio::setDevice(std::unique_ptr<SoundDevice> device) {
     clipCache_.clear();
     device_ = std::move(device);
     if (device_) device_->setMasterVolume(master_);
+}
+
+SoundDevice& Audio::installDefault(bool headless) {
+    if (headless) return install<NullSoundDevice>();
+    // The old device goes first: the new mixer must not find the mixer still owned.
+    setDevice(nullptr);
+    auto mixer = std::make_unique<MixerSoundDevice>();
+    if (!mixer->isOpen()) {
+        spdlog::info("audio: no audio output; sounds are recorded but not heard");
+        return install<NullSoundDevice>();
+    }
+    SoundDevice& ref = *mixer;
+    setDevice(std::move(mixer));
+    return ref;
 }
 
 std::shared_ptr<AudioClip> Audio::loadClip(const std::filesystem::path& path) {

@@ -19,6 +19,12 @@ public:
     static SoundDevice* device() { return device_.get(); }
     /// Replaces the device (nullptr removes it) and gives it the current output volume.
     static void setDevice(std::unique_ptr<SoundDevice> device);
+    /// Installs the program's device: NullSoundDevice when headless, else MixerSoundDevice; a
+    /// mixer that cannot open an audio device (no sound card, CI) gives way to a NullSoundDevice
+    /// with one log line, so the game runs the same either way.
+    static SoundDevice& installDefault(bool headless);
+    /// Removes the device (closes the mixer); call before SDL shuts down.
+    static void shutdown() { setDevice(nullptr); }
     /// Installs a new device of type T and returns it.
     template <class T, class... Args>
     static T& install(Args&&... args) {

@@ -207,13 +207,14 @@ MixerSoundDevice::MixerSoundDevice(Options options) : impl_(std::make_shared<Imp
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        spdlog::warn("audio: no audio subsystem ({}); playing without sound", SDL_GetError());
+        // No sound card is an ordinary situation (servers, CI), not a fault of the game.
+        spdlog::info("audio: no audio subsystem ({}); playing without sound", SDL_GetError());
         return;
     }
     // allowed_changes = 0: SDL converts to the real device, so the format stays the one we ask
     // for and the voice effect can write 16-bit stereo directly.
     if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.bufferFrames, nullptr, 0) != 0) {
-        spdlog::warn("audio: cannot open the audio device ({}); playing without sound", Mix_GetError());
+        spdlog::info("audio: cannot open the audio device ({}); playing without sound", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -1,10 +1,12 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <spdlog/spdlog.h>
 
 namespace engine::input {
@@ -20,7 +22,7 @@ float padAxis(Sint16 raw) {
 bool isBackKey(SDL_Scancode k) { return k == SDL_SCANCODE_ESCAPE || k == SDL_SCANCODE_AC_BACK; }
 } // namespace
 
-Input::Input(Config config) : config_(config), screen_(config.screenSize) {}
+Input::Input(Config config) : config_(config), screen_(glm::max(config.screenSize, glm::ivec2(1))) {}
 
 Input::~Input() { closeDevices(); }
 
@@ -32,9 +34,7 @@ const Finger* Input::finger(std::int64_t id) const {
     return nullptr;
 }
 
-glm::vec2 Input::normalize(glm::vec2 pixels) const {
-    return {pixels.x / static_cast<float>(std::max(1, screen_.x)), pixels.y / static_cast<float>(std::max(1, screen_.y))};
-}
+glm::vec2 Input::normalize(glm::vec2 points) const { return points / glm::vec2(screen_); }
 
 void Input::beginFrame() {
     Engine* e = Engine::current();
@@ -53,6 +53,7 @@ void Input::beginFrame() {
     }
     down_.fill(false);
     up_.fill(false);
+    padDown_.fill(false);
     typed_.clear();
     backspaces_ = 0;
     submit_ = false;
@@ -61,21 +62,26 @@ void Input::beginFrame() {
     // Injected keys are held for exactly one frame.
     for (SDL_Scancode k : releaseNextFrame_) keyEvent(k, false);
     releaseNextFrame_.clear();
-    if (backNextFrame_) {
-        backPressed_ = true;
-        backNextFrame_ = false;
-    }
 
+    // A press and lift that came within one frame: the press was seen last frame, now the lift.
+    std::erase_if(deferredLifts_, [this](const DeferredLift& d) {
+        if (d.frame == polledFrame_) return false;
+        fingerUp(d.id, d.at);
+        return true;
+    });
+
+    for (const SDL_Event& ev : std::exchange(queuedEvents_, {})) {
+        handleEvent(ev);
+        sdlEvents_.raise(ev);
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO)) pollSdl();
     advanceInjected(now);
     updateAcceleration(dt);
 }
 
-void Input::endFrame() {}
-
 void Input::pollSdl() {
     if (!sdlOpened_) openDevices();
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = window_ ? window_->sdlWindow() : SDL_GL_GetCurrentWindow();
     if (!window) window = SDL_GetKeyboardFocus();
     if (window) {
         int w = 0, h = 0;
@@ -113,14 +119,27 @@ void Input::closeDevices() {
     sdlOpened_ = false;
 }
 
+void Input::releaseAll() {
+    // Keys and buttons released while another window had focus would otherwise stay held.
+    for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
+        if (held_[static_cast<std::size_t>(k)]) keyEvent(static_cast<SDL_Scancode>(k), false);
+    padHeld_.fill(false);
+    if (mouseDown_) {
+        mouseDown_ = false;
+        if (const Finger* f = finger(kMouseFingerId)) fingerUp(kMouseFingerId, f->position, true);
+    }
+}
+
 void Input::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         if (Engine* eng = Engine::current()) eng->quit();
         break;
     case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++backspaces_;  // repeats count while held
-        if (e.key.repeat) break;
+        if (e.key.repeat) {
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++backspaces_;  // repeats delete on while held
+            break;
+        }
         keyEvent(e.key.keysym.scancode, true);
         break;
     case SDL_KEYUP:
@@ -130,6 +149,7 @@ void Input::handleEvent(const SDL_Event& e) {
         typed_ += e.text.text;
         break;
     case SDL_MOUSEBUTTONDOWN:
+        // Touches also arrive as mouse events (SDL_TOUCH_MOUSEID); they are taken as fingers.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         mouseDown_ = true;
         fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
@@ -139,44 +159,54 @@ void Input::handleEvent(const SDL_Event& e) {
         fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         fingerUp(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const glm::vec2 px{e.tfinger.x * static_cast<float>(screen_.x), e.tfinger.y * static_cast<float>(screen_.y)};
+        const glm::vec2 pt{e.tfinger.x * static_cast<float>(screen_.x), e.tfinger.y * static_cast<float>(screen_.y)};
         const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) fingerDown(id, px);
-        else if (e.type == SDL_FINGERMOTION) fingerMove(id, px);
-        else fingerUp(id, px);
+        if (e.type == SDL_FINGERDOWN) fingerDown(id, pt);
+        else if (e.type == SDL_FINGERMOTION) fingerMove(id, pt);
+        else fingerUp(id, pt);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-        if (!pad_ && SDL_IsGameController(e.cdevice.which)) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(e.cdevice.which))
+            pad_ = SDL_GameControllerOpen(e.cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
             SDL_GameControllerClose(pad_);
             pad_ = nullptr;
             padAxes_ = {};
+            padHeld_.fill(false);
         }
         break;
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padAxes_[static_cast<int>(Axis::Steer)] = padAxis(e.caxis.value);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) backPressed_ = true;
+    case SDL_CONTROLLERBUTTONUP: {
+        const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+        if (!validPad(b)) break;
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down && !padHeld_[b]) {
+            padDown_[b] = true;
+            if (b == SDL_CONTROLLER_BUTTON_B || b == SDL_CONTROLLER_BUTTON_BACK) backPressed_ = true;
+        }
+        padHeld_[b] = down;
         break;
+    }
     case SDL_WINDOWEVENT:
+        if (window_) window_->handleEvent(e);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
             screen_ = {e.window.data1, e.window.data2};
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys released while another window had focus would otherwise stay held.
-            for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
-                if (held_[static_cast<std::size_t>(k)]) keyEvent(static_cast<SDL_Scancode>(k), false);
-        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            if (Engine* eng = Engine::current()) eng->quit();
         break;
     default:
         break;
@@ -184,123 +214,156 @@ void Input::handleEvent(const SDL_Event& e) {
 }
 
 void Input::keyEvent(SDL_Scancode k, bool pressed) {
-    if (k <= SDL_SCANCODE_UNKNOWN || k >= SDL_NUM_SCANCODES) return;
+    if (!valid(k)) return;
     if (pressed) {
-        if (!held_[k]) down_[k] = true;
+        if (!held_[k]) {
+            down_[k] = true;
+            if (isBackKey(k)) backPressed_ = true;
+            if (k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) submit_ = true;
+            if (k == SDL_SCANCODE_BACKSPACE) ++backspaces_;
+        }
         held_[k] = true;
-        if (isBackKey(k)) backPressed_ = true;
-        if (k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) submit_ = true;
     } else {
         if (held_[k]) up_[k] = true;
         held_[k] = false;
     }
 }
 
-void Input::fingerDown(std::int64_t id, glm::vec2 pixels) {
+void Input::fingerDown(std::int64_t id, glm::vec2 points) {
     for (Finger& f : fingers_)
         if (f.id == id) {
-            // A new press on an id still listed (lifted this frame): treat as a move.
-            f.delta += pixels - f.position;
-            f.position = pixels;
-            f.normalized = normalize(pixels);
+            // A new press on an id still listed (lifted this frame): taken as a move.
+            f.delta += points - f.position;
+            f.position = points;
+            f.normalized = normalize(points);
+            if (f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled) f.phase = TouchPhase::Moved;
             return;
         }
     Finger f;
     f.id = id;
-    f.position = pixels;
-    f.normalized = normalize(pixels);
+    f.position = points;
+    f.normalized = normalize(points);
     f.phase = TouchPhase::Began;
     fingers_.push_back(f);
 }
 
-void Input::fingerMove(std::int64_t id, glm::vec2 pixels) {
+void Input::fingerMove(std::int64_t id, glm::vec2 points) {
     for (Finger& f : fingers_)
         if (f.id == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) {
-            f.delta += pixels - f.position;
-            f.position = pixels;
-            f.normalized = normalize(pixels);
+            f.delta += points - f.position;
+            f.position = points;
+            f.normalized = normalize(points);
             if (f.phase != TouchPhase::Began) f.phase = TouchPhase::Moved;
         }
 }
 
-void Input::fingerUp(std::int64_t id, glm::vec2 pixels, bool canceled) {
+void Input::fingerUp(std::int64_t id, glm::vec2 points, bool canceled) {
     for (Finger& f : fingers_)
-        if (f.id == id) {
+        if (f.id == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) {
             if (f.phase == TouchPhase::Began) {
-                // Down and up in one frame: let the press be seen this frame, the lift the next.
-                pending_.push_front({id, pixels, pixels, 0.0, 0.0, true, polledFrame_});
+                // Down and up within one frame: the press is seen this frame, the lift the next.
+                f.delta += points - f.position;
+                f.position = points;
+                f.normalized = normalize(points);
+                deferredLifts_.push_back({id, points, polledFrame_});
                 return;
             }
-            f.delta += pixels - f.position;
-            f.position = pixels;
-            f.normalized = normalize(pixels);
+            f.delta += points - f.position;
+            f.position = points;
+            f.normalized = normalize(points);
             f.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
         }
 }
 
 void Input::advanceInjected(double now) {
-    for (auto it = pending_.begin(); it != pending_.end();) {
+    // Fingers run side by side (two drags are two fingers) and keys go at once; text waits for
+    // the fingers queued before it to be lifted on an earlier frame, and keys queued after a
+    // waiting text wait with it.
+    bool fingerAhead = false, textWaiting = false;
+    for (auto it = queue_.begin(); it != queue_.end();) {
         Injected& in = *it;
-        if (in.released) {
-            if (in.frame == polledFrame_) {
-                ++it;
+        switch (in.kind) {
+        case Kind::Key:
+            if (textWaiting) break;  // Return after typed text must not overtake it
+            keyEvent(in.key, true);
+            releaseNextFrame_.push_back(in.key);
+            it = queue_.erase(it);
+            continue;
+        case Kind::Text:
+            textWaiting = textWaiting || fingerAhead;
+            if (textWaiting) break;
+            typed_ += in.text;
+            it = queue_.erase(it);
+            continue;
+        case Kind::Finger: {
+            fingerAhead = true;
+            if (in.normalized) {
+                const glm::vec2 s(screen_);
+                in.from *= s;
+                in.to *= s;
+                in.normalized = false;
+            }
+            if (in.started < 0.0) {
+                in.started = now;
+                fingerDown(in.id, in.from);
+                break;
+            }
+            // A microsecond of slack: frame times summed up in floating point fall just short.
+            const double elapsed = now - in.started;
+            const double t = elapsed + 1e-6 >= in.seconds ? 1.0 : std::clamp(elapsed / in.seconds, 0.0, 1.0);
+            const glm::vec2 at = in.from + (in.to - in.from) * static_cast<float>(t);
+            fingerMove(in.id, at);
+            if (t >= 1.0) {
+                fingerUp(in.id, at);
+                it = queue_.erase(it);
                 continue;
             }
-            // A lift deferred from the frame of its press.
-            for (Finger& f : fingers_)
-                if (f.id == in.id) {
-                    f.delta += in.to - f.position;
-                    f.position = in.to;
-                    f.normalized = normalize(in.to);
-                    f.phase = TouchPhase::Ended;
-                }
-            it = pending_.erase(it);
-            continue;
+            break;
         }
-        if (in.started < 0.0) {
-            in.started = now;
-            fingerDown(in.id, in.from);
-            ++it;
-            continue;
         }
-        const double t = in.seconds <= 0.0 ? 1.0 : std::clamp((now - in.started) / in.seconds, 0.0, 1.0);
-        const glm::vec2 at = in.from + (in.to - in.from) * static_cast<float>(t);
-        if (t >= 1.0) {
-            fingerMove(in.id, at);
-            fingerUp(in.id, at);
-            it = pending_.erase(it);
-        } else {
-            fingerMove(in.id, at);
-            ++it;
-        }
+        ++it;
     }
 }
 
 void Input::injectTap(glm::vec2 normalized) {
-    injectTapPixels(normalized * glm::vec2(screen_));
+    Injected in;
+    in.id = nextInjectedId_--;
+    in.from = in.to = normalized;
+    in.normalized = true;
+    queue_.push_back(in);
 }
 
-void Input::injectTapPixels(glm::vec2 pixels) {
-    pending_.push_back({nextInjectedId_--, pixels, pixels, 0.0});
+void Input::injectTapPoints(glm::vec2 points) {
+    Injected in;
+    in.id = nextInjectedId_--;
+    in.from = in.to = points;
+    queue_.push_back(in);
 }
 
 void Input::injectDrag(glm::vec2 fromNormalized, glm::vec2 toNormalized, double seconds) {
-    const glm::vec2 s(screen_);
-    pending_.push_back({nextInjectedId_--, fromNormalized * s, toNormalized * s, std::max(0.0, seconds)});
+    Injected in;
+    in.id = nextInjectedId_--;
+    in.from = fromNormalized;
+    in.to = toNormalized;
+    in.normalized = true;
+    in.seconds = std::max(0.0, seconds);
+    queue_.push_back(in);
 }
-
-void Input::injectBack() { backNextFrame_ = true; }
 
 void Input::injectKey(SDL_Scancode k) {
-    if (k <= SDL_SCANCODE_UNKNOWN || k >= SDL_NUM_SCANCODES) return;
-    if (isBackKey(k)) backNextFrame_ = true;
-    // Pressed now (seen by this frame's readers if they come after input), released next frame.
-    keyEvent(k, true);
-    if (isBackKey(k)) backPressed_ = false;  // counted through backNextFrame_ so it lands on a whole frame
-    releaseNextFrame_.push_back(k);
+    if (!valid(k)) return;
+    Injected in;
+    in.kind = Kind::Key;
+    in.key = k;
+    queue_.push_back(in);
 }
 
-void Input::injectText(const std::string& utf8) { typed_ += utf8; }
+void Input::injectText(const std::string& utf8) {
+    Injected in;
+    in.kind = Kind::Text;
+    in.text = utf8;
+    queue_.push_back(in);
+}
 
 void Input::startTextInput() {
     textInputActive_ = true;
@@ -333,15 +396,16 @@ float Input::axis(Axis a) const {
 void Input::setSimulatedTilt(float x) {
     simTilt_ = std::clamp(x, -1.0f, 1.0f);
     tiltRest_ = simTilt_;
+    if (!sensor_) acceleration_ = {simTilt_, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - simTilt_ * simTilt_))};
 }
 
 void Input::updateAcceleration(double dt) {
-    handbrake_ = held_[SDL_SCANCODE_SPACE] || (pad_ && SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A));
+    handbrake_ = held_[SDL_SCANCODE_SPACE] || padHeld_[SDL_CONTROLLER_BUTTON_A];
     if (sensor_) {
         float v[3] = {0.0f, 0.0f, 0.0f};
         if (SDL_SensorGetData(sensor_, v, 3) == 0) {
             // SDL reports m/s^2 with gravity pointing away from the earth in the device's natural
-            // (portrait) frame; a phone reports g units toward the earth, in the screen's frame.
+            // (portrait) frame; the game reads g units toward the earth, in the screen's frame.
             glm::vec3 n{-v[0] / SDL_STANDARD_GRAVITY, -v[1] / SDL_STANDARD_GRAVITY, -v[2] / SDL_STANDARD_GRAVITY};
             switch (SDL_GetDisplayOrientation(0)) {
             case SDL_ORIENTATION_LANDSCAPE: acceleration_ = {-n.y, n.x, n.z}; break;
@@ -353,11 +417,10 @@ void Input::updateAcceleration(double dt) {
         return;
     }
     // Desktop: the tilt follows the keys at a fixed speed and eases back to rest when they are released.
-    float target = 0.0f;
     const bool left = held_[SDL_SCANCODE_Q] || held_[SDL_SCANCODE_COMMA];
     const bool right = held_[SDL_SCANCODE_E] || held_[SDL_SCANCODE_PERIOD];
+    float target = tiltRest_;
     if (left != right) target = left ? -1.0f : 1.0f;
-    else if (!left) target = tiltRest_;
     const float step = config_.simulatedTiltSpeed * static_cast<float>(dt);
     simTilt_ += std::clamp(target - simTilt_, -step, step);
     acceleration_ = {simTilt_, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - simTilt_ * simTilt_))};

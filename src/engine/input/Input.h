@@ -1,15 +1,21 @@
 #pragma once
-// The player's input: touches (mouse as one finger), keyboard, a game controller and the
-// accelerometer (simulated from keys on the desktop). A Subsystem: beginFrame polls SDL when
-// SDL video is up; without it (headless) only injected input exists. Added by the app.
+// The player's input: touches (the mouse acts as one finger), keyboard, a game controller and
+// the accelerometer (simulated from keys on the desktop). A Subsystem added by the program
+// before the interface's EventSystem and the script driver. beginFrame pumps SDL's events when
+// SDL video is up (a window exists); headless there is no pump, and injected input (scripts,
+// tests) is all there is. Injected input goes through the same finger and key paths as SDL's.
 //
-// Keys are SDL scancodes. Window pixels have their origin at the top-left, y down; normalised
-// positions are window pixels divided by the screen size (0..1, same orientation).
+// Keys are SDL scancodes. Window positions are in window points (SDL's mouse units), origin at
+// the top-left, y down; normalised positions are those divided by the screen size (0..1).
+//
+// Desktop keys: W/S or Up/Down throttle, A/D or Left/Right steer, Space handbrake, Escape the
+// back key (as does the Android back key), Q/E or comma/period tilt the simulated accelerometer.
 
 #include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 #include <glm/glm.hpp>
 
@@ -19,8 +25,11 @@
 #include <string>
 #include <vector>
 
-typedef struct _SDL_GameController SDL_GameController;
 typedef struct _SDL_Sensor SDL_Sensor;
+
+namespace engine::platform {
+class Window;
+}
 
 namespace engine::input {
 
@@ -28,9 +37,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Finger {
     std::int64_t id = 0;         ///< stable while the finger is down
-    glm::vec2 position{0.0f};    ///< window pixels, top-left origin
+    glm::vec2 position{0.0f};    ///< window points, top-left origin
     glm::vec2 normalized{0.0f};  ///< position / screen size
-    glm::vec2 delta{0.0f};       ///< pixels moved since last frame
+    glm::vec2 delta{0.0f};       ///< points moved since last frame
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -38,7 +47,7 @@ enum class Axis { Throttle, Steer };
 
 class Input : public Subsystem {
 public:
-    /// Finger id of the mouse. Injected fingers get ids below -1000, one per tap or drag.
+    /// Finger id of the mouse. Injected fingers get ids of -1000 and below, one per tap or drag.
     static constexpr std::int64_t kMouseFingerId = -1;
 
     struct Config {
@@ -57,26 +66,29 @@ public:
     /// The engine's input, or nullptr when none was added.
     static Input* find();
 
+    /// The window whose events (resize, focus, close) this input hands over and whose size is
+    /// the screen. Without one the current GL window is used, if any.
+    void setWindow(platform::Window* window) { window_ = window; }
+
     /// Polls SDL (when video is up) and applies injected input. Runs once per frame even when
-    /// called again (the interface calls it to be sure its events are fresh).
+    /// called again (the EventSystem calls it to be sure its fingers are fresh).
     void beginFrame() override;
-    void endFrame() override;
 
     // ---- screen ----
-    /// Window size in pixels (configured size when there is no window).
+    /// Window size in points (configured size when there is no window).
     glm::ivec2 screenSize() const { return screen_; }
-    void setScreenSize(glm::ivec2 size) { screen_ = size; }
+    void setScreenSize(glm::ivec2 size) { screen_ = glm::max(size, glm::ivec2(1)); }
 
     // ---- touches ----
+    /// Fingers down, plus those lifted this frame (phase Ended or Canceled).
     const std::vector<Finger>& fingers() const { return fingers_; }
-    /// Fingers down or just lifted this frame.
     int touchCount() const { return static_cast<int>(fingers_.size()); }
     const Finger* finger(std::int64_t id) const;
 
     // ---- keyboard ----
-    bool key(SDL_Scancode k) const { return held_[k]; }
-    bool keyDown(SDL_Scancode k) const { return down_[k]; }
-    bool keyUp(SDL_Scancode k) const { return up_[k]; }
+    bool key(SDL_Scancode k) const { return valid(k) && held_[k]; }
+    bool keyDown(SDL_Scancode k) const { return valid(k) && down_[k]; }
+    bool keyUp(SDL_Scancode k) const { return valid(k) && up_[k]; }
     /// The back key (Escape, Android back, controller B/back) went down this frame.
     bool backPressed() const { return backPressed_; }
     /// Text typed this frame (SDL text input, UTF-8) and editing keys pressed this frame.
@@ -88,8 +100,14 @@ public:
     void stopTextInput();
     bool textInputActive() const { return textInputActive_; }
 
+    // ---- game controller (the first one connected) ----
+    bool hasController() const { return pad_ != nullptr; }
+    bool padButton(SDL_GameControllerButton b) const { return validPad(b) && padHeld_[b]; }
+    bool padButtonDown(SDL_GameControllerButton b) const { return validPad(b) && padDown_[b]; }
+
     // ---- driving ----
-    /// -1..1: keys (W/S, Up/Down, steer A/D, Left/Right), controller, and setVirtualAxis.
+    /// -1..1: keys (W/S, Up/Down; steer A/D, Left/Right), controller (left stick steers, right
+    /// trigger accelerates, left trigger brakes) and setVirtualAxis, added and clamped.
     float axis(Axis a) const;
     float throttle() const { return axis(Axis::Throttle); }
     float steer() const { return axis(Axis::Steer); }
@@ -99,62 +117,83 @@ public:
     void setVirtualAxis(Axis a, float value) { virtualAxes_[static_cast<int>(a)] = value; }
 
     // ---- accelerometer ----
-    /// Like a phone's, in g: x is the tilt along the screen's width (-1..1), z -1 lying flat.
-    /// Desktop: simulated tilt from Q/E or comma/period, easing back to rest when released.
+    /// Like a phone's, in g: x is the tilt along the screen's width (-1..1, right side down is
+    /// positive), z -1 lying flat. Without a sensor (desktop) the tilt is simulated: Q or comma
+    /// tilts left, E or period right, at simulatedTiltSpeed, easing back to rest when released.
     glm::vec3 acceleration() const { return acceleration_; }
     bool hasAccelerometer() const { return sensor_ != nullptr; }
     /// Sets the simulated tilt x (-1..1) at once and makes it the rest position the keys return to.
     void setSimulatedTilt(float x);
 
-    // ---- injection (scripts and tests); all real time ----
-    /// A finger down at normalised (x, y) this frame, up the next frame.
+    // ---- injection (scripts and tests) ----
+    // Injected input is queued and applied by the next beginFrame (this frame's, if it has not
+    // run yet), through the same paths as SDL's events. Finger motion runs on real time.
+    /// A finger down at normalised (x, y) on one frame, up on the next.
     void injectTap(glm::vec2 normalized);
-    /// Same in window pixels.
-    void injectTapPixels(glm::vec2 pixels);
-    /// A finger down at from, moving each frame in a straight line, lifted at `to` after `seconds`.
+    /// Same in window points.
+    void injectTapPoints(glm::vec2 points);
+    /// A finger down at from, moving in a straight line each frame, lifted at `to` after `seconds`.
     void injectDrag(glm::vec2 fromNormalized, glm::vec2 toNormalized, double seconds);
-    /// The back key pressed this frame and released the next.
-    void injectBack();
-    /// A key pressed this frame and released the next.
+    /// The back key (Android's, SDL_SCANCODE_AC_BACK) pressed on one frame and released the next.
+    void injectBack() { injectKey(SDL_SCANCODE_AC_BACK); }
+    /// A key pressed on one frame and released the next.
     void injectKey(SDL_Scancode k);
-    /// Text as if typed this frame.
+    /// Text as if typed, on the first frame after every finger injected before it has lifted
+    /// (so "tap a field, then type" reaches the field once it is selected). Keys injected after
+    /// it wait for it.
     void injectText(const std::string& utf8);
-    /// True while injected fingers are still to come or down.
-    bool injecting() const { return !pending_.empty(); }
+    /// True while injected input is still to come or fingers are down.
+    bool injecting() const { return !queue_.empty() || !deferredLifts_.empty() || !queuedEvents_.empty(); }
+    /// Queues an SDL event to be handled by the next beginFrame, before the events it polls
+    /// (tests, and platforms that pump events themselves).
+    void queueEvent(const SDL_Event& e) { queuedEvents_.push_back(e); }
 
-    /// Every SDL event polled, for modules that want window events (resize, focus).
+    /// Every SDL event polled, for modules that want more of them.
     Event<const SDL_Event&>& sdlEvents() { return sdlEvents_; }
 
 private:
+    enum class Kind { Finger, Key, Text };
     struct Injected {
-        std::int64_t id;
-        glm::vec2 from, to;  // pixels
-        double seconds;
-        double started = -1.0;  // real time of the down; -1 until it begins
-        bool released = false;  // a real lift held back one frame
-        std::uint64_t frame = 0;
+        Kind kind = Kind::Finger;
+        std::int64_t id = 0;
+        glm::vec2 from{0.0f}, to{0.0f};  // points; `to` unused for taps
+        bool normalized = false;         // from/to are 0..1, converted when the finger goes down
+        double seconds = 0.0;
+        double started = -1.0;           // real time of the down; -1 until it begins
+        SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+        std::string text;
     };
+    struct DeferredLift {
+        std::int64_t id;
+        glm::vec2 at;
+        std::uint64_t frame;
+    };
+    static bool valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
+    static bool validPad(SDL_GameControllerButton b) { return b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX; }
     void pollSdl();
     void handleEvent(const SDL_Event& e);
     void openDevices();
     void closeDevices();
-    void fingerDown(std::int64_t id, glm::vec2 pixels);
-    void fingerMove(std::int64_t id, glm::vec2 pixels);
-    void fingerUp(std::int64_t id, glm::vec2 pixels, bool canceled = false);
+    void releaseAll();
+    void fingerDown(std::int64_t id, glm::vec2 points);
+    void fingerMove(std::int64_t id, glm::vec2 points);
+    void fingerUp(std::int64_t id, glm::vec2 points, bool canceled = false);
     void keyEvent(SDL_Scancode k, bool pressed);
     void advanceInjected(double now);
     void updateAcceleration(double dt);
-    glm::vec2 normalize(glm::vec2 pixels) const;
+    glm::vec2 normalize(glm::vec2 points) const;
 
     Config config_;
     glm::ivec2 screen_;
+    platform::Window* window_ = nullptr;
     std::vector<Finger> fingers_;
     std::array<bool, SDL_NUM_SCANCODES> held_{};
     std::array<bool, SDL_NUM_SCANCODES> down_{};
     std::array<bool, SDL_NUM_SCANCODES> up_{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padHeld_{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padDown_{};
     std::vector<SDL_Scancode> releaseNextFrame_;
     bool backPressed_ = false;
-    bool backNextFrame_ = false;
     std::string typed_;
     int backspaces_ = 0;
     bool submit_ = false;
@@ -163,7 +202,9 @@ private:
     bool handbrake_ = false;
     std::array<float, 2> virtualAxes_{};
     std::array<float, 2> padAxes_{};
-    std::deque<Injected> pending_;
+    std::deque<Injected> queue_;
+    std::vector<SDL_Event> queuedEvents_;
+    std::vector<DeferredLift> deferredLifts_;
     std::int64_t nextInjectedId_ = -1000;
 
     bool sdlOpened_ = false;

@@ -1,0 +1,207 @@
+#include "engine/input/InputActions.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Script.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+
+#include <SDL_keyboard.h>
+#include <array>
+#include <charconv>
+#include <spdlog/spdlog.h>
+
+namespace engine::input {
+
+namespace {
+
+bool number(const std::string& s, double& out) {
+    const char* b = s.data();
+    auto [ptr, ec] = std::from_chars(b, b + s.size(), out);
+    return ec == std::errc() && ptr == b + s.size();
+}
+
+/// Parses the first N arguments as numbers; logs and returns false on a bad one.
+template <std::size_t N>
+bool numbers(const char* action, const Script::Args& args, std::array<double, N>& out) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!number(args[i], out[i])) {
+            spdlog::warn("input: {}: '{}' is not a number", action, args[i]);
+            return false;
+        }
+    return true;
+}
+
+bool unitRange(const char* action, double x, double y) {
+    if (x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0) return true;
+    spdlog::warn("input: {}: ({}, {}) is off the screen; positions run from 0 to 1", action, x, y);
+    return false;
+}
+
+bool within(const GameObject* o, const GameObject& root) {
+    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+World* world() {
+    Engine* e = Engine::current();
+    return e ? &e->world() : nullptr;
+}
+
+} // namespace
+
+GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const std::string& pathOrName, std::string* problem) {
+    auto fail = [&](std::string why) -> GameObject* {
+        if (problem) *problem = std::move(why);
+        return nullptr;
+    };
+    auto isElement = [](const GameObject& o) {
+        auto* rt = o.getComponent<ui::RectTransform>();
+        return rt && rt->canvas();
+    };
+    auto missing = [&]() -> GameObject* {
+        if (GameObject* any = world.findIncludingInactive(pathOrName))
+            return fail(fmt::format("'{}' is not active", any->path()));
+        return fail(fmt::format("no object '{}'", pathOrName));
+    };
+
+    if (pathOrName.find('/') != std::string::npos) {
+        GameObject* o = world.find(pathOrName);
+        if (!o) return missing();
+        if (!isElement(*o)) return fail(fmt::format("'{}' is not an interface element", pathOrName));
+        return o;
+    }
+
+    std::vector<GameObject*> named;
+    for (ui::RectTransform* rt : world.findObjectsOfType<ui::RectTransform>())
+        if (rt->gameObject().name() == pathOrName && rt->canvas()) named.push_back(&rt->gameObject());
+    if (named.empty()) {
+        if (GameObject* o = world.find(pathOrName)) return fail(fmt::format("'{}' is not an interface element", o->path()));
+        return missing();
+    }
+    if (named.size() == 1) return named.front();
+    // Several elements share the name (the same button on two pages): the one a finger can
+    // reach is meant.
+    std::vector<GameObject*> reachable;
+    for (GameObject* o : named) {
+        glm::vec2 c;
+        if (events.screenCenterOf(*o, c) && within(events.pressTargetAt(c).hit, *o)) reachable.push_back(o);
+    }
+    if (reachable.size() == 1) return reachable.front();
+    std::string list;
+    for (GameObject* o : named) {
+        if (!list.empty()) list += ", ";
+        list += o->path();
+    }
+    return fail(fmt::format("several active elements are named '{}' ({}); give a path", pathOrName, list));
+}
+
+bool tapElement(Input& input, ui::EventSystem& events, GameObject& element, const std::string& what) {
+    glm::vec2 c;
+    if (!events.screenCenterOf(element, c)) {
+        spdlog::warn("input: {}: '{}' is not on a canvas", what, element.path());
+        return false;
+    }
+    const glm::vec2 screen(input.screenSize());
+    if (c.x < 0.0f || c.y < 0.0f || c.x > screen.x || c.y > screen.y) {
+        spdlog::warn("input: {}: '{}' is off the screen (centre at {:.0f}, {:.0f})", what, element.path(), c.x, c.y);
+        return false;
+    }
+    const ui::EventSystem::PressTarget at = events.pressTargetAt(c);
+    if (!at.hit) {
+        spdlog::warn("input: {}: '{}' takes no presses (nothing to hit at its centre)", what, element.path());
+        return false;
+    }
+    // The hit may be a child of the element (a button's label) or its parent may handle presses
+    // for both (a label named in the script inside its button).
+    if (!within(at.hit, element) && !(at.target && at.target == ui::EventSystem::pressReceiver(&element))) {
+        spdlog::warn("input: {}: '{}' is covered by '{}'", what, element.path(), at.hit->path());
+        return false;
+    }
+    if (at.target && !at.interactable)
+        spdlog::warn("input: {}: '{}' is not interactable; the press does nothing", what, element.path());
+    input.injectTapPoints(c);
+    return true;
+}
+
+void defineInputActions(Script& script, Input& input, ui::EventSystem& events) {
+    Input* in = &input;
+    ui::EventSystem* ev = &events;
+
+    script.define("tap", 2, 2, [in](const Script::Args& a) {
+        std::array<double, 2> v{};
+        if (!numbers("tap", a, v) || !unitRange("tap", v[0], v[1])) return;
+        in->injectTap({static_cast<float>(v[0]), static_cast<float>(v[1])});
+    });
+
+    script.define("drag", 5, 5, [in](const Script::Args& a) {
+        std::array<double, 5> v{};
+        if (!numbers("drag", a, v) || !unitRange("drag", v[0], v[1]) || !unitRange("drag", v[2], v[3])) return;
+        if (v[4] < 0.0) {
+            spdlog::warn("input: drag: the duration {} is negative", v[4]);
+            return;
+        }
+        in->injectDrag({static_cast<float>(v[0]), static_cast<float>(v[1])}, {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
+    });
+
+    script.define("click", 1, 1, [in, ev](const Script::Args& a) {
+        World* w = world();
+        if (!w) return;
+        std::string problem;
+        GameObject* o = findInterfaceElement(*w, *ev, a[0], &problem);
+        if (!o) {
+            spdlog::warn("input: click {}: {}", a[0], problem);
+            return;
+        }
+        tapElement(*in, *ev, *o, fmt::format("click {}", a[0]));
+    });
+
+    script.define(
+        "type", 2, 2,
+        [in, ev](const Script::Args& a) {
+            World* w = world();
+            if (!w) return;
+            std::string problem;
+            GameObject* o = findInterfaceElement(*w, *ev, a[0], &problem);
+            if (!o) {
+                spdlog::warn("input: type {}: {}", a[0], problem);
+                return;
+            }
+            if (!o->getComponent<ui::InputField>()) {
+                spdlog::warn("input: type {}: '{}' is not an input field", a[0], o->path());
+                return;
+            }
+            // The text follows the tap's lift, so it reaches the field once the tap selected it.
+            if (tapElement(*in, *ev, *o, fmt::format("type {}", a[0]))) in->injectText(a[1]);
+        },
+        true);
+
+    script.define("key", 1, 1, [in](const Script::Args& a) {
+        if (a[0] == "back") {
+            in->injectBack();
+            return;
+        }
+        const SDL_Scancode k = SDL_GetScancodeFromName(a[0].c_str());
+        if (k == SDL_SCANCODE_UNKNOWN) {
+            spdlog::warn("input: key: unknown key '{}'", a[0]);
+            return;
+        }
+        in->injectKey(k);
+    });
+
+    script.define("tilt", 1, 1, [in](const Script::Args& a) {
+        double x = 0.0;
+        if (!number(a[0], x) || x < -1.0 || x > 1.0) {
+            spdlog::warn("input: tilt: '{}' is not a tilt from -1 to 1", a[0]);
+            return;
+        }
+        in->setSimulatedTilt(static_cast<float>(x));
+    });
+}
+
+} // namespace engine::input
