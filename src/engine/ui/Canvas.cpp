@@ -15,6 +15,7 @@ std::vector<Ref<Canvas>>& registry() {
     static std::vector<Ref<Canvas>> r;
     return r;
 }
+glm::ivec2 gDefaultScreen{1920, 1080};
 } // namespace
 
 float Canvas::scaleFor(glm::ivec2 screen, glm::vec2 reference, float match) {
@@ -26,8 +27,11 @@ float Canvas::scaleFor(glm::ivec2 screen, glm::vec2 reference, float match) {
 
 void Canvas::awake() {
     if (!gameObject().getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
-    applyScreen(screen_);
+    applyScreen(gDefaultScreen);
 }
+
+void Canvas::setDefaultScreen(glm::ivec2 screen) { gDefaultScreen = glm::max(screen, glm::ivec2(1)); }
+glm::ivec2 Canvas::defaultScreen() { return gDefaultScreen; }
 
 void Canvas::onEnable() {
     auto& r = registry();

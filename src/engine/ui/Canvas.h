@@ -21,9 +21,15 @@ public:
     Canvas(const Canvas&) = default;
 
     glm::vec2 referenceResolution() const { return reference_; }
-    void setReferenceResolution(glm::vec2 r) { reference_ = r; }
+    void setReferenceResolution(glm::vec2 r) {
+        reference_ = glm::max(r, glm::vec2(1.0f));
+        applyScreen(screen_);
+    }
     float matchWidthOrHeight() const { return match_; }
-    void setMatchWidthOrHeight(float m) { match_ = m; }
+    void setMatchWidthOrHeight(float m) {
+        match_ = m;
+        applyScreen(screen_);
+    }
     int sortOrder() const { return sortOrder_; }
     void setSortOrder(int order) { sortOrder_ = order; }
 
@@ -44,6 +50,9 @@ public:
 
     /// Enabled canvases of active objects, lowest sortOrder first (enable order for ties).
     static std::vector<Canvas*> active();
+    /// Screen size new canvases fit themselves to until the UiSystem applies the real one.
+    static void setDefaultScreen(glm::ivec2 screen);
+    static glm::ivec2 defaultScreen();
 
 protected:
     void awake() override;

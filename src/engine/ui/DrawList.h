@@ -20,7 +20,8 @@ struct UiVertex {
 };
 
 struct DrawBatch {
-    std::shared_ptr<const Sprite> sprite;  ///< nullptr = plain colour
+    std::shared_ptr<const Sprite> sprite;  ///< nullptr = plain colour (or the external texture)
+    unsigned externalTexture = 0;          ///< a GL texture drawn as is (camera output), 0 = none
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -36,13 +37,17 @@ public:
              glm::vec4 color);
     /// Appends triangles already in target pixels.
     void addTarget(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& triangles, glm::vec4 color);
+    /// Like add, sampling a GL texture made elsewhere (a camera's render texture).
+    void addExternal(unsigned texture, const std::vector<UiVertex>& localTriangles, const glm::mat4& localToCanvas,
+                     glm::vec4 color);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
     void clear();
 
 private:
-    DrawBatch& batchFor(const std::shared_ptr<const Sprite>& sprite);
+    DrawBatch& batchFor(const std::shared_ptr<const Sprite>& sprite, unsigned external = 0);
+    void append(const std::vector<UiVertex>& tris, const glm::mat4& m, glm::vec4 color);
 
     glm::mat4 canvasToTarget_{1.0f};
     std::vector<UiVertex> vertices_;

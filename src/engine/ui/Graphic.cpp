@@ -10,8 +10,10 @@ void Graphic::awake() {
 }
 
 RectTransform& Graphic::rect() const {
+    if (RectTransform* r = rect_.get(); r && &r->gameObject() == &gameObject()) return *r;
     RectTransform* r = gameObject().getComponent<RectTransform>();
     if (!r) r = &gameObject().addComponent<RectTransform>();
+    rect_ = Ref<RectTransform>(r);
     return *r;
 }
 

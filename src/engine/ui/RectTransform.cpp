@@ -6,8 +6,13 @@
 namespace engine::ui {
 
 RectTransform* RectTransform::parentRect() const {
+    // Looked up again only when the parent changes: layout asks for it many times a frame.
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    if (p != cachedParent_ || (cachedParentRect_.get() == nullptr && p)) {
+        cachedParent_ = p;
+        cachedParentRect_ = Ref<RectTransform>(p ? p->gameObject().getComponent<RectTransform>() : nullptr);
+    }
+    return cachedParentRect_.get();
 }
 
 glm::vec2 RectTransform::size() const {
@@ -43,12 +48,17 @@ void RectTransform::sync() const {
         // First layout: the local position set so far is the anchored position.
         glm::vec3 p = t.localPosition();
         t.setLocalPosition({p.x + fresh.x, p.y + fresh.y, p.z});
+    } else if (t.parent() != syncedParent_ && !copied_) {
+        // Re-parented: the Transform already holds the pose setParent chose (world pose kept);
+        // the anchored position is whatever that is in the new parent.
     } else if (fresh != offset_) {
         glm::vec3 p = t.localPosition();
         t.setLocalPosition({p.x + fresh.x - offset_.x, p.y + fresh.y - offset_.y, p.z});
     }
     offset_ = fresh;
     offsetValid_ = true;
+    syncedParent_ = t.parent();
+    copied_ = false;
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -95,8 +105,7 @@ void RectTransform::place(glm::vec2 anchorAndPivot, glm::vec2 anchoredPos, glm::
 }
 
 glm::mat4 RectTransform::localToCanvas() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (const auto* r = t->gameObject().getComponent<RectTransform>()) r->sync();
+    for (const RectTransform* r = this; r; r = r->parentRect()) r->sync();
     return transform().localToWorld();
 }
 

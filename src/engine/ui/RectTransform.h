@@ -12,6 +12,7 @@
 // taken as its anchored position.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <glm/glm.hpp>
 
@@ -31,7 +32,11 @@ struct Rect {
 class RectTransform : public Cloneable<RectTransform> {
 public:
     RectTransform() { setTicking(false); }
-    RectTransform(const RectTransform&) = default;
+    /// A copy (instantiate) keeps the anchored position in whatever parent it lands in.
+    RectTransform(const RectTransform& o)
+        : Cloneable(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_), sizeDelta_(o.sizeDelta_),
+          offset_(o.offset_), offsetValid_(o.offsetValid_), syncedParent_(nullptr), copied_(true) {}
+    RectTransform& operator=(const RectTransform&) = delete;
 
     /// Anchors as fractions of the parent's rectangle (0,0 lower-left .. 1,1 upper-right).
     glm::vec2 anchorMin() const { return anchorMin_; }
@@ -73,8 +78,9 @@ public:
     /// The parent's RectTransform, or nullptr.
     RectTransform* parentRect() const;
 
-    /// Keeps the anchored position when the parent's rectangle (or this element's parent)
-    /// changed since the last call. The layout pass calls it every frame, the getters too.
+    /// Keeps the anchored position when the parent's rectangle changed since the last call
+    /// (after a re-parent the Transform's pose stands instead). The layout pass calls it every
+    /// frame, the getters too.
     void sync() const;
 
 private:
@@ -87,6 +93,10 @@ private:
     // The anchor reference point last applied, relative to the parent's pivot.
     mutable glm::vec2 offset_{0.0f};
     mutable bool offsetValid_ = false;
+    mutable const Transform* syncedParent_ = nullptr;
+    mutable bool copied_ = false;
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable Ref<RectTransform> cachedParentRect_;
 };
 
 } // namespace engine::ui

@@ -39,6 +39,10 @@ public:
     void setPivot(glm::vec2 p) { pivot_ = p; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
+    /// Nine-slice border in pixels (left, bottom, right, top): corners keep their size when a
+    /// Sliced image stretches (rounded panels).
+    glm::vec4 border() const { return border_; }
+    void setBorder(glm::vec4 b) { border_ = b; }
     /// Sampling: smooth (linear) or blocky (nearest).
     bool smooth() const { return smooth_; }
     void setSmooth(bool s) { smooth_ = s; }
@@ -57,6 +61,7 @@ private:
     int height_;
     std::vector<std::uint8_t> rgba_;
     glm::vec2 pivot_{0.5f};
+    glm::vec4 border_{0.0f};
     float pixelsPerUnit_ = 100.0f;
     bool smooth_ = true;
     std::uint64_t version_ = 1;

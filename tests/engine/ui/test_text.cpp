@@ -1,0 +1,163 @@
+// Text measuring and wrapping with the real font, and the `text` and `page` trace events.
+#include "UiTest.h"
+
+#include "engine/ui/Font.h"
+#include "engine/ui/PageMarker.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using namespace engine::ui;
+using uitest::TraceCapture;
+using uitest::UiFixture;
+
+namespace {
+struct TextFixture : UiFixture {
+    void SetUp() override {
+        if (!Fonts::available()) GTEST_SKIP() << "font " << uitest::kFont << " missing";
+    }
+    Text& text(float width, const std::string& s, float size = 40.0f) {
+        Canvas& c = canvas();
+        auto& o = element(c.gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {width, 200.0f}).gameObject();
+        Text& t = o.addComponent<Text>();
+        t.setFontSize(size);
+        t.setText(s);
+        return t;
+    }
+};
+} // namespace
+
+TEST_F(TextFixture, MeasureScalesWithSizeAndGrowsWithText) {
+    const float a = Fonts::measure("Loading", 40.0f);
+    EXPECT_GT(a, 40.0f);
+    EXPECT_NEAR(Fonts::measure("Loading", 80.0f), 2.0f * a, 1e-3f);
+    EXPECT_GT(Fonts::measure("Loading...", 40.0f), a);
+    EXPECT_GT(Fonts::lineHeight(40.0f), 40.0f);
+}
+
+TEST_F(TextFixture, WrapsAtSpacesWithinTheRectWidth) {
+    const std::string s = "Dont brake the chain until finish.";
+    const float full = Fonts::measure(s, 40.0f);
+    struct Case {
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {full + 1.0f, {s}},
+        {Fonts::measure("Dont brake the chain", 40.0f) + 1.0f, {"Dont brake the chain", "until finish."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text(c.width, s).lines(), c.lines) << c.width;
+    // At any width: every line fits, nothing is lost, and no line could have taken the next word.
+    for (float width = 120.0f; width < full; width += 37.0f) {
+        Text& t = text(width, s);
+        const auto& ls = t.lines();
+        std::string joined;
+        for (std::size_t i = 0; i < ls.size(); ++i) {
+            EXPECT_LE(t.measure(ls[i]), width + 0.01f) << ls[i];
+            if (i + 1 < ls.size()) {
+                const std::string next = ls[i + 1].substr(0, ls[i + 1].find(' '));
+                EXPECT_GT(t.measure(ls[i] + " " + next), width) << ls[i] << " | " << next;
+            }
+            joined += (i ? " " : "") + ls[i];
+        }
+        EXPECT_EQ(joined, s) << width;
+    }
+}
+
+TEST_F(TextFixture, NewlinesAlwaysBreakAndWrapOffKeepsOneLine) {
+    Text& t = text(100.0f, "Ai Speed is 82 Maintain The Same Speed.");
+    t.setWrap(false);
+    EXPECT_EQ(t.lines().size(), 1u);
+    t.setText("3\n2\n\nGO!");
+    EXPECT_EQ(t.lines(), (std::vector<std::string>{"3", "2", "", "GO!"}));
+}
+
+TEST_F(TextFixture, LongWordsBreakBetweenCharactersNeverInsideOne) {
+    // Multi-byte characters: a break must never cut a UTF-8 sequence.
+    const std::string word = "ÄÖÜßéèçñÅØÆ€ÄÖÜßéèçñ";
+    Text& t = text(Fonts::measure("ÄÖÜß", 40.0f) + 0.5f, word);
+    const auto& ls = t.lines();
+    ASSERT_GE(ls.size(), 5u);
+    std::string joined;
+    for (const std::string& l : ls) {
+        EXPECT_FALSE(l.empty());
+        EXPECT_LE(t.measure(l), t.rect().size().x + 0.01f);
+        joined += l;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_EQ(utf8Length(ls[0]), 4u);
+}
+
+TEST_F(TextFixture, RelayoutWhenTheRectNarrows) {
+    Text& t = text(2000.0f, "Be the first to win the race.!!!");
+    EXPECT_EQ(t.lines().size(), 1u);
+    t.rect().setSizeDelta({Fonts::measure("Be the first to", 40.0f) + 1.0f, 200.0f});
+    EXPECT_EQ(t.lines().size(), 3u);
+    const glm::vec2 pref = t.preferredSize();
+    EXPECT_NEAR(pref.y, 3.0f * t.lineHeight(), 1e-3f);
+}
+
+TEST(TextWithoutFont, LayoutStillWorksWithHalfEmCharacters) {
+    Fonts::setPaths("/nonexistent/font.ttf");
+    EXPECT_FALSE(Fonts::available());
+    EXPECT_FLOAT_EQ(Fonts::measure("abcd", 10.0f), 20.0f);
+    EXPECT_EQ(Fonts::wrap("ab cd ef", 10.0f, false, 24.0f), (std::vector<std::string>{"ab", "cd", "ef"}));
+    Fonts::setPaths(uitest::kFont);
+}
+
+TEST_F(UiFixture, TracedTextWritesWhenFirstShownAndOnEachChangeWhileShown) {
+    TraceCapture trace;
+    Canvas& c = canvas();
+    auto& page = element(c.gameObject(), "levelFailPage", {0.5f, 0.5f}, {0, 0}, {400, 400}).gameObject();
+    auto& label = element(page, "countDownTxt", {0.5f, 0.5f}, {0, 0}, {400, 100}).gameObject();
+    page.setActive(false);
+    Text& t = label.addComponent<Text>();
+    t.setTraced(true);
+    t.setText("3");  // not shown yet: nothing
+    EXPECT_TRUE(trace.events("text").empty());
+    page.setActive(true);
+    t.setText("3");  // unchanged: nothing more
+    t.setText("2");
+    page.setActive(false);
+    t.setText("1");  // hidden: written when shown again
+    page.setActive(true);
+    page.setActive(false);
+    page.setActive(true);  // same text as last written: nothing
+
+    const auto ev = trace.events("text");
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0]["path"], "Canvas/levelFailPage/countDownTxt");
+    EXPECT_EQ(ev[0]["text"], "3");
+    EXPECT_EQ(ev[1]["text"], "2");
+    EXPECT_EQ(ev[2]["text"], "1");
+}
+
+TEST_F(UiFixture, PageMarkersTraceShowAndHideButNotDestruction) {
+    TraceCapture trace;
+    Canvas& c = canvas();
+    auto& menu = element(c.gameObject(), "menuPage", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject();
+    auto& popup = element(menu, "levelTypePage", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject();
+    world().beginBuild();
+    menu.addComponent<PageMarker>();
+    popup.addComponent<PageMarker>();
+    popup.setActive(false);
+    world().endBuild();
+    popup.setActive(true);
+    menu.setActive(false);  // hides the popup with it
+    menu.setActive(true);
+    world().destroy(c.gameObject());
+    t.frames(1);
+
+    const auto ev = trace.events("page");
+    struct Expect {
+        const char* path;
+        bool shown;
+    };
+    const Expect want[] = {{"Canvas/menuPage", true},  {"Canvas/menuPage/levelTypePage", true},
+                           {"Canvas/menuPage", false}, {"Canvas/menuPage/levelTypePage", false},
+                           {"Canvas/menuPage", true},  {"Canvas/menuPage/levelTypePage", true}};
+    ASSERT_EQ(ev.size(), std::size(want));
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        EXPECT_EQ(ev[i]["path"], want[i].path) << i;
+        EXPECT_EQ(ev[i]["shown"], want[i].shown) << i;
+    }
+}
