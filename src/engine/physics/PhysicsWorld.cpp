@@ -1,0 +1,917 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Convert.h"
+#include "engine/physics/JointNative.h"
+#include "engine/physics/RigidBody.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+
+namespace {
+
+// What a Bullet collision object stands for (its user index; the user pointer is the component).
+constexpr int kBodyObject = 1;      // a RigidBody's compound
+constexpr int kColliderObject = 2;  // a static or trigger collider's own object
+
+btTransform offset(const glm::vec3& v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+
+int layerOf(const Component& c) { return c.gameObject().layer(); }
+
+// World pose by composing local poses up the parents: several times cheaper than the matrix
+// chain, and static colliders are polled every step. Used consistently for them, so a change is
+// still seen exactly.
+void worldPose(const Transform& t, glm::vec3& pos, glm::quat& rot) {
+    pos = t.localPosition();
+    rot = t.localRotation();
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        pos = p->localRotation() * (p->localScale() * pos) + p->localPosition();
+        rot = p->localRotation() * rot;
+    }
+}
+
+bool pairAllowed(const void* objectA, const void* objectB, const std::uint32_t* layerMasks) {
+    struct Info {
+        const RigidBody* body = nullptr;
+        int layer = 0;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+    auto info = [](const void* p) {
+        const auto* o = static_cast<const btCollisionObject*>(p);
+        Info i;
+        if (o->getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+            i = {b, b->gameObject().layer(), false, !b->isKinematic()};
+        } else if (o->getUserIndex() == kColliderObject) {
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            i = {c->attachedRigidBody(), c->gameObject().layer(), c->isTrigger(), false};
+        }
+        return i;
+    };
+    const Info a = info(objectA), b = info(objectB);
+    if (a.layer < 0 || b.layer < 0 || !((layerMasks[a.layer] >> b.layer) & 1u)) return false;
+    if (a.body && a.body == b.body) return false;
+    if (a.trigger || b.trigger) return a.body || b.body;
+    return a.dynamic || b.dynamic;
+}
+
+Collider* colliderOf(const void* object, int childIndex) {
+    const auto* o = static_cast<const btCollisionObject*>(object);
+    if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyObject) return nullptr;
+    const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+    const auto& list = b->shapeColliders();
+    if (childIndex >= 0 && childIndex < static_cast<int>(list.size())) return list[static_cast<std::size_t>(childIndex)];
+    return list.empty() ? nullptr : list.front();
+}
+
+// ---- Bullet plumbing ----
+
+/// Pairs pass the layer matrix and only where a contact can matter: a dynamic body against
+/// anything, or a trigger against anything that moves with a body.
+struct LayerFilter final : btOverlapFilterCallback {
+    const std::uint32_t* masks = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return pairAllowed(p0->m_clientObject, p1->m_clientObject, masks);
+    }
+};
+
+// Two surfaces meet with the average of their friction and of their bounciness, so a collider's
+// values read the same whatever it touches (Bullet's default multiplies them).
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+} // namespace
+
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+struct PairRecord {
+    std::uint64_t sa = 0, sb = 0;  // serials, sa < sb
+    Ref<Collider> a, b;
+    bool trigger = false;
+    float depth = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};       // towards a
+    glm::vec3 relVelocity{0.0f};  // b's minus a's
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+    std::vector<PairRecord> previous;
+    std::vector<PairRecord> current;
+};
+
+// ---- life ----
+
+PhysicsWorld::PhysicsWorld() {
+    layerMask_.fill(0xFFFFFFFFu);
+    gCalculateCombinedFrictionCallback = &averageFriction;  // process-wide in Bullet
+    gCalculateCombinedRestitutionCallback = &averageRestitution;
+    freshWorld();
+}
+
+void PhysicsWorld::freshWorld() {
+    impl_.reset();
+    impl_ = std::make_unique<Impl>();
+    impl_->filter.masks = layerMask_.data();
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->world.setGravity(toBt(gravity_));
+    // Static colliders are moved by hand (updateSingleAabb), so only moving ones need new bounds.
+    impl_->world.setForceUpdateAllAabbs(false);
+    impl_->world.getSolverInfo().m_numIterations = solverIterations_;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (CharacterJoint* j : joints_) {
+        takeOut(*j);
+        j->native_.reset();
+        j->world_ = nullptr;
+    }
+    for (RigidBody* b : bodies_) {
+        takeOut(*b);
+        b->body_.reset();
+        b->compound_.reset();
+        b->shapeColliders_.clear();
+        b->world_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        takeOut(*c);
+        c->shape_.reset();
+        c->attached_ = nullptr;
+        c->world_ = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::get() { return Engine::find<PhysicsWorld>(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::native() { return impl_->world; }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(toBt(g));
+    // Bullet only updates awake bodies; sleeping ones must get it too.
+    for (RigidBody* b : bodies_)
+        if (b->body_ && b->useGravity_) b->body_->setGravity(toBt(g));
+}
+
+void PhysicsWorld::setSolverIterations(int n) {
+    solverIterations_ = std::max(1, n);
+    impl_->world.getSolverInfo().m_numIterations = solverIterations_;
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        spdlog::warn("physics: layer pair ({}, {}) is outside 0..31; ignored", a, b);
+        return;
+    }
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (ignore) layerMask_[static_cast<std::size_t>(x)] &= ~(1u << y);
+        else layerMask_[static_cast<std::size_t>(x)] |= 1u << y;
+    }
+    staleLayers_ |= (1u << a) | (1u << b);
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !((layerMask_[static_cast<std::size_t>(a)] >> b) & 1u);
+}
+
+// ---- registration ----
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    if (!b.serial_) b.serial_ = nextSerial_++;
+    b.dirty_ = true;
+    bodies_.push_back(&b);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    if (b.world_ != this) return;
+    takeOut(b);
+    b.body_.reset();
+    b.compound_.reset();
+    b.shapeColliders_.clear();
+    for (Collider* c : colliders_)
+        if (c->attached_ == &b) {
+            c->attached_ = nullptr;
+            c->dirty_ = true;
+        }
+    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
+    b.world_ = nullptr;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.world_) return;
+    c.world_ = this;
+    if (!c.serial_) c.serial_ = nextSerial_++;
+    c.dirty_ = true;
+    colliders_.push_back(&c);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.world_ != this) return;
+    if (RigidBody* b = c.attached_) {
+        // Drop its shape from the compound now: the shape dies with the collider.
+        auto& list = b->shapeColliders_;
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it != list.end() && b->compound_) {
+            const int index = static_cast<int>(it - list.begin());
+            if (index < b->compound_->getNumChildShapes()) {
+                b->compound_->removeChildShapeByIndex(index);  // swaps the last child in
+                std::iter_swap(it, list.end() - 1);
+                list.pop_back();
+            }
+        }
+        b->dirty_ = true;
+    }
+    takeOut(c);
+    c.shape_.reset();
+    c.attached_ = nullptr;
+    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
+    c.world_ = nullptr;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::addJoint(CharacterJoint& j) {
+    if (j.world_) return;
+    j.world_ = this;
+    if (!j.serial_) j.serial_ = nextSerial_++;
+    j.dirty_ = true;
+    joints_.push_back(&j);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeJoint(CharacterJoint& j) {
+    if (j.world_ != this) return;
+    takeOut(j);
+    j.native_.reset();
+    joints_.erase(std::find(joints_.begin(), joints_.end(), &j));
+    j.world_ = nullptr;
+}
+
+// ---- structure ----
+
+void PhysicsWorld::takeOut(RigidBody& b) {
+    takeOutJointsOf(b);
+    if (b.body_ && b.inWorld_) impl_->world.removeRigidBody(b.body_.get());
+    b.inWorld_ = false;
+}
+
+void PhysicsWorld::takeOut(Collider& c) {
+    if (c.object_ && c.inWorld_) impl_->world.removeCollisionObject(c.object_.get());
+    c.object_.reset();
+    c.inWorld_ = false;
+}
+
+void PhysicsWorld::takeOut(CharacterJoint& j) {
+    if (j.native_ && j.native_->inWorld) impl_->world.removeConstraint(j.native_->constraint.get());
+    if (j.native_) {
+        j.native_->inWorld = false;
+        j.native_->constraint.reset();
+    }
+}
+
+void PhysicsWorld::takeOutJointsOf(const RigidBody& b) {
+    if (!b.body_) return;
+    for (CharacterJoint* j : joints_)
+        if (j->native_ && j->native_->inWorld && (j->native_->bodyA == b.body_.get() || j->native_->bodyB == b.body_.get())) {
+            takeOut(*j);
+            j->dirty_ = true;
+            structureDirty_ = true;
+        }
+}
+
+void PhysicsWorld::checkReparenting() {
+    for (Collider* c : colliders_)
+        if (c->parentSeen_ != c->gameObject().transform().parent()) structureDirty_ = true;
+}
+
+void PhysicsWorld::resolveColliders() {
+    for (Collider* c : colliders_) {
+        RigidBody* nearest = nullptr;
+        for (Transform* t = &c->gameObject().transform(); t && !nearest; t = t->parent())
+            for (RigidBody* b : t->gameObject().getComponents<RigidBody>())
+                if (b->world_ == this) {
+                    nearest = b;
+                    break;
+                }
+        if (nearest != c->attached_) {
+            if (c->attached_) c->attached_->dirty_ = true;
+            c->attached_ = nearest;
+            c->dirty_ = true;
+        }
+        c->parentSeen_ = c->gameObject().transform().parent();
+        if (c->dirty_ && c->attached_) c->attached_->dirty_ = true;
+    }
+}
+
+void PhysicsWorld::flush() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    // Bullet's caches keep the order of everything ever added; an emptied world (a scene change)
+    // starts afresh so that replaying a level replays it exactly.
+    // Contacts still owed an exit (both sides alive) keep the old world until they are reported.
+    const auto& owed = impl_->previous;
+    const bool noneOwed = std::all_of(owed.begin(), owed.end(), [](const PairRecord& r) { return !r.a || !r.b; });
+    if (usedSinceFresh_ && noneOwed && impl_->world.getNumCollisionObjects() == 0 && impl_->world.getNumConstraints() == 0) {
+        freshWorld();
+        usedSinceFresh_ = false;
+    }
+    resolveColliders();
+    for (RigidBody* b : bodies_)
+        if (b->dirty_ || !b->inWorld_) buildBody(*b);
+    for (Collider* c : colliders_) {
+        const bool standalone = !c->attached_ || c->trigger_;
+        if (standalone && (c->dirty_ || !c->inWorld_)) buildStandalone(*c);
+    }
+    for (CharacterJoint* j : joints_)
+        if (!j->broken_ && (j->dirty_ || !j->native_ || !j->native_->inWorld)) buildJoint(*j);
+    aabbsStale_ = true;
+}
+
+void PhysicsWorld::buildBody(RigidBody& b) {
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    const bool keepMotion = b.body_ != nullptr;
+    if (keepMotion) {
+        linear = b.body_->getLinearVelocity();
+        angular = b.body_->getAngularVelocity();
+    }
+    takeOut(b);
+    b.body_.reset();
+    b.compound_.reset();
+    b.shapeColliders_.clear();
+
+    Transform& tr = b.gameObject().transform();
+    const glm::vec3 pos = tr.position();
+    const glm::quat rot = tr.rotation();
+    const glm::quat invRot = glm::inverse(rot);
+
+    struct Part {
+        Collider* c;
+        btTransform local;  // in the object's frame, without scale
+        float volume;
+    };
+    std::vector<Part> parts;
+    float totalVolume = 0.0f;
+    glm::vec3 centroid(0.0f);
+    for (Collider* c : colliders_) {
+        if (c->attached_ != &b || c->trigger_) continue;
+        const Transform& ct = c->gameObject().transform();
+        const glm::vec3 scale = glm::abs(ct.lossyScale());
+        if (c->dirty_ || !c->shape_ || c->object_) {
+            takeOut(*c);  // it may have been static until now
+            c->shape_.reset();
+            c->shape_ = c->makeShape(scale);
+            c->shape_->setUserPointer(c);
+            c->dirty_ = false;
+        }
+        const glm::vec3 worldCentre = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
+        const glm::vec3 localPos = invRot * (worldCentre - pos);
+        const glm::quat localRot = invRot * ct.rotation();
+        const float v = std::max(c->volume(scale), 1e-6f);
+        parts.push_back({c, toBt(localPos, localRot), v});
+        totalVolume += v;
+        centroid += localPos * v;
+    }
+    b.autoCom_ = totalVolume > 0.0f ? centroid / totalVolume : glm::vec3(0.0f);
+    const glm::vec3 com = (b.customCom_ ? b.com_ : b.autoCom_);
+
+    b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    const float mass = b.kinematic_ ? 0.0f : b.mass_;
+    btVector3 inertia(0, 0, 0);
+    float friction = 0.0f, restitution = 0.0f;
+    for (const Part& p : parts) {
+        btTransform child = offset(-com) * p.local;
+        b.compound_->addChildShape(child, p.c->shape_.get());
+        b.shapeColliders_.push_back(p.c);
+        friction += p.c->friction_;
+        restitution += p.c->bounciness_;
+        if (mass > 0.0f) {
+            // Each part's own inertia plus its offset from the centre of mass (parallel axes).
+            const float m = b.mass_ * p.volume / totalVolume;
+            btVector3 own(0, 0, 0);
+            p.c->shape_->calculateLocalInertia(m, own);
+            const btVector3 d = child.getOrigin();
+            inertia += own + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                           d.x() * d.x() + d.y() * d.y());
+        }
+    }
+    if (mass > 0.0f && parts.empty()) inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube
+    if (!parts.empty()) {
+        friction /= static_cast<float>(parts.size());
+        restitution /= static_cast<float>(parts.size());
+    } else {
+        friction = 0.6f;
+    }
+
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_.get(), inertia);
+    info.m_startWorldTransform = toBt(pos, rot) * offset(com);
+    info.m_friction = friction;
+    info.m_restitution = restitution;
+    b.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *b.body_;
+    rb.setUserIndex(kBodyObject);
+    rb.setUserPointer(&b);
+    if (b.kinematic_) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (!b.sleepEnabled_) rb.setActivationState(DISABLE_DEACTIVATION);
+        if (b.freezeRotation_) rb.setAngularFactor(0.0f);
+        if (keepMotion) {
+            rb.setLinearVelocity(linear);
+            rb.setAngularVelocity(angular);
+        }
+    }
+    if (!b.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.layerUsed_ = layerOf(b);
+    impl_->world.addRigidBody(&rb);
+    if (!b.useGravity_) rb.setGravity(btVector3(0, 0, 0));
+    b.inWorld_ = true;
+    b.dirty_ = false;
+    b.dampingDt_ = -1.0;
+    b.lastPos_ = b.prevPos_ = b.simPos_ = pos;
+    b.lastRot_ = b.prevRot_ = b.simRot_ = rot;
+}
+
+void PhysicsWorld::buildStandalone(Collider& c) {
+    takeOut(c);
+    c.shape_.reset();
+    const Transform& tr = c.gameObject().transform();
+    c.shape_ = c.makeShape(glm::abs(tr.lossyScale()));
+    c.shape_->setUserPointer(&c);
+    c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    glm::vec3 pos;
+    glm::quat rot;
+    worldPose(tr, pos, rot);
+    o.setWorldTransform(toBt(pos + rot * (c.center_ * tr.lossyScale()), rot));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    o.setFriction(c.friction_);
+    o.setRestitution(c.bounciness_);
+    o.setUserIndex(kColliderObject);
+    o.setUserPointer(&c);
+    int flags = o.getCollisionFlags();
+    if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.attached_) {
+        // Rides with its body: kept awake so its overlaps refresh every step.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Its bounds are refreshed by hand when it moves; asleep, Bullet leaves them alone.
+        o.setActivationState(ISLAND_SLEEPING);
+    }
+    o.setCollisionFlags(flags);
+    c.layerUsed_ = layerOf(c);
+    impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c.inWorld_ = true;
+    c.dirty_ = false;
+    c.lastPos_ = pos;
+    c.lastRot_ = rot;
+}
+
+void PhysicsWorld::buildJoint(CharacterJoint& j) {
+    takeOut(j);
+    j.dirty_ = false;
+    RigidBody* a = j.gameObject().getComponent<RigidBody>();
+    if (!a || !a->inWorld_ || !a->body_) return;  // waits for its body
+    RigidBody* other = j.connected_.get();
+    if (other == a) return;
+    if (j.wantsConnected_ && (!other || !other->inWorld_ || !other->body_)) return;  // waits for the other
+
+    const Transform& ta = a->gameObject().transform();
+    const glm::vec3 anchorWorld = ta.transformPoint(j.anchor_);
+    const glm::quat ra = ta.rotation();
+    glm::vec3 x = ra * j.axis_;
+    x = glm::length(x) > 1e-6f ? glm::normalize(x) : glm::vec3(1, 0, 0);
+    glm::vec3 y = ra * j.swingAxis_;
+    y -= x * glm::dot(x, y);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    const glm::vec3 z = glm::cross(x, y);
+    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+
+    if (!j.native_) j.native_ = std::make_unique<CharacterJoint::Native>();
+    CharacterJoint::Native& n = *j.native_;
+    const btTransform frameA = a->body_->getWorldTransform().inverse() * btTransform(basis, toBt(anchorWorld));
+    if (other) {
+        const Transform& tb = other->gameObject().transform();
+        if (j.autoConfigure_ && !j.configured_) {
+            j.connectedAnchor_ = tb.inverseTransformPoint(anchorWorld);
+            j.configured_ = true;
+        }
+        const btTransform frameB = other->body_->getWorldTransform().inverse() *
+                                   btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
+        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *other->body_, frameA, frameB, RO_XYZ);
+        n.bodyB = other->body_.get();
+    } else {
+        if (j.autoConfigure_ && !j.configured_) {
+            j.connectedAnchor_ = anchorWorld;
+            j.configured_ = true;
+        }
+        // Bullet's one-body form makes the world side A and our body B.
+        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, frameA, RO_XYZ);
+        n.constraint->setFrames(btTransform(basis, toBt(j.connectedAnchor_)), frameA);
+        n.bodyB = nullptr;
+    }
+    n.bodyA = a->body_.get();
+    btGeneric6DofSpring2Constraint& c = *n.constraint;
+    c.setLinearLowerLimit(btVector3(0, 0, 0));
+    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    const float k = 3.14159265f / 180.0f;
+    c.setAngularLowerLimit(btVector3(j.lowTwist_ * k, -j.swing1_ * k, -j.swing2_ * k));
+    c.setAngularUpperLimit(btVector3(j.highTwist_ * k, j.swing1_ * k, j.swing2_ * k));
+    const bool measured = std::isfinite(j.breakForce_) || std::isfinite(j.breakTorque_);
+    c.enableFeedback(measured);
+    n.feedback = btJointFeedback();
+    c.setJointFeedback(measured ? &n.feedback : nullptr);
+    impl_->world.addConstraint(&c, !j.enableCollision_);
+    n.inWorld = true;
+}
+
+void PhysicsWorld::refilterPairs() {
+    // Re-inserting a proxy drops its pairs and finds them again through the filter.
+    const std::uint32_t layers = staleLayers_;
+    staleLayers_ = 0;
+    btCollisionObjectArray& objects = impl_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        const int layer = o->getUserIndex() == kBodyObject ? static_cast<const RigidBody*>(o->getUserPointer())->layerUsed_
+                                                            : static_cast<const Collider*>(o->getUserPointer())->layerUsed_;
+        if (layer >= 0 && ((layers >> layer) & 1u)) impl_->world.refreshBroadphaseProxy(objects[i]);
+    }
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::pushTransforms(double dt) {
+    for (RigidBody* b : bodies_) {
+        if (!b->inWorld_) continue;
+        btRigidBody& rb = *b->body_;
+        if (const int layer = layerOf(*b); layer != b->layerUsed_) {
+            b->layerUsed_ = layer;
+            impl_->world.refreshBroadphaseProxy(&rb);
+        }
+        if (!b->kinematic_) b->applyDamping(dt);
+        const Transform& tr = b->gameObject().transform();
+        const glm::vec3 pos = tr.position();
+        const glm::quat rot = tr.rotation();
+        if (pos != b->lastPos_ || rot != b->lastRot_) {
+            // Moved by someone else: kinematic bodies sweep there (Bullet derives their velocity),
+            // dynamic ones jump.
+            const btTransform t = toBt(pos, rot) * offset((b->customCom_ ? b->com_ : b->autoCom_));
+            rb.setWorldTransform(t);
+            if (!b->kinematic_) {
+                rb.setInterpolationWorldTransform(t);
+                rb.activate(true);
+            }
+            b->lastPos_ = b->simPos_ = pos;
+            b->lastRot_ = b->simRot_ = rot;
+        }
+        b->prevPos_ = b->simPos_;
+        b->prevRot_ = b->simRot_;
+        b->preStepVelocity_ = toGlm(rb.getLinearVelocity());
+        b->preStepAngular_ = toGlm(rb.getAngularVelocity());
+    }
+    for (Collider* c : colliders_) {
+        if (!c->inWorld_ || !c->object_) continue;
+        btCollisionObject& o = *c->object_;
+        if (const int layer = layerOf(*c); layer != c->layerUsed_) {
+            c->layerUsed_ = layer;
+            impl_->world.refreshBroadphaseProxy(&o);
+        }
+        const Transform& tr = c->gameObject().transform();
+        glm::vec3 pos;
+        glm::quat rot;
+        worldPose(tr, pos, rot);
+        if (pos != c->lastPos_ || rot != c->lastRot_) {
+            o.setWorldTransform(toBt(pos + rot * (c->center_ * tr.lossyScale()), rot));
+            impl_->world.updateSingleAabb(&o);
+            c->lastPos_ = pos;
+            c->lastRot_ = rot;
+        }
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (RigidBody* b : bodies_) {
+        if (!b->inWorld_ || b->kinematic_) continue;
+        btRigidBody& rb = *b->body_;
+        if (!rb.isActive()) continue;
+        const btScalar maxW = b->maxAngularVelocity_;
+        const btVector3 w = rb.getAngularVelocity();
+        if (w.length2() > maxW * maxW) rb.setAngularVelocity(w * (maxW / w.length()));
+        const btTransform t = rb.getWorldTransform() * offset(-(b->customCom_ ? b->com_ : b->autoCom_));
+        Transform& tr = b->gameObject().transform();
+        tr.setPosition(toGlm(t.getOrigin()));
+        tr.setRotation(toGlm(t.getRotation()));
+        // Read back: under a parent the stored pose is rounded through its matrices.
+        b->lastPos_ = b->simPos_ = tr.position();
+        b->lastRot_ = b->simRot_ = tr.rotation();
+    }
+}
+
+void PhysicsWorld::fixedStep(double dt) {
+    if (dt <= 0.0) return;
+    checkReparenting();
+    flush();
+    if (staleLayers_) refilterPairs();
+    pushTransforms(dt);
+    for (CharacterJoint* j : joints_)  // the solver adds to the feedback; each step reads its own
+        if (j->native_ && j->native_->inWorld) j->native_->feedback = btJointFeedback();
+    impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    ++steps_;
+    usedSinceFresh_ = true;
+    writeBack();
+    aabbsStale_ = true;
+    reportContacts();
+    checkJoints();
+}
+
+void PhysicsWorld::update() {
+    const TimeState* ts = Time::state();
+    if (!ts || ts->fixedDeltaTime <= 0.0) return;
+    const float alpha = static_cast<float>(std::clamp((ts->time - ts->fixedTime) / ts->fixedDeltaTime, 0.0, 1.0));
+    for (RigidBody* b : bodies_) {
+        if (b->interpolation_ != Interpolation::Interpolate || !b->inWorld_ || b->kinematic_) continue;
+        if (b->prevPos_ == b->simPos_ && b->prevRot_ == b->simRot_) continue;
+        Transform& tr = b->gameObject().transform();
+        tr.setPosition(glm::mix(b->prevPos_, b->simPos_, alpha));
+        tr.setRotation(glm::slerp(b->prevRot_, b->simRot_, alpha));
+        b->lastPos_ = tr.position();
+        b->lastRot_ = tr.rotation();
+    }
+}
+
+// ---- contacts ----
+
+namespace {
+
+/// Calls hook on every component of the collider's object and of its body's object, if different.
+template <class Hook>
+void deliver(Collider& own, Hook hook) {
+    GameObject* targets[2] = {&own.gameObject(), nullptr};
+    if (RigidBody* b = own.attachedRigidBody(); b && &b->gameObject() != targets[0]) targets[1] = &b->gameObject();
+    for (GameObject* g : targets) {
+        if (!g || !g->activeInHierarchy() || g->isPendingDestroy()) continue;
+        std::vector<Ref<Component>> list;
+        list.reserve(g->components().size());
+        for (const auto& c : g->components()) list.emplace_back(c.get());
+        for (Ref<Component>& r : list)
+            if (Component* c = r.get(); c && !c->isPendingDestroy()) hook(*c);
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::reportContacts() {
+    std::vector<PairRecord>& cur = impl_->current;
+    cur.clear();
+    // Velocity of a point as it was before this step's solver ran: what the two sides met with.
+    auto pointVelocityOf = [](const btCollisionObject* o, const btVector3& p) {
+        if (o->getUserIndex() != kBodyObject) return glm::vec3(0.0f);
+        const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+        const btRigidBody* rb = b->body_.get();
+        if (!rb) return glm::vec3(0.0f);
+        if (b->kinematic_) return toGlm(rb->getLinearVelocity());
+        return b->preStepVelocity_ + glm::cross(b->preStepAngular_, toGlm(p - rb->getCenterOfMassPosition()));
+    };
+    btDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            Collider* c0 = colliderOf(o0, pt.m_index0);
+            Collider* c1 = colliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            PairRecord r;
+            const bool swap = c1->serial_ < c0->serial_;
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            r.sa = a->serial_;
+            r.sb = b->serial_;
+            r.a = Ref<Collider>(a);
+            r.b = Ref<Collider>(b);
+            r.trigger = a->trigger_ || b->trigger_;
+            r.depth = pt.getDistance();
+            const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            r.point = toGlm(p);
+            // Bullet's normal points from body 1 to body 0.
+            r.normal = toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+            const glm::vec3 v0 = pointVelocityOf(o0, p), v1 = pointVelocityOf(o1, p);
+            r.relVelocity = swap ? v0 - v1 : v1 - v0;
+            cur.push_back(std::move(r));
+        }
+    }
+    // One record per collider pair, the deepest point kept; sorted so callbacks run in a fixed order.
+    std::sort(cur.begin(), cur.end(), [](const PairRecord& x, const PairRecord& y) {
+        if (x.sa != y.sa) return x.sa < y.sa;
+        if (x.sb != y.sb) return x.sb < y.sb;
+        return x.depth < y.depth;
+    });
+    cur.erase(std::unique(cur.begin(), cur.end(),
+                          [](const PairRecord& x, const PairRecord& y) { return x.sa == y.sa && x.sb == y.sb; }),
+              cur.end());
+
+    std::vector<PairRecord> exits, enters;
+    const std::vector<PairRecord>& prev = impl_->previous;
+    auto less = [](const PairRecord& x, const PairRecord& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; };
+    std::set_difference(prev.begin(), prev.end(), cur.begin(), cur.end(), std::back_inserter(exits), less);
+    std::set_difference(cur.begin(), cur.end(), prev.begin(), prev.end(), std::back_inserter(enters), less);
+    impl_->previous.swap(impl_->current);
+
+    auto fire = [](const PairRecord& r, bool enter) {
+        Collider* a = r.a.get();
+        Collider* b = r.b.get();
+        if (!a || !b) return;  // one side is gone: nobody left to tell what it touched
+        for (int side = 0; side < 2; ++side) {
+            Collider* own = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
+            if (!r.a.get() || !r.b.get()) return;  // an earlier callback destroyed one
+            Contact c;
+            c.otherObject = &other->gameObject();
+            c.otherCollider = other;
+            c.ownCollider = own;
+            if (!r.trigger) {
+                c.point = r.point;
+                c.normal = side == 0 ? r.normal : -r.normal;
+                c.relativeVelocity = side == 0 ? r.relVelocity : -r.relVelocity;
+            }
+            const bool trigger = r.trigger;
+            deliver(*own, [&](Component& comp) {
+                if (trigger) enter ? comp.onTriggerEnter(c) : comp.onTriggerExit(c);
+                else enter ? comp.onCollisionEnter(c) : comp.onCollisionExit(c);
+            });
+        }
+    };
+    for (const PairRecord& r : exits) fire(r, false);
+    for (const PairRecord& r : enters) fire(r, true);
+}
+
+// ---- joints ----
+
+void PhysicsWorld::checkJoints() {
+    struct Broken {
+        Ref<CharacterJoint> joint;
+        float force;
+    };
+    std::vector<Broken> broken;
+    for (CharacterJoint* j : joints_) {
+        if (!j->native_ || !j->native_->inWorld || !j->native_->constraint->needsFeedback()) continue;
+        const btGeneric6DofSpring2Constraint& c = *j->native_->constraint;
+        const btJointFeedback& fb = j->native_->feedback;
+        const bool ownIsB = j->native_->bodyB == nullptr;  // fixed to the world
+        const btVector3 anchor = (ownIsB ? c.getCalculatedTransformB() : c.getCalculatedTransformA()).getOrigin();
+        const btVector3 arm = anchor - (ownIsB ? c.getRigidBodyB() : c.getRigidBodyA()).getCenterOfMassPosition();
+        const btVector3& f = ownIsB ? fb.m_appliedForceBodyB : fb.m_appliedForceBodyA;
+        const btVector3& t = ownIsB ? fb.m_appliedTorqueBodyB : fb.m_appliedTorqueBodyA;
+        // The feedback torque is about the body's centre of mass; the joint's own torque excludes
+        // the moment of its force about that point.
+        const float force = f.length();
+        const float torque = (t - arm.cross(f)).length();
+        j->lastForce_ = force;
+        j->lastTorque_ = torque;
+        if (force > j->breakForce_ || torque > j->breakTorque_) broken.push_back({Ref<CharacterJoint>(j), force});
+    }
+    for (Broken& b : broken) {
+        CharacterJoint* j = b.joint.get();
+        if (!j || j->broken_) continue;
+        j->broken_ = true;
+        takeOut(*j);
+        GameObject& owner = j->gameObject();
+        std::vector<Ref<Component>> list;
+        for (const auto& c : owner.components()) list.emplace_back(c.get());
+        for (Ref<Component>& r : list)
+            if (Component* c = r.get(); c && !c->isPendingDestroy()) c->onJointBreak(b.force);
+        if (CharacterJoint* still = b.joint.get(); still && !still->isPendingDestroy()) owner.world().destroy(*still);
+    }
+}
+
+// ---- queries ----
+
+namespace {
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    const RaycastOptions& options;
+    bool all;
+    std::vector<RaycastHit>* hits;
+    std::vector<float> fractions;
+    btVector3 from, to;
+
+    RayCallback(const RaycastOptions& o, bool a, std::vector<RaycastHit>* h, const btVector3& f, const btVector3& t)
+        : options(o), all(a), hits(h), from(f), to(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        RigidBody* body = nullptr;
+        Collider* collider = nullptr;
+        if (o->getUserIndex() == kBodyObject) body = static_cast<RigidBody*>(o->getUserPointer());
+        else if (o->getUserIndex() == kColliderObject) collider = static_cast<Collider*>(o->getUserPointer());
+        else return false;
+        const Component& comp = body ? static_cast<const Component&>(*body) : *collider;
+        const int layer = comp.gameObject().layer();
+        if (!((options.layerMask >> layer) & 1u)) return false;
+        if (collider && collider->isTrigger() && options.triggers == QueryTriggers::Ignore) return false;
+        const RigidBody* owner = body ? body : collider->attachedRigidBody();
+        if (options.ignoreBody && owner == options.ignoreBody) return false;
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const btCollisionObject* o = r.m_collisionObject;
+        RaycastHit h;
+        if (o->getUserIndex() == kBodyObject) {
+            h.rigidBody = static_cast<RigidBody*>(o->getUserPointer());
+            h.collider = colliderOf(o, index);
+        } else {
+            h.collider = static_cast<Collider*>(o->getUserPointer());
+            h.rigidBody = h.collider->attachedRigidBody();
+            h.triangleIndex = index;
+        }
+        if (!h.collider) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = toGlm(n.length2() > 0 ? n.normalized() : n);
+        h.point = toGlm(from.lerp(to, r.m_hitFraction));
+        h.distance = (to - from).length() * r.m_hitFraction;
+        m_collisionObject = o;
+        if (all) {
+            hits->push_back(h);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        hits->assign(1, h);
+        return r.m_hitFraction;
+    }
+};
+
+} // namespace
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 const RaycastOptions& options) {
+    std::vector<RaycastHit> hits;
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return hits;
+    flush();
+    if (aabbsStale_) {
+        impl_->world.updateAabbs();
+        aabbsStale_ = false;
+    }
+    const float dist = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 from = toBt(origin), to = toBt(origin + direction / len * dist);
+    RayCallback cb(options, true, &hits, from, to);
+    impl_->world.rayTest(from, to, cb);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           const RaycastOptions& options) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
+    flush();
+    if (aabbsStale_) {
+        impl_->world.updateAabbs();
+        aabbsStale_ = false;
+    }
+    const float dist = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 from = toBt(origin), to = toBt(origin + direction / len * dist);
+    std::vector<RaycastHit> hits;
+    RayCallback cb(options, false, &hits, from, to);
+    impl_->world.rayTest(from, to, cb);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+} // namespace engine::physics

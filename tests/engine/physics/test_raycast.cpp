@@ -1,0 +1,128 @@
+// Ray casts report the nearest collider with its point, normal and distance.
+#include "PhysicsTestContext.h"
+
+#include "engine/physics/MeshCollider.h"
+
+#include <gtest/gtest.h>
+
+using namespace physicstest;
+
+TEST(Raycast, HitsTheNearestColliderWithPointNormalAndDistance) {
+    PhysicsTestContext ctx;
+    ctx.staticBox("Far", {0, 0, 10}, {2, 2, 1});
+    ctx.staticBox("Near", {0, 0, 5}, {2, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(ctx.physics.raycast({0, 0, 0}, {0, 0, 2}, 100, hit));  // the direction need not be unit
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    EXPECT_FALSE(ctx.physics.raycast({0, 0, 0}, {0, 0, 1}, 4.0f, hit));  // too short
+
+    const auto all = ctx.physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject()->name(), "Near");
+    EXPECT_EQ(all[1].gameObject()->name(), "Far");
+}
+
+TEST(Raycast, LayerMaskTriggersAndTheCastersOwnBodyAreSkippedOnRequest) {
+    PhysicsTestContext ctx;
+    engine::GameObject& trigger = ctx.staticBox("Volume", {0, 0, 2}, {2, 2, 1});
+    trigger.getComponent<BoxCollider>()->setTrigger(true);
+    engine::GameObject& wall = ctx.staticBox("Wall", {0, 0, 5}, {2, 2, 1});
+    wall.setLayer(3);
+    ctx.staticBox("Back", {0, 0, 9}, {2, 2, 1});
+    RigidBody& self = ctx.dynamicBox("Self", {0, 0, 0.5f}, {0.2f, 0.2f, 0.2f});
+    self.setUseGravity(false);
+    ctx.step();
+
+    struct Case {
+        RaycastOptions options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{kAllLayers, QueryTriggers::Collide, nullptr}, "Self"},
+        {{kAllLayers, QueryTriggers::Collide, &self}, "Volume"},
+        {{kAllLayers, QueryTriggers::Ignore, &self}, "Wall"},
+        {{kAllLayers & ~(1u << 3), QueryTriggers::Ignore, &self}, "Back"},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(ctx.physics.raycast({0, 0, 0}, {0, 0, 1}, 100, hit, c.options)) << c.expected;
+        EXPECT_EQ(hit.gameObject()->name(), c.expected);
+    }
+}
+
+TEST(Raycast, ARayStartingInsideABodyDoesNotHitThatBody) {
+    PhysicsTestContext ctx;
+    ctx.staticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    RigidBody& car = ctx.dynamicBox("Car", {0, 0.9f, 0}, {2, 1, 4});
+    car.setUseGravity(false);
+    ctx.step();
+    RaycastHit hit;
+    ASSERT_TRUE(ctx.physics.raycast(car.position(), {0, -1, 0}, 1.0f, hit));  // the monitor's ground test
+    EXPECT_EQ(hit.gameObject()->name(), "Ground");
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);
+}
+
+TEST(Raycast, SeesBodiesWhereTheyAreAfterTheLastStep) {
+    PhysicsTestContext ctx;
+    RigidBody& ball = ctx.dynamicSphere("Ball", {0, 0, 0});
+    ball.setUseGravity(false);
+    ball.setVelocity({0, 0, 50});
+    ctx.step(10);  // 10 m along z
+    RaycastHit hit;
+    ASSERT_TRUE(ctx.physics.raycast({0, 5, 10}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidBody, &ball);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST(Raycast, HitsTriangleMeshesAndReportsTheTriangle) {
+    PhysicsTestContext ctx;
+    auto mesh = std::make_shared<MeshShapeData>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    engine::GameObject& road = ctx.world().createObject("Road");
+    road.transform().setPosition({0, 1, 0});
+    road.transform().setLocalScale({2, 1, 2});
+    road.addComponent<MeshCollider>().setMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(ctx.physics.raycast({8, 5, 1}, {0, -1, 0}, 10, hit));  // scaled: 8 is on the road
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-4f);
+    // A body lands on it.
+    RigidBody& box = ctx.dynamicBox("Box", {0, 3, 0});
+    ctx.simulate(2.0);
+    EXPECT_NEAR(box.gameObject().transform().position().y, 1.5f, 0.05f);
+}
+
+TEST(Raycast, SwitchingOffOneColliderOfABodyLeavesTheOthersMappedRight) {
+    PhysicsTestContext ctx;
+    engine::GameObject& car = ctx.world().createObject("Car");
+    RigidBody& body = car.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    std::vector<BoxCollider*> parts;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& part = ctx.world().createObject("Part" + std::to_string(i), &car.transform());
+        part.transform().setLocalPosition({3.0f * static_cast<float>(i), 0, 0});
+        parts.push_back(&part.addComponent<BoxCollider>());
+    }
+    ctx.step();
+    auto hitAt = [&](float x) -> std::string {
+        RaycastHit hit;
+        if (!ctx.physics.raycast({x, 5, 0}, {0, -1, 0}, 10, hit)) return "none";
+        return hit.gameObject()->name();
+    };
+    parts[0]->setEnabled(false);  // the last child takes its place inside the compound
+    EXPECT_EQ(hitAt(0), "none");
+    EXPECT_EQ(hitAt(3), "Part1");
+    EXPECT_EQ(hitAt(6), "Part2");
+    ctx.step();  // rebuilt with the remaining two
+    EXPECT_EQ(hitAt(0), "none");
+    EXPECT_EQ(hitAt(6), "Part2");
+    parts[0]->setEnabled(true);
+    EXPECT_EQ(hitAt(0), "Part0");
+    EXPECT_EQ(body.shapeColliders().size(), 3u);
+}
