@@ -1,11 +1,25 @@
 #include "app/Scenes.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Script.h"
 #include "engine/core/Trace.h"
+#include "engine/device/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "tandem/audio/SoundClips.h"
+#include "tandem/game/PlayerManager.h"
+#include "vehicle/drive/DriveActions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +31,12 @@ namespace app {
 
 struct RunContext::Modules {
     engine::KeyValueStore store;
+    std::unique_ptr<engine::platform::Window> window;
+    engine::input::Input* input = nullptr;
+    engine::ui::EventSystem* events = nullptr;
+    engine::ui::UiSystem* ui = nullptr;
+    engine::render::RenderSystem* render = nullptr;
+    std::unique_ptr<engine::ui::UiRenderer> uiRenderer;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
@@ -62,25 +82,81 @@ void dumpStore(RunContext& run) {
     if (!out) spdlog::error("--dump-store: cannot write {}", target);
 }
 
+// The window: a real one under a display, SDL's offscreen driver (Mesa EGL) without one. A run
+// that cannot open any carries on with the null renderer, as --headless does.
+void openWindow(RunContext& run) {
+    if (run.options.headless) return;
+    engine::platform::WindowConfig config;
+    config.title = engine::Settings::getString("productName", "Tandem Drive");
+    config.size = {engine::Settings::getInt("window.width", 1280), engine::Settings::getInt("window.height", 720)};
+    std::string error;
+    run.modules->window = engine::platform::Window::create(config, &error);
+    if (!run.modules->window) spdlog::warn("window: {}; running without drawing", error);
+}
+
 } // namespace
 
 bool setUpModules(RunContext& run, std::string& error) {
-    (void)error;
     run.modules = std::make_unique<RunContext::Modules>();
+    RunContext::Modules& m = *run.modules;
     openStore(run);
+    // Headless runs record what would have been played; a machine without a sound card falls
+    // back to the same silent device.
+    engine::Audio::installDefault(run.options.headless);
+    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), error)) return false;
+
+    openWindow(run);
+    engine::Engine& e = run.engine;
+    // Frame order of the subsystems: input first (after the script that injects into it), then
+    // the pointer events, the interface layout, tweens, physics steps and finally drawing.
+    m.input = &e.addSubsystem<engine::input::Input>();
+    if (m.window) m.input->setWindow(m.window.get());
+    m.events = &e.addSubsystem<engine::ui::EventSystem>(m.input);
+    engine::ui::UiSystem::Config uiConfig;
+    uiConfig.fontPath = engine::Settings::getString("ui.font", uiConfig.fontPath);
+    uiConfig.boldFontPath = engine::Settings::getString("ui.boldFont", uiConfig.boldFontPath);
+    m.ui = &e.addSubsystem<engine::ui::UiSystem>(e.dispatcher(), uiConfig);
+    e.addSubsystem<engine::TweenSystem>();
+    e.addSubsystem<engine::physics::PhysicsWorld>();
+    m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
+    if (m.render->drawing()) {
+        m.uiRenderer = std::make_unique<engine::ui::UiRenderer>();
+        m.render->addOverlayPass(
+            [&m](const engine::render::FrameTarget& target) {
+                m.uiRenderer->draw(m.ui->build(target.pixelSize), target.pixelSize, target.framebuffer);
+            },
+            100);
+    }
+    for (const auto& [seconds, file] : run.options.screenshots)
+        run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
 
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
+    RunContext::Modules& m = *run.modules;
+    if (run.options.stats && m.render)
+        std::fprintf(stdout, "frame times: %s\n", m.render->frameTimes().summary().c_str());
     dumpStore(run);
-    engine::Store::unbindIf(&run.modules->store);
-    run.modules->store.close();
+    // Objects and subsystems go while the window's GL context still exists.
+    m.uiRenderer.reset();
+    run.engine.shutdown();
+    m.window.reset();
+    engine::Audio::shutdown();
+    engine::Store::unbindIf(&m.store);
+    m.store.close();
 }
 
 void defineScriptActions(RunContext& run) {
     engine::Engine& e = run.engine;
+    RunContext::Modules& m = *run.modules;
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
+    engine::input::defineInputActions(run.script, *m.input, *m.events);
+    m.render->defineScriptActions(run.script);
+    vehicle::defineDriveActions(run.script, [] {
+        tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
+        return player ? player->car() : nullptr;
+    });
 }
 
 } // namespace app

@@ -3,21 +3,30 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "tandem/frontend/PlaceholderMenu.h"
+#include "tandem/game/InGameScene.h"
 #include "tandem/services/BootScene.h"
+#include "tandem/state/SharedState.h"
 
 namespace app {
 
 void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene(0, "Boot", tandem::BuildBootScene);
     scenes.registerScene(1, "MainMenu", tandem::BuildPlaceholderMenu);
+    scenes.registerScene(2, "InGame", tandem::BuildInGameScene);
 }
 
 std::string startSceneFor(RunContext& run, std::string& error) {
     const Options& o = run.options;
+    if (o.playLevel) {
+        // As if the menu had chosen: the level scene reads these after the menu is gone.
+        tandem::MenuShared::playWithoutChain = o.mode == "race";
+        tandem::LevelSelectionShared::LevelNumber = *o.playLevel;
+        tandem::UpgradeShared::carIndex = o.vehicle.value_or(0);
+        tandem::GameManagerShared::cameFromMenu = true;
+    }
     std::string scene = !o.scene.empty() ? o.scene : o.playLevel ? "InGame" : "Boot";
     if (!run.engine.scenes().hasScene(scene)) {
-        error = o.playLevel ? "--play: the level scene \"InGame\" is not part of this build yet"
-                            : "--scene: there is no scene named '" + scene + "' (scenes: Boot, MainMenu)";
+        error = "--scene: there is no scene named '" + scene + "' (scenes: Boot, MainMenu, InGame)";
         return {};
     }
     return scene;

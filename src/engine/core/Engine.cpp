@@ -16,13 +16,19 @@ Engine::Engine(std::unique_ptr<Clock> clock, Config config)
 }
 
 Engine::~Engine() {
-    // Subsystems may own bodies or GPU objects that components reference: drop the world first.
-    world_.reset();
-    subsystems_.clear();
+    shutdown();
     if (current_ == this) {
         current_ = nullptr;
         Time::bind(nullptr);
     }
+}
+
+void Engine::shutdown() {
+    // Subsystems may own bodies or GPU objects that components reference: drop the world first,
+    // then the subsystems, the last added first (the renderer before what it draws).
+    if (world_) world_.reset();
+    byType_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
 void Engine::frame() {

@@ -68,6 +68,11 @@ public:
         return current_ ? current_->subsystem<T>() : nullptr;
     }
 
+    /// Destroys every object, then the subsystems in reverse order of adding. The program calls
+    /// it while the resources they use (the window's GL context) still exist; ~Engine calls it too.
+    void shutdown();
+    bool isShutDown() const { return world_ == nullptr; }
+
     /// Runs one frame.
     void frame();
     /// Runs frames until quit() is called.

@@ -1,0 +1,32 @@
+#include "tandem/game/ChainLink.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tandem/game/GameManager.h"
+#include "vehicle/drive/Chain.h"
+
+namespace tandem {
+
+void ChainLink::onEnable() {
+    isLevelFail = false;
+    if (LevelFail_) LevelFail_->setActive(false);
+    AllChild.clear();
+    for (engine::Transform* child : gameObject().transform().children()) AllChild.emplace_back(&child->gameObject());
+    islinkedCount = static_cast<int>(AllChild.size());
+    startUpdate = false;
+    invoke("StartUpdate", 0.5, [this] { startUpdate = true; });
+}
+
+void ChainLink::update() {
+    if (!startUpdate) return;
+    checklinkCount = 0;
+    for (const auto& link : AllChild)
+        if (link && vehicle::Chain::linkHasJoint(*link)) ++checklinkCount;
+    if (checklinkCount == islinkedCount || isLevelFail) return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->isLevelComplete) return;  // asked again next frame
+    gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("chain"); });
+    isLevelFail = true;
+}
+
+} // namespace tandem

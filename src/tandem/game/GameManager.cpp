@@ -1,0 +1,348 @@
+#include "tandem/game/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/store/Store.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "tandem/audio/AudioClipManager.h"
+#include "tandem/audio/SoundClips.h"
+#include "tandem/game/AiManager.h"
+#include "tandem/game/LevelRules.h"
+#include "tandem/game/VantorCameraView.h"
+#include "tandem/game/level/LevelData.h"
+#include "tandem/game/level/LevelsInstantiate.h"
+#include "tandem/state/GameEnum.h"
+#include "tandem/state/StoredFlag.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/drive/AICarController.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tandem {
+
+namespace {
+
+/// Physics layer of the vehicle bodies whose mutual collisions the chained mode switches off.
+constexpr int kChainedLayer = 8;
+
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void playSlot(int slot) { AudioClipManager::Instance->Play(slot); }
+
+template <class T>
+engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, const char* what) {
+    // The choice comes from the menu or the command line; a bad one is reported, never read
+    // outside the list.
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[index]) {
+        spdlog::error("level: {} {} is not in the scene's list of {}", what, index, list.size());
+        return nullptr;
+    }
+    return list[index].get();
+}
+
+} // namespace
+
+// ---- creation and first frame ----
+
+void GameManager::awake() {
+    if (cameFromMenu) isTesting = false;
+    isLevelComplete = false;
+    isLevelFail = false;
+    eRaceResults = raceResults::none;
+    instance.set(this);
+    UpdateCoinText();
+    StoredFlags::HELP.CreateIfMissing(false);
+    show(controls, false);
+    show(loading, false);
+}
+
+void GameManager::onDestroy() { instance.clearIf(this); }
+
+void GameManager::start() {
+    playWithoutChain = isTesting || MenuShared::playWithoutChain;
+    if (!playWithoutChain) {
+        show(raceTracker, false);
+        if (mainCamera)
+            if (auto* cam = mainCamera->getComponent<engine::render::Camera>()) cam->usePhysicalProperties = false;
+    }
+    show(instruction_1, false);
+    invoke("ShowInstruction_1", 1.0, [this] { ShowInstruction_1(); });
+    if (auto* player = AudioClipManager::Instance.get()) {
+        player->SetSound(0, SoundClips::shared().clip(playBgSound));
+        player->Play(0);
+    }
+    BuildLevel();
+    if (runActions) runActions(kPageInGame, LevelSelectionShared::LevelNumber);
+    traceLevel("start", "");
+}
+
+int GameManager::CurrentLevelNumber() const { return isTesting ? testingLevel : LevelSelectionShared::LevelNumber; }
+
+engine::GameObject* GameManager::PlayerBody() const {
+    engine::GameObject* v = myVehicle.get();
+    if (!v || v->transform().childCount() == 0) return nullptr;
+    return &v->transform().children()[0]->gameObject();
+}
+
+void GameManager::BuildLevel() {
+    const int level = CurrentLevelNumber();
+    engine::GameObject* levelTemplate = nullptr;
+    if (levelss && level >= 1 && level <= levelss->levels()) levelTemplate = levelss->levelTemplate(level);
+    if (!levelTemplate) spdlog::error("level: there is no level {} to build", level);
+    if (isTesting) {
+        myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, "testing player vehicle");
+        aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "testing AI vehicle");
+    } else if (cameFromMenu) {
+        myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, "vehicle");
+        aiVehicle = ai_Vehicle.empty() ? nullptr
+                                       : pick(ai_Vehicle, engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
+                                              "AI vehicle");
+    } else {
+        spdlog::error("level: the level scene was opened without a level chosen in the menu");
+    }
+    if (!levelTemplate || !myVehicle || !aiVehicle) {
+        SetAiSpeed();  // the note still reads right, though nothing can be driven
+        return;
+    }
+
+    if (!StoredFlags::HELP.get()) show(controlsHelp, true);
+    myVehicle->setActive(true);
+    aiVehicle->setActive(true);
+
+    engine::World& world = gameObject().world();
+    engine::GameObject* copy = world.instantiate(*levelTemplate, levelsHolder ? &levelsHolder->transform() : nullptr);
+    copy->setActive(true);
+    copy->transform().setPosition({0.0f, 0.0f, -1000.0f});
+    copy->transform().setEulerAngles(glm::vec3(0.0f));
+    myLevel = copy;
+    if (auto* data = copy->getComponent<LevelData>()) data->timeToReachText = timeToReachText;
+
+    AiManager* ai = AiManager::instance.get();
+    if (chainJointLeft) {
+        myVehicle->transform().setPosition(chainJointLeft->transform().position());
+        myVehicle->transform().setRotation(chainJointLeft->transform().rotation());
+    }
+    if (chainJointRight) {
+        aiVehicle->transform().setPosition(chainJointRight->transform().position() +
+                                           (ai ? ai->chainAttachPos : glm::vec3(0.0f)));
+        aiVehicle->transform().setRotation(chainJointRight->transform().rotation());
+    }
+    if (engine::GameObject* body = PlayerBody(); body && chainJointLeft)
+        chainJointLeft->transform().setParent(&body->transform());
+    if (chainJointRight) chainJointRight->transform().setParent(&aiVehicle->transform());
+    invoke("AttachChainToChainHolder", 1.0, [this] { AttachChainToChainHolder(); });
+
+    if (auto* physics = engine::physics::PhysicsWorld::get())
+        physics->ignoreLayerCollision(kChainedLayer, kChainedLayer, !playWithoutChain);
+    if (chainBuilder && !playWithoutChain) chain = chainBuilder(*this);
+    show(chain, !playWithoutChain);
+
+    if (auto* follow = world.findObjectOfType<vehicle::FollowCamera>(true)) {
+        follow->setTarget(PlayerBody());
+        follow->snap();
+    }
+    SetAiSpeed();
+    for (auto& fn : onLevelBuilt) fn();
+}
+
+void GameManager::SetAiSpeed() {
+    aiSped = AiSpeedForLevel(CurrentLevelNumber(), playWithoutChain);
+    if (aiVehicle)
+        if (auto* driver = aiVehicle->getComponentInChildren<vehicle::AICarController>(true)) driver->maxSpeed = aiSped;
+    if (aiSpeedTxtDescription) aiSpeedTxtDescription->setText(AiSpeedDescription(aiSped));
+}
+
+void GameManager::AttachChainToChainHolder() {
+    AiManager* ai = AiManager::instance.get();
+    if (chainJointRight && ai && ai->chainHolder)
+        chainJointRight->transform().setPosition(ai->chainHolder->transform().position());
+}
+
+// ---- instruction, help, countdown ----
+
+void GameManager::ShowInstruction_1() {
+    show(instruction_1, true);
+    if (playWithChainDes) playWithChainDes->setText(ModeInstruction(playWithoutChain));
+}
+
+void GameManager::HideInstruction_1() {
+    if (StoredFlags::HELP.get()) {
+        if (countDownTxt) countDownTxt->gameObject().setActive(true);
+        CountDown();
+        show(controls, false);
+    }
+    playSlot(2);
+    show(instruction_1, false);
+    if (VantorCameraView::instance) VantorCameraView::instance->DefaultCamera();
+    if (!StoredFlags::HELP.get()) {
+        show(help, true);
+        invoke("DisableAllStartHelp", 1.0, [this] { DisableAllStartHelp(); });
+    }
+}
+
+void GameManager::DisableAllStartHelp() {
+    StoredFlags::HELP.set(true);
+    show(help, false);
+    show(handHelp, false);
+    if (countDownTxt) countDownTxt->gameObject().setActive(true);
+    CountDown();
+}
+
+void GameManager::CountDown() {
+    // Real-time waits: the countdown runs on while the game is paused.
+    runAsync(CountDownRoutine());
+}
+
+// A member coroutine, not a capturing lambda: the frame keeps `this`, a lambda's captures
+// would die with the temporary lambda.
+engine::Routine GameManager::CountDownRoutine() {
+    for (int i = 3; i >= 0; --i) {
+        if (countDownTxt) {
+            engine::Transform& t = countDownTxt->gameObject().transform();
+            t.setLocalScale(glm::vec3(0.0f));
+            countDownTxt->setAlpha(1.0f);
+            engine::Tween::scaleFrom(t, engine::Axes::all(3.0f), 0.9f).ease(engine::Ease::OutQuad);
+            engine::Tween::alphaTo(*countDownTxt, 0.0f, 0.7f).ignoreTimeScale();
+            countDownTxt->setText(i == 0 ? std::string("GO!") : std::to_string(i));
+        }
+        co_await engine::WaitForRealSeconds{1.0};
+    }
+    show(controls, true);
+    if (LevelData* data = myLevel ? myLevel->getComponent<LevelData>() : nullptr) data->starttimerdelegate.raise();
+    for (auto& release : onControlsReady) release();
+    co_await engine::WaitForRealSeconds{1.0};
+    if (countDownTxt) countDownTxt->gameObject().setActive(false);
+    show(controls, true);
+}
+
+void GameManager::TextAlphaOne() {
+    if (countDownTxt) countDownTxt->setAlpha(1.0f);
+}
+
+void GameManager::OffCountDownText() {
+    if (countDownTxt) countDownTxt->gameObject().setActive(false);
+    show(controls, true);
+}
+
+// ---- ends of a level ----
+
+void GameManager::LevelComplete(const char* rule) {
+    if (isLevelFail) return;
+    playSlot(6);
+    if (runActions) runActions(kPageLevelComplete, LevelSelectionShared::LevelNumber);
+    invoke("EnableLCPage", 1.0, [this] { show(levelCompletePage, true); });
+    MoveRaceTracker();
+    if (!isTesting) NextLevelUnlock();
+    if (!completeTraced_) traceLevel("complete", rule);
+    completeTraced_ = true;
+}
+
+void GameManager::ShowLevelFailPopUp(const char* rule) {
+    MoveRaceTracker();
+    playSlot(3);
+    const bool first = !isLevelFail;
+    isLevelFail = true;
+    if (runActions) runActions(kPageLevelFail, LevelSelectionShared::LevelNumber);
+    invoke("ShowLFPage", 1.0, [this] { show(levelFailPage, true); });
+    if (first) traceLevel("fail", rule);
+}
+
+void GameManager::NextLevelUnlock() { GameEnum::RaiseLevelCounter(playWithoutChain, LevelSelectionShared::LevelNumber); }
+
+void GameManager::StopVehicles() {
+    show(myVehicle, false);
+    show(aiVehicle, false);
+}
+
+void GameManager::UpdateCoinText() {
+    if (totalCoins) totalCoins->setText(std::to_string(engine::Store::getInt(GameEnum::TotalCoins, 0)));
+}
+
+void GameManager::MoveRaceTracker() {
+    if (raceTracker) engine::Tween::moveTo(*raceTracker, engine::Space::World, engine::Axes::y(1500.0f), 0.5f);
+}
+
+// ---- pause and leaving ----
+
+void GameManager::PauseClick() {
+    playSlot(2);
+    show(pausePage, true);
+    engine::Time::setTimeScale(0.0);
+}
+
+void GameManager::ResumeClick() {
+    playSlot(2);
+    show(pausePage, false);
+    engine::Time::setTimeScale(1.0);
+}
+
+void GameManager::HomeClick() {
+    show(loading, true);
+    playSlot(2);
+    engine::Time::setTimeScale(1.0);
+    if (auto* e = engine::Engine::current()) e->scenes().loadScene("MainMenu");
+}
+
+void GameManager::PauseRetryClick() {
+    show(loading, true);
+    playSlot(2);
+    engine::Time::setTimeScale(1.0);
+    show(levelFailPage, true);
+}
+
+void GameManager::ShowInstruction_2() { show(instruction_2, true); }
+
+void GameManager::HideInstruction_2() {
+    show(instruction_2, false);
+    playSlot(2);
+}
+
+// ---- effects nothing in the level starts on its own ----
+
+void GameManager::ThunderLightning() {
+    startRoutine(LightningRoutine());
+}
+
+engine::Routine GameManager::LightningRoutine() {
+    auto set = [](float v) { engine::render::RenderSettings::current().ambientSkyColor = {v, v, v, 1.0f}; };
+    for (;;) {
+        set(1.0f);
+        co_await engine::WaitForSeconds{0.2};
+        set(0.0f);
+        co_await engine::WaitForSeconds{0.2};
+        set(1.0f);
+        co_await engine::WaitForSeconds{0.2};
+        set(0.0f);
+        co_await engine::WaitForSeconds{15.0};
+    }
+}
+
+void GameManager::FadeScreenIn() {
+    if (!screenFader) return;
+    screenFader->setActive(true);
+    auto* fader = screenFader->getComponent<engine::ui::Graphic>();
+    if (!fader) return;
+    engine::Tween::alphaTo(*fader, 1.0f, 0.5f).ignoreTimeScale();
+    invoke("FadeScreenOut", 1.0, [fader] { engine::Tween::alphaTo(*fader, 0.0f, 0.5f).ignoreTimeScale(); });
+}
+
+void GameManager::traceLevel(const char* what, const std::string& rule) {
+    if (!engine::Trace::enabled()) return;
+    nlohmann::json fields = {{"what", what}, {"level", CurrentLevelNumber()},
+                             {"mode", playWithoutChain ? "race" : "chained"}};
+    if (!rule.empty()) fields["rule"] = rule;
+    engine::Trace::emit("level", std::move(fields));
+}
+
+} // namespace tandem

@@ -1,0 +1,117 @@
+#pragma once
+// The level controller: the one scene-wide object of the level scene "InGame". It builds the
+// chosen level with both vehicles and the chain, runs instruction, first-time help and the
+// 3-2-1-"GO!" countdown, and ends the level through LevelComplete or ShowLevelFailPopUp; every
+// rule of the level calls one of the two. Built by the InGame scene builder, which sets the
+// editor values below.
+
+#include "engine/core/Component.h"
+#include "engine/core/Instance.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Object.h"
+#include "tandem/state/SharedState.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Text;
+}
+} // namespace engine
+
+namespace tandem {
+
+class LevelsInstantiate;
+
+/// The race result; `palyerWin` as the game has always spelt it.
+enum class raceResults { none = 0, palyerWin = 1, aiWin = 2 };
+
+class GameManager : public engine::Cloneable<GameManager>, public GameManagerShared {
+public:
+    static inline engine::InstanceSlot<GameManager> instance;
+    /// The mode of the current level, set on the scene's first frame; read by every level Part.
+    static inline bool playWithoutChain = false;
+    /// Set by the finish rules of the two vehicles.
+    static inline raceResults eRaceResults = raceResults::none;
+
+    // ---- state of one level ----
+    bool isLevelComplete = false;
+    bool isLevelFail = false;
+    float aiSped = 0.0f;
+    engine::Ref<engine::GameObject> myLevel, myVehicle, aiVehicle;
+
+    // ---- editor values (set by the scene builder) ----
+    /// The level templates; levels[n - 1] is level n (built when first asked for).
+    LevelsInstantiate* levelss = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> player_Vehicle;  ///< one per garage vehicle, all off
+    std::vector<engine::Ref<engine::GameObject>> ai_Vehicle;      ///< all off
+    std::vector<int> levelReward;                                  ///< coins, [level - 1]
+    engine::Ref<engine::GameObject> chainJointLeft, chainJointRight, chain, levelsHolder;
+    engine::Ref<engine::GameObject> instruction_1, instruction_2, levelCompletePage, levelFailPage, pausePage, help,
+        handHelp, controls, controlsHelp, loading, raceTracker, screenFader, mainCamera;
+    engine::Ref<engine::ui::Text> countDownTxt, playWithChainDes, aiSpeedTxtDescription, totalCoins, timeToReachText,
+        outOfTimeTxt;
+    std::string playBgSound = "level_music";
+    /// The development switch: plays testingLevel in the race mode with the testing vehicles
+    /// (1-based), only when the scene was not entered from the menu.
+    bool isTesting = false;
+    int testingLevel = 1, testing_PlayerVehicle = 1, testing_aiVehicle = 1;
+
+    // ---- hooks the scene builder and the services fill in ----
+    /// Builds the physical chain between the placed vehicles (chained mode) and returns it.
+    std::function<engine::GameObject*(GameManager&)> chainBuilder;
+    /// Run once the level copy and both vehicles are in place (routes for the drivers).
+    std::vector<std::function<void()>> onLevelBuilt;
+    /// Run when the countdown ends and the controls appear (releases the AI driver).
+    std::vector<std::function<void()>> onControlsReady;
+    /// The service hub's page hook RunActions(page, levelNumber), when a hub exists.
+    static inline std::function<void(int, int)> runActions;
+    static constexpr int kPageInGame = 3, kPageLevelComplete = 4, kPageLevelFail = 5;
+
+    // ---- operations ----
+    /// `rule` names what ended the level in the trace event `level` (finish, ai_finish, chain,
+    /// ground, time...); the game's callers pass it, and leaving it out is allowed.
+    void LevelComplete(const char* rule = "finish");
+    void ShowLevelFailPopUp(const char* rule = "fail");
+    void NextLevelUnlock();
+    void StopVehicles();
+    void UpdateCoinText();
+    void CountDown();
+    void HideInstruction_1();
+    void ShowInstruction_1();
+    void PauseClick();
+    void ResumeClick();
+    void HomeClick();
+    void PauseRetryClick();
+    void ShowInstruction_2();
+    void HideInstruction_2();
+    void TextAlphaOne();
+    void OffCountDownText();
+    void FadeScreenIn();
+    void ThunderLightning();
+    /// The level being played: testingLevel under the development switch, else LevelNumber.
+    int CurrentLevelNumber() const;
+    /// The player's drivable body (first child of myVehicle), or null.
+    engine::GameObject* PlayerBody() const;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine CountDownRoutine();
+    engine::Routine LightningRoutine();
+    void BuildLevel();
+    void SetAiSpeed();
+    void AttachChainToChainHolder();
+    void DisableAllStartHelp();
+    void MoveRaceTracker();
+    void traceLevel(const char* what, const std::string& rule);
+
+    bool completeTraced_ = false;
+};
+
+} // namespace tandem

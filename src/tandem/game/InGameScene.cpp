@@ -1,0 +1,438 @@
+#include "tandem/game/InGameScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Icons.h"
+#include "engine/ui/PageMarker.h"
+#include "engine/ui/Widgets.h"
+#include "tandem/audio/AudioClipManager.h"
+#include "tandem/audio/SoundClips.h"
+#include "tandem/game/AiManager.h"
+#include "tandem/game/CameraTouchMovementControl.h"
+#include "tandem/game/ChainLink.h"
+#include "tandem/game/GameManager.h"
+#include "tandem/game/LCEffect.h"
+#include "tandem/game/MiniMap.h"
+#include "tandem/game/PlayerArrow.h"
+#include "tandem/game/PlayerManager.h"
+#include "tandem/game/RaceTracker.h"
+#include "tandem/game/ResultPages.h"
+#include "tandem/game/TouchRegion.h"
+#include "tandem/game/VantorCameraView.h"
+#include "tandem/game/level/LevelData.h"
+#include "tandem/game/level/LevelsInstantiate.h"
+#include "tandem/state/CoinsUpdate.h"
+#include "tandem/state/SharedState.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/KitSettings.h"
+#include "vehicle/VehicleSpec.h"
+#include "vehicle/controls/TouchControls.h"
+#include "vehicle/drive/AICarController.h"
+#include "vehicle/drive/Autopilot.h"
+#include "vehicle/drive/CarController.h"
+#include "vehicle/drive/Chain.h"
+#include "vehicle/drive/VehicleFactory.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tandem {
+
+namespace ui = engine::ui;
+namespace w = engine::ui::widgets;
+using engine::GameObject;
+using engine::Transform;
+using engine::World;
+
+namespace {
+
+// Interface colours: bright panels on a dark veil, the game's orange for actions.
+const glm::vec4 kPanel{0.10f, 0.13f, 0.20f, 0.92f};
+const glm::vec4 kVeil{0.0f, 0.0f, 0.0f, 0.55f};
+const glm::vec4 kAction{1.0f, 0.55f, 0.10f, 1.0f};
+const glm::vec4 kGreen{0.20f, 0.75f, 0.35f, 1.0f};
+const glm::vec4 kBlue{0.20f, 0.50f, 0.95f, 1.0f};
+const glm::vec4 kRed{0.90f, 0.25f, 0.25f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+
+/// Physics layer of both vehicles (the chained mode switches its self-collisions off).
+constexpr int kVehicleLayer = 8;
+/// Lanes either side of the road's centre: the player drives on the left, the AI on the right.
+constexpr float kLaneOffset = 3.0f;
+
+struct Assets {
+    vehicle::KitSettings kit;
+    vehicle::VehicleCatalogue garage, ai;
+    bool ok = false;
+};
+
+// Read once a run: the level scene is built again for every level played.
+const Assets& assets() {
+    static Assets a = [] {
+        Assets out;
+        std::string e;
+        out.ok = vehicle::KitSettings::load(engine::Paths::asset("vehicles/kit.json"), out.kit, e) &&
+                 vehicle::VehicleCatalogue::load(engine::Paths::asset("vehicles/garage.json"), out.garage, e) &&
+                 vehicle::VehicleCatalogue::load(engine::Paths::asset("vehicles/ai.json"), out.ai, e);
+        if (!out.ok) spdlog::error("level: {}", e);
+        return out;
+    }();
+    return a;
+}
+
+GameObject& page(World& world, Transform& parent, const std::string& name, bool veil = true) {
+    ui::RectTransform& r = veil ? w::fill(world, parent, name) : w::fill(world, parent, name);
+    if (veil) {
+        auto& bg = r.gameObject().addComponent<ui::Image>();
+        bg.setColor(kVeil);
+    }
+    r.gameObject().addComponent<ui::PageMarker>();
+    r.gameObject().setActive(false);
+    return r.gameObject();
+}
+
+template <class T>
+ui::Button& action(World& world, Transform& parent, const std::string& name, const std::string& label, w::Place at,
+                   glm::vec4 color, T* target, void (T::*method)()) {
+    ui::Button& b = w::button(world, parent, name, label, at, color);
+    b.onClick().addPersistentListener(*target, method);
+    return b;
+}
+
+// ---- the level's interface ----
+
+struct Hud {
+    GameObject* pauseBtn = nullptr;
+};
+
+void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView& view) {
+    // Coins, top-left.
+    ui::Image& coinBox = w::panel(world, canvas, "coinBox", {{40, -40}, {300, 90}, {0, 1}}, kPanel, 45);
+    w::image(world, coinBox.transform(), "coinIcon", ui::icons::coin(), {{50, 0}, {64, 64}, {0, 0.5f}});
+    gm.totalCoins = &w::text(world, coinBox.transform(), "totalCoins", "0", {{-30, 0}, {180, 70}, {1, 0.5f}}, 44, kGold,
+                             ui::HAlign::Right);
+    // Timer, top-centre, and its warning.
+    ui::Image& timerBox = w::panel(world, canvas, "timerBox", {{0, -40}, {260, 90}, {0.5f, 1}}, kPanel, 45);
+    gm.timeToReachText = &w::text(world, timerBox.transform(), "timeToReachText", "", {{0, 0}, {240, 80}}, 52);
+    gm.timeToReachText->setTraced(true);
+    gm.outOfTimeTxt = &w::text(world, canvas, "outOfTimeTxt", "Hurry up! Time is running out!", {{0, -150}, {900, 70}, {0.5f, 1}},
+                               44, kRed);
+    gm.outOfTimeTxt->gameObject().setActive(false);
+    // Pause and camera buttons, top-right.
+    ui::Button& pause = action(world, canvas, "PauseClick", "", {{-40, -40}, {110, 110}, {1, 1}}, kPanel, &gm, &GameManager::PauseClick);
+    w::image(world, pause.transform(), "icon", ui::icons::pause(), {{0, 0}, {64, 64}});
+    ui::Button& cam = action(world, canvas, "CameraChange", "", {{-170, -40}, {110, 110}, {1, 1}}, kPanel, &view,
+                             &VantorCameraView::CameraChange);
+    w::image(world, cam.transform(), "icon", ui::icons::camera(), {{0, 0}, {70, 70}});
+    // Countdown, centre.
+    gm.countDownTxt = &w::text(world, canvas, "countDownTxt", "", {{0, 60}, {600, 300}}, 220, kGold);
+    gm.countDownTxt->setTraced(true);
+    gm.countDownTxt->gameObject().setActive(false);
+}
+
+void buildInstruction(World& world, Transform& canvas, GameManager& gm) {
+    GameObject& p = page(world, canvas, "instruction_1");
+    gm.instruction_1 = &p;
+    ui::Image& box = w::panel(world, p.transform(), "box", {{0, 0}, {1100, 560}}, kPanel, 36);
+    w::text(world, box.transform(), "title", "HOW TO PLAY", {{0, -50}, {900, 80}, {0.5f, 1}}, 56, kGold);
+    gm.playWithChainDes = &w::text(world, box.transform(), "playWithChainDes", "", {{0, 40}, {1000, 120}}, 46);
+    gm.playWithChainDes->setTraced(true);
+    gm.aiSpeedTxtDescription = &w::text(world, box.transform(), "aiSpeedTxtDescription", "", {{0, -70}, {1000, 100}}, 38,
+                                        glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
+    gm.aiSpeedTxtDescription->setTraced(true);
+    action(world, box.transform(), "HideInstruction_1", "START", {{0, 50}, {360, 110}, {0.5f, 0}}, kGreen, &gm,
+           &GameManager::HideInstruction_1);
+
+    GameObject& p2 = page(world, canvas, "instruction_2");
+    gm.instruction_2 = &p2;
+    ui::Image& box2 = w::panel(world, p2.transform(), "box", {{0, 0}, {1000, 480}}, kPanel, 36);
+    w::text(world, box2.transform(), "text", "Keep beside your partner: a chain that pulls too hard breaks.",
+            {{0, 40}, {900, 200}}, 42);
+    action(world, box2.transform(), "HideInstruction_2", "OK", {{0, 50}, {300, 100}, {0.5f, 0}}, kGreen, &gm,
+           &GameManager::HideInstruction_2);
+}
+
+void buildHelp(World& world, Transform& canvas, GameManager& gm) {
+    GameObject& help = page(world, canvas, "help");
+    gm.help = &help;
+    w::text(world, help.transform(), "text", "Hold the pedals to drive, steer with the arrows.", {{0, 120}, {1400, 100}}, 50);
+    GameObject& hand = page(world, canvas, "handHelp", false);
+    gm.handHelp = &hand;
+    w::image(world, hand.transform(), "hand", ui::icons::arrow(ui::icons::Direction::Down), {{-700, 330}, {120, 120}, {1, 0}},
+             kGold);
+    GameObject& controlsHelp = page(world, canvas, "controlsHelp", false);
+    gm.controlsHelp = &controlsHelp;
+    w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left", {{0, 260}, {1400, 70}, {0.5f, 0}},
+            38);
+}
+
+void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
+    GameObject& p = page(world, canvas, "pausePage");
+    gm.pausePage = &p;
+    ui::Image& box = w::panel(world, p.transform(), "box", {{0, 0}, {800, 620}}, kPanel, 36);
+    w::text(world, box.transform(), "title", "PAUSED", {{0, -60}, {600, 90}, {0.5f, 1}}, 64, kGold);
+    action(world, box.transform(), "ResumeClick", "RESUME", {{0, 40}, {480, 110}}, kGreen, &gm, &GameManager::ResumeClick);
+    action(world, box.transform(), "PauseRetryClick", "RETRY", {{-130, 70}, {230, 100}, {0.5f, 0}}, kBlue, &gm,
+           &GameManager::PauseRetryClick);
+    action(world, box.transform(), "HomeClick", "HOME", {{130, 70}, {230, 100}, {0.5f, 0}}, kAction, &gm, &GameManager::HomeClick);
+}
+
+void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
+    // Complete page.
+    GameObject& lc = page(world, canvas, "levelCompletePage");
+    gm.levelCompletePage = &lc;
+    auto& complete = lc.addComponent<LevelComplete>();
+    ui::Image& box = w::panel(world, lc.transform(), "box", {{0, 0}, {1000, 720}}, kPanel, 36);
+    w::text(world, box.transform(), "title", "LEVEL COMPLETE!", {{0, -60}, {900, 100}, {0.5f, 1}}, 70, kGold);
+    w::text(world, box.transform(), "rewardLabel", "Reward", {{-180, 120}, {300, 70}}, 40);
+    complete.levelRewardTxt = &w::text(world, box.transform(), "levelRewardTxt", "", {{160, 120}, {300, 70}}, 48, kGold);
+    w::text(world, box.transform(), "totalLabel", "Total coins", {{-180, 30}, {300, 70}}, 40);
+    complete.totalCoinsText = &w::text(world, box.transform(), "totalCoinsText", "", {{160, 30}, {300, 70}}, 48, kGold);
+    complete.totalScoreTxt = &w::text(world, box.transform(), "totalScoreTxt", "", {{0, -50}, {600, 60}}, 32,
+                                      glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    complete.levelRewardTxt->setTraced(true);
+    complete.totalCoinsText->setTraced(true);
+    ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}}, kGreen, &complete,
+                              &LevelComplete::NextBtnClick);
+    complete.nextBtn = &next.gameObject();
+    action(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction, &complete,
+           &LevelComplete::HomeClicked);
+    w::button(world, box.transform(), "2xCoins", "2x COINS", {{0, 200}, {360, 90}, {0.5f, 0}}, kBlue);
+    ui::Image& newGame = w::panel(world, box.transform(), "newGameGameObj", {{0, -200}, {800, 90}}, kGreen, 20);
+    w::text(world, newGame.transform(), "text", "All levels done! Try the other mode.", {{0, 0}, {780, 80}}, 38);
+    newGame.gameObject().setActive(false);
+    complete.newGameGameObj = &newGame.gameObject();
+
+    // Fail page.
+    GameObject& lf = page(world, canvas, "levelFailPage");
+    gm.levelFailPage = &lf;
+    auto& fail = lf.addComponent<LevelFail>();
+    ui::Image& fbox = w::panel(world, lf.transform(), "box", {{0, 0}, {1000, 640}}, kPanel, 36);
+    w::text(world, fbox.transform(), "title", "LEVEL FAILED", {{0, -60}, {900, 100}, {0.5f, 1}}, 70, kRed);
+    w::text(world, fbox.transform(), "totalLabel", "Total coins", {{-180, 60}, {300, 70}}, 40);
+    fail.totalCoinsText = &w::text(world, fbox.transform(), "totalCoinsText", "", {{160, 60}, {300, 70}}, 48, kGold);
+    fail.skipLevelBtn = &w::button(world, fbox.transform(), "skipLevelBtn", "SKIP LEVEL", {{-190, 70}, {340, 110}, {0.5f, 0}}, kBlue);
+    fail.retryBtn = &w::button(world, fbox.transform(), "retryBtn", "RETRY", {{190, 70}, {340, 110}, {0.5f, 0}}, kAction);
+
+    // Pre-fail panel (nothing opens it yet; kept for its time-up and crashed variants).
+    GameObject& pre = page(world, canvas, "PreLevelFail");
+    auto& pf = pre.addComponent<PreLevelFail>();
+    ui::Image& pbox = w::panel(world, pre.transform(), "box", {{0, 0}, {900, 560}}, kPanel, 36);
+    pf.youCrashed = &w::text(world, pbox.transform(), "youCrashed", "YOU CRASHED", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed).gameObject();
+    pf.timeUp = &w::text(world, pbox.transform(), "timeUp", "TIME UP", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed).gameObject();
+    pf.timeUp->setActive(false);
+    pf.watchVideoBtn = &w::button(world, pbox.transform(), "watchVideoBtn", "WATCH VIDEO", {{0, 20}, {420, 100}}, kBlue).gameObject();
+    pf.freeResumeBtn = &w::button(world, pbox.transform(), "freeResumeBtn", "FREE RESUME", {{0, -100}, {420, 100}}, kGreen).gameObject();
+    pf.continueBtn = &w::button(world, pbox.transform(), "continueBtn", "CONTINUE", {{0, -100}, {420, 100}}, kGreen).gameObject();
+    pf.continueBtn->setActive(false);
+}
+
+void buildRaceTracker(World& world, Transform& canvas, GameManager& gm) {
+    ui::RectTransform& panel = w::rect(world, canvas, "raceTracker", {{0, 170}, {1920, 200}, {0.5f, 0}});
+    gm.raceTracker = &panel.gameObject();
+    auto& tracker = panel.gameObject().addComponent<RaceTracker>();
+    tracker.playerSlider = &w::slider(world, panel.transform(), "playerSlider", {{0, 40}, {900, 26}}, kPanel, kGreen, kGreen);
+    tracker.aiSlider = &w::slider(world, panel.transform(), "aiSlider", {{0, -10}, {900, 26}}, kPanel, kRed, kRed);
+    for (auto* s : {tracker.playerSlider.get(), tracker.aiSlider.get()}) s->setDirection(ui::Slider::Direction::RightToLeft);
+    tracker.playerGlowImg = &w::image(world, panel.transform(), "playerGlowImg", ui::icons::star(), {{-500, 40}, {56, 56}}, kGold).gameObject();
+    tracker.aiGlowImg = &w::image(world, panel.transform(), "aiGlowImg", ui::icons::star(), {{-500, -10}, {56, 56}}, kGold).gameObject();
+    ui::Image& mine = w::panel(world, panel.transform(), "yourSpeedPatch", {{-10, 0}, {260, 110}, {0, 0.5f}}, kGreen, 24);
+    w::text(world, mine.transform(), "label", "YOU", {{0, -10}, {240, 40}, {0.5f, 1}}, 28);
+    tracker.yourSpeedTxt = &w::text(world, mine.transform(), "yourSpeedTxt", "0", {{0, 10}, {240, 60}, {0.5f, 0}}, 48);
+    ui::Image& rival = w::panel(world, panel.transform(), "rivalSpeedPatch", {{10, 0}, {260, 110}, {1, 0.5f}}, kRed, 24);
+    w::text(world, rival.transform(), "label", "RIVAL", {{0, -10}, {240, 40}, {0.5f, 1}}, 28);
+    tracker.rivalSpeedTxt = &w::text(world, rival.transform(), "rivalSpeedTxt", "0", {{0, 10}, {240, 60}, {0.5f, 0}}, 48);
+    tracker.playersSpeedTextPatch = {&mine.gameObject(), &rival.gameObject()};
+}
+
+void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
+    GameObject& loading = page(world, canvas, "loading");
+    gm.loading = &loading;
+    loading.getComponent<ui::Image>()->setColor({0.05f, 0.07f, 0.12f, 1.0f});
+    w::text(world, loading.transform(), "text", "Loading...", {{0, 0}, {800, 120}}, 64);
+    ui::RectTransform& fader = w::fill(world, canvas, "screenFader");
+    auto& img = fader.gameObject().addComponent<ui::Image>();
+    img.setColor({0, 0, 0, 0});
+    img.setRaycastTarget(false);
+    fader.gameObject().setActive(false);
+    gm.screenFader = &fader.gameObject();
+}
+
+// ---- the world ----
+
+struct Rig {
+    GameObject* cameraObject = nullptr;
+    VantorCameraView* view = nullptr;
+};
+
+Rig buildCameraRig(World& world, GameManager& gm) {
+    GameObject& follow = world.createObject("FollowCamera");
+    auto& fc = follow.addComponent<vehicle::FollowCamera>();
+    (void)fc;
+    GameObject& orbit = world.createObject("CameraOrbit", &follow.transform());
+    orbit.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
+    orbit.addComponent<CameraTouchMovementControl>();
+    GameObject& rig = world.createObject("CameraRig", &orbit.transform());
+    auto& view = rig.addComponent<VantorCameraView>();
+    GameObject& longView = world.createObject("longViewPos", &orbit.transform());
+    longView.transform().setLocalPosition({0.0f, 4.0f, -10.0f});
+    longView.transform().setLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    view.longViewPos = &longView;
+    GameObject& camObj = world.createObject("MainCamera", &rig.transform());
+    auto& cam = camObj.addComponent<engine::render::Camera>();
+    cam.fieldOfView = 60.0f;
+    cam.farClipPlane = 900.0f;
+    cam.usePhysicalProperties = true;
+    gm.mainCamera = &camObj;
+
+    // Weather follows the camera.
+    using engine::render::ParticlePreset;
+    auto weather = [&](const char* name, ParticlePreset preset) {
+        GameObject& o = world.createObject(name, &camObj.transform());
+        o.addComponent<engine::render::ParticleSystem>(preset);
+        o.setActive(false);
+        return &o;
+    };
+    view.rainParticlesObj = weather("rainParticlesObj", ParticlePreset::Rain);
+    view.snowParticleObj = weather("snowParticleObj", ParticlePreset::Snow);
+    view.dustParticleObj = weather("dustParticleObj", ParticlePreset::Dust);
+    return {&camObj, &view};
+}
+
+GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai, const std::string& name) {
+    vehicle::VehicleOptions o;
+    o.ai = ai;
+    o.autopilot = !ai;
+    o.layer = kVehicleLayer;
+    o.name = name;
+    vehicle::VehicleParts parts = vehicle::VehicleFactory::create(world, spec, assets().kit, o);
+    if (!parts.root) return nullptr;
+    if (ai) {
+        auto& manager = parts.root->addComponent<AiManager>();
+        manager.chainHolder = parts.chainHookLeft;
+        if (parts.car) parts.car->canControl = false;
+    } else {
+        parts.body->setTag("Player");
+        parts.body->addComponent<PlayerManager>().myName = parts.nameLabel;
+        // Nobody drives before the countdown ends, whatever the keyboard says.
+        if (parts.car) parts.car->canControl = false;
+    }
+    parts.root->setActive(false);
+    return parts.root;
+}
+
+} // namespace
+
+void BuildInGameScene(World& world) {
+    const Assets& a = assets();
+    world.beginBuild();
+
+    GameObject& root = world.createObject("GameManager");
+    auto& gm = root.addComponent<GameManager>();
+    auto& levels = root.addComponent<LevelsInstantiate>();
+    gm.levelss = &levels;
+    std::string error;
+    if (!levels.load(error)) spdlog::error("level: {}", error);
+    // The rewards come with the level catalogue.
+    gm.levelReward = levels.catalogue().levelReward;
+
+    auto& sound = world.createObject("AudioClipManager").addComponent<AudioClipManager>();
+    sound.Sounds = SoundClips::shared().slots("InGame");
+    gm.playBgSound = "playBgSound";
+
+    GameObject& sun = world.createObject("Directional Light");
+    sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+
+    Rig rig = buildCameraRig(world, gm);
+
+    gm.levelsHolder = &world.createObject("levelsHolder");
+    // The vehicles start side by side at the start of the road (which every level copy puts at
+    // 0, deck height, -1000, heading +z): the player on the left lane, the AI on the right.
+    GameObject& left = world.createObject("chainJointLeft");
+    left.transform().setPosition({-kLaneOffset, 7.0f, -990.0f});
+    GameObject& right = world.createObject("chainJointRight");
+    right.transform().setPosition({kLaneOffset, 7.0f, -990.0f});
+    gm.chainJointLeft = &left;
+    gm.chainJointRight = &right;
+
+    // One player vehicle per garage vehicle; only the one that can be chosen is built, the
+    // others stay empty entries (building thirty cars for one level would waste the start).
+    const int chosen = gm.isTesting && !GameManagerShared::cameFromMenu ? gm.testing_PlayerVehicle - 1 : UpgradeShared::carIndex;
+    gm.player_Vehicle.resize(a.garage.vehicles.size());
+    if (chosen >= 0 && chosen < static_cast<int>(a.garage.vehicles.size()))
+        gm.player_Vehicle[chosen] = buildVehicle(world, a.garage.vehicles[chosen], false, "PlayerVehicle");
+    for (std::size_t i = 0; i < a.ai.vehicles.size(); ++i)
+        gm.ai_Vehicle.push_back(buildVehicle(world, a.ai.vehicles[i], true, "AiVehicle" + std::to_string(i + 1)));
+
+    gm.chainBuilder = [](GameManager& m) -> GameObject* {
+        GameObject* body = m.PlayerBody();
+        if (!body || !m.aiVehicle) return nullptr;
+        vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*m.myVehicle);
+        vehicle::VehicleParts theirs = vehicle::VehicleFactory::find(*m.aiVehicle);
+        if (!mine.rigidBody || !theirs.rigidBody || !mine.chainHookRight || !theirs.chainHookLeft) return nullptr;
+        GameObject& chain = vehicle::Chain::build(m.gameObject().world(), assets().kit.chain, *mine.rigidBody,
+                                                  mine.chainHookRight->transform().localPosition(), *theirs.rigidBody,
+                                                  theirs.chainHookLeft->transform().localPosition(), kVehicleLayer, "chain");
+        chain.addComponent<ChainLink>();
+        return &chain;
+    };
+    gm.onLevelBuilt.push_back([&gm] {
+        LevelData* data = gm.myLevel ? gm.myLevel->getComponent<LevelData>() : nullptr;
+        if (!data || !gm.aiVehicle || !gm.myVehicle) return;
+        vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
+        vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*gm.myVehicle);
+        if (ai.ai) ai.ai->setWaypoints(data->routeFor(kLaneOffset), false);
+        if (mine.autopilot) {
+            mine.autopilot->setLane(vehicle::Route(data->routeFor(-kLaneOffset), false));
+            mine.autopilot->setReference(ai.ai);
+        }
+    });
+    gm.onControlsReady.push_back([&gm] {
+        if (GameObject* body = gm.PlayerBody())
+            if (auto* car = body->getComponent<vehicle::CarController>()) car->canControl = true;
+        if (gm.aiVehicle) {
+            vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
+            if (ai.car) ai.car->canControl = true;
+            if (ai.ai) ai.ai->release();
+        }
+    });
+
+    // Celebration at the finish.
+    GameObject& fx = world.createObject("LCEffect");
+    auto& effect = fx.addComponent<LCEffect>();
+    GameObject& confetti = world.createObject("confetti", &rig.cameraObject->transform());
+    confetti.transform().setLocalPosition({0.0f, 2.0f, 6.0f});
+    confetti.addComponent<engine::render::ParticleSystem>(engine::render::ParticlePreset::Confetti);
+    confetti.setActive(false);
+    effect.levelCompleteEffect.push_back(&confetti);
+
+    world.createObject("PlayerArrow").addComponent<PlayerArrow>();
+
+    // The interface.
+    ui::Canvas& canvas = w::canvas(world, "Canvas", 0);
+    Transform& c = canvas.transform();
+    ui::RectTransform& touchArea = w::fill(world, c, "TouchRegion");
+    auto& touchImg = touchArea.gameObject().addComponent<ui::Image>();
+    touchImg.setColor({0, 0, 0, 0});
+    touchArea.gameObject().addComponent<TouchRegion>();
+    buildHud(world, c, gm, *rig.view);
+    ui::RectTransform& controls = w::fill(world, c, "controls");
+    vehicle::TouchControlPanel::build(world, controls.transform(), a.kit);
+    gm.controls = &controls.gameObject();
+    buildRaceTracker(world, c, gm);
+    buildInstruction(world, c, gm);
+    buildHelp(world, c, gm);
+    buildPausePage(world, c, gm);
+    buildResultPages(world, c, gm);
+    buildOverlays(world, c, gm);
+
+    world.endBuild();
+}
+
+} // namespace tandem

@@ -1,0 +1,95 @@
+#include "tandem/game/PlayerManager.h"
+
+#include "engine/core/Contact.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "tandem/game/GameManager.h"
+#include "tandem/game/LCEffect.h"
+#include "tandem/game/VehicleTuning.h"
+#include "tandem/game/level/BlastBarrel.h"
+#include "vehicle/drive/CarController.h"
+
+
+namespace tandem {
+
+void PlayerManager::awake() {
+    instance.set(this);
+    rgb = gameObject().getComponent<engine::physics::RigidBody>();
+}
+
+void PlayerManager::start() {
+    car_ = gameObject().getComponent<vehicle::CarController>();
+    isCollided = false;
+    if (car_) ApplyLevelTuning(*car_);
+}
+
+void PlayerManager::StopCar() {
+    if (car_) car_->canControl = false;
+}
+
+void PlayerManager::StartCar() {
+    if (car_) car_->canControl = true;
+}
+
+void PlayerManager::update() {
+    if (!myName) return;
+    engine::GameObject* cam = GameManager::instance ? GameManager::instance->mainCamera.get() : nullptr;
+    if (!cam) return;
+    // Look at the point mirroring the camera through the body: the label's front faces away
+    // from the camera, so its text reads the right way round from it.
+    const glm::vec3 body = gameObject().transform().position();
+    const glm::vec3 mirror = 2.0f * body - cam->transform().position();
+    myName->transform().lookAt(mirror);
+}
+
+void PlayerManager::onTriggerEnter(const engine::Contact& contact) {
+    if (!contact.otherObject || !contact.otherObject->compareTag("LC")) return;
+    if (GameManager::eRaceResults == raceResults::aiWin) return;
+    GameManager::eRaceResults = raceResults::palyerWin;
+    GameManager* gm = GameManager::instance.get();
+    if (gm) gm->isLevelComplete = true;
+    if (LCEffect::instance) LCEffect::instance->ShowLevelCompleteEffect();
+    if (gm) gm->invoke("LevelComplete", 0.0, [gm] { gm->LevelComplete("finish"); });
+}
+
+void PlayerManager::onCollisionEnter(const engine::Contact& contact) {
+    if (!contact.otherObject || !contact.otherObject->compareTag("Ground")) return;
+    GameManager* gm = GameManager::instance.get();
+    if (gm && !gm->isLevelComplete && !isCollided) {
+        isCollided = true;
+        gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("ground"); });
+    }
+    collidedToGround = true;
+}
+
+void PlayerManager::onCollisionExit(const engine::Contact& contact) {
+    if (contact.otherObject && contact.otherObject->compareTag("Ground")) collidedToGround = false;
+}
+
+void PlayerManager::RightInAir(engine::physics::RigidBody& body, float p) {
+    using engine::physics::ForceMode;
+    if (p > 3.0f) body.addTorque({1.0f, 0.0f, 0.0f}, ForceMode::Acceleration);
+    else if (p < 3.0f) body.addTorque({-1.0f, 0.0f, 0.0f}, ForceMode::Acceleration);
+    if (p >= -3.0f && p <= 3.0f) body.setAngularVelocity(glm::vec3(0.0f));
+}
+
+void PlayerManager::fixedUpdate() {
+    if (BlastBarrel::resetGroundCollision || !rgb) return;
+    auto* physics = engine::physics::PhysicsWorld::get();
+    if (!physics) return;
+    engine::Transform& t = gameObject().transform();
+    engine::physics::RaycastHit hit;
+    engine::physics::RaycastOptions options;
+    options.ignoreBody = rgb;  // a ray never reports the body it starts in
+    if (physics->raycast(t.position(), -t.up(), hitDistance, hit, options)) {
+        isGrounded = true;
+        isRotate = false;
+        return;
+    }
+    isGrounded = false;
+    isRotate = true;
+    RightInAir(*rgb, t.eulerAngles().x);
+}
+
+} // namespace tandem

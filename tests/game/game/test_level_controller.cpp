@@ -1,0 +1,156 @@
+// The level controller: how a level starts (instruction, first-time help, countdown), how it
+// ends (complete, fail, the unlock of the mode played) and pause.
+#include "LevelFixture.h"
+
+#include "tandem/state/GameEnum.h"
+#include "tandem/state/StoredFlag.h"
+
+using namespace tandem;
+using leveltest::LevelTest;
+
+namespace {
+bool on(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
+} // namespace
+
+TEST_F(LevelTest, CreationShowsCoinsStoresHelpDefaultAndHidesControls) {
+    store.setInt("totalCoins", 640);
+    GameManager& gm = makeController();
+    EXPECT_EQ(gm.totalCoins->text(), "640");
+    EXPECT_EQ(store.getString("HELP"), "false");
+    EXPECT_FALSE(on(gm.controls));
+    EXPECT_FALSE(on(gm.loading));
+    EXPECT_EQ(GameManager::instance.get(), &gm);
+}
+
+TEST_F(LevelTest, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
+    GameManager::cameFromMenu = true;
+    LevelSelectionShared::LevelNumber = 8;
+    GameManager& gm = makeController();
+    t.frames(1);
+    EXPECT_FALSE(on(gm.instruction_1));
+    t.runFor(1.05);
+    ASSERT_TRUE(on(gm.instruction_1));
+    EXPECT_EQ(gm.playWithChainDes->text(), "Dont brake the chain until finish.");
+    EXPECT_EQ(gm.aiSpeedTxtDescription->text(), "Ai Speed is 72 Maintain The Same Speed.");
+
+    gm.HideInstruction_1();
+    EXPECT_TRUE(on(gm.help));
+    EXPECT_FALSE(gm.countDownTxt->gameObject().activeSelf());
+    t.runFor(1.02);
+    EXPECT_EQ(store.getString("HELP"), "true");
+    EXPECT_FALSE(on(gm.help));
+    EXPECT_FALSE(on(gm.handHelp));
+    EXPECT_EQ(gm.countDownTxt->text(), "3");
+}
+
+TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) {
+    StoredFlags::HELP.set(true);
+    GameManager::cameFromMenu = true;
+    GameManager& gm = makeController();
+    t.runFor(1.1);
+    gm.HideInstruction_1();
+    EXPECT_FALSE(on(gm.help));
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        seen += gm.countDownTxt->text() + " ";
+        EXPECT_FALSE(on(gm.controls)) << "before step " << i;
+        t.runFor(1.0);
+    }
+    EXPECT_EQ(seen, "3 2 1 GO! ");
+    EXPECT_TRUE(on(gm.controls));
+    EXPECT_TRUE(gm.countDownTxt->gameObject().activeSelf());
+    t.runFor(1.0);
+    EXPECT_FALSE(gm.countDownTxt->gameObject().activeSelf());
+}
+
+TEST_F(LevelTest, CountdownRunsOnWhileThePauseStopsTimedCalls) {
+    StoredFlags::HELP.set(true);
+    GameManager& gm = makeController();
+    t.runFor(1.1);
+    gm.HideInstruction_1();
+    gm.PauseClick();
+    EXPECT_TRUE(on(gm.pausePage));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0);
+    t.runFor(4.1);
+    EXPECT_TRUE(on(gm.controls));  // real-time waits
+    gm.ResumeClick();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_FALSE(on(gm.pausePage));
+}
+
+TEST_F(LevelTest, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
+    struct Case {
+        bool race;
+        int level, chainedBefore, raceBefore, chainedAfter, raceAfter;
+    };
+    const Case cases[] = {
+        {false, 4, 4, 9, 5, 9},     // highest chained level: raised
+        {false, 2, 4, 9, 4, 9},     // an older level: unchanged
+        {true, 9, 4, 9, 4, 10},     // race mode uses its own key
+        {false, 35, 35, 1, 36, 1},  // no upper bound
+    };
+    for (const Case& c : cases) {
+        store.setInt(GameEnum::levelUnlocked, c.chainedBefore);
+        store.setInt(GameEnum::levelUnlockedWithoutChain, c.raceBefore);
+        MenuShared::playWithoutChain = c.race;
+        GameManager::cameFromMenu = true;
+        LevelSelectionShared::LevelNumber = c.level;
+        GameManager& gm = makeController();
+        t.frames(1);
+        gm.LevelComplete();
+        gm.LevelComplete();  // a chained level completes twice when the AI arrives first
+        EXPECT_EQ(stored(GameEnum::levelUnlocked), c.chainedAfter) << "level " << c.level;
+        EXPECT_EQ(stored(GameEnum::levelUnlockedWithoutChain), c.raceAfter) << "level " << c.level;
+        t.world().destroy(gm.gameObject());
+        t.frames(1);
+    }
+}
+
+TEST_F(LevelTest, AFailedLevelCannotCompleteAndPagesOpenOneSecondLater) {
+    store.setInt(GameEnum::levelUnlocked, 3);
+    LevelSelectionShared::LevelNumber = 3;
+    GameManager::cameFromMenu = true;
+    GameManager& gm = makeController();
+    t.frames(1);
+    gm.ShowLevelFailPopUp();
+    EXPECT_TRUE(gm.isLevelFail);
+    gm.LevelComplete();
+    EXPECT_EQ(stored(GameEnum::levelUnlocked), 3);
+    t.runFor(0.9);
+    EXPECT_FALSE(on(gm.levelFailPage));
+    t.runFor(0.2);
+    EXPECT_TRUE(on(gm.levelFailPage));
+    EXPECT_FALSE(on(gm.levelCompletePage));
+}
+
+TEST_F(LevelTest, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
+    store.setInt(GameEnum::levelUnlocked, 2);
+    store.setInt(GameEnum::levelUnlockedWithoutChain, 2);
+    LevelSelectionShared::LevelNumber = 2;
+    GameManager& gm = makeController();
+    gm.isTesting = true;
+    gm.testingLevel = 16;
+    t.frames(1);
+    EXPECT_TRUE(GameManager::playWithoutChain);
+    EXPECT_EQ(gm.aiSped, 120.0f);
+    gm.LevelComplete();
+    EXPECT_EQ(stored(GameEnum::levelUnlocked), 2);
+    EXPECT_EQ(stored(GameEnum::levelUnlockedWithoutChain), 2);
+}
+
+TEST_F(LevelTest, ChainedModeSwitchesTheRaceTrackerOff) {
+    GameManager::cameFromMenu = true;
+    GameManager& gm = makeController();
+    t.frames(1);
+    EXPECT_FALSE(on(gm.raceTracker));
+}
+
+TEST_F(LevelTest, PauseRetryLeadsToTheFailPage) {
+    GameManager& gm = makeController();
+    t.frames(1);
+    gm.PauseClick();
+    gm.PauseRetryClick();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_TRUE(on(gm.loading));
+    EXPECT_TRUE(on(gm.levelFailPage));
+}
