@@ -167,8 +167,8 @@ void buildHelp(World& world, Transform& canvas, GameManager& gm) {
              kGold);
     GameObject& controlsHelp = page(world, canvas, "controlsHelp", false);
     gm.controlsHelp = &controlsHelp;
-    w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left", {{0, 260}, {1400, 70}, {0.5f, 0}},
-            38);
+    w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left", {{0, 40}, {1100, 60}, {0.5f, 0}},
+            34);
 }
 
 void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
@@ -233,21 +233,36 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
 }
 
 void buildRaceTracker(World& world, Transform& canvas, GameManager& gm) {
-    ui::RectTransform& panel = w::rect(world, canvas, "raceTracker", {{0, 170}, {1920, 200}, {0.5f, 0}});
+    // Top of the screen, under the timer; the end of a level slides it up and away.
+    ui::RectTransform& panel = w::fill(world, canvas, "raceTracker");
     gm.raceTracker = &panel.gameObject();
     auto& tracker = panel.gameObject().addComponent<RaceTracker>();
-    tracker.playerSlider = &w::slider(world, panel.transform(), "playerSlider", {{0, 40}, {900, 26}}, kPanel, kGreen, kGreen);
-    tracker.aiSlider = &w::slider(world, panel.transform(), "aiSlider", {{0, -10}, {900, 26}}, kPanel, kRed, kRed);
-    for (auto* s : {tracker.playerSlider.get(), tracker.aiSlider.get()}) s->setDirection(ui::Slider::Direction::RightToLeft);
-    tracker.playerGlowImg = &w::image(world, panel.transform(), "playerGlowImg", ui::icons::star(), {{-500, 40}, {56, 56}}, kGold).gameObject();
-    tracker.aiGlowImg = &w::image(world, panel.transform(), "aiGlowImg", ui::icons::star(), {{-500, -10}, {56, 56}}, kGold).gameObject();
-    ui::Image& mine = w::panel(world, panel.transform(), "yourSpeedPatch", {{-10, 0}, {260, 110}, {0, 0.5f}}, kGreen, 24);
-    w::text(world, mine.transform(), "label", "YOU", {{0, -10}, {240, 40}, {0.5f, 1}}, 28);
-    tracker.yourSpeedTxt = &w::text(world, mine.transform(), "yourSpeedTxt", "0", {{0, 10}, {240, 60}, {0.5f, 0}}, 48);
-    ui::Image& rival = w::panel(world, panel.transform(), "rivalSpeedPatch", {{10, 0}, {260, 110}, {1, 0.5f}}, kRed, 24);
-    w::text(world, rival.transform(), "label", "RIVAL", {{0, -10}, {240, 40}, {0.5f, 1}}, 28);
-    tracker.rivalSpeedTxt = &w::text(world, rival.transform(), "rivalSpeedTxt", "0", {{0, 10}, {240, 60}, {0.5f, 0}}, 48);
-    tracker.playersSpeedTextPatch = {&mine.gameObject(), &rival.gameObject()};
+    tracker.playerSlider = &w::slider(world, panel.transform(), "playerSlider", {{0, -170}, {820, 22}, {0.5f, 1}}, kPanel, kGreen, kGreen);
+    tracker.aiSlider = &w::slider(world, panel.transform(), "aiSlider", {{0, -214}, {820, 22}, {0.5f, 1}}, kPanel, kRed, kRed);
+    for (auto* s : {tracker.playerSlider.get(), tracker.aiSlider.get()}) {
+        s->setDirection(ui::Slider::Direction::RightToLeft);
+        s->setInteractable(false);
+    }
+    tracker.playerGlowImg = &w::image(world, panel.transform(), "playerGlowImg", ui::icons::star(), {{-460, -158}, {50, 50}, {0.5f, 1}}, kGold).gameObject();
+    tracker.aiGlowImg = &w::image(world, panel.transform(), "aiGlowImg", ui::icons::star(), {{-460, -202}, {50, 50}, {0.5f, 1}}, kGold).gameObject();
+    // Each speed patch hangs from a point near its screen edge: the tracker slides it to local
+    // x = -500 / 500 (off screen) and back to -10 / 10.
+    auto patch = [&](const char* holderName, const char* name, glm::vec2 edge, float inset, glm::vec4 color, const char* label,
+                     const char* textName) {
+        ui::RectTransform& holder = w::rect(world, panel.transform(), holderName, {{inset, -190}, {0, 0}, edge});
+        ui::Image& p = w::panel(world, holder.transform(), name, {{0, 0}, {230, 110}}, color, 24);
+        ui::RectTransform* rt = p.gameObject().getComponent<ui::RectTransform>();
+        rt->setPivot({edge.x, 0.5f});
+        p.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
+        w::text(world, p.transform(), "label", label, {{0, -8}, {220, 36}, {0.5f, 1}}, 26);
+        ui::Text& t = w::text(world, p.transform(), textName, "0", {{0, 8}, {220, 62}, {0.5f, 0}}, 50);
+        return std::pair<GameObject*, ui::Text*>{&p.gameObject(), &t};
+    };
+    auto mine = patch("yourSpeedHolder", "yourSpeedPatch", {0.0f, 1.0f}, 30, kGreen, "YOU km/h", "yourSpeedTxt");
+    auto rival = patch("rivalSpeedHolder", "rivalSpeedPatch", {1.0f, 1.0f}, -30, kRed, "RIVAL km/h", "rivalSpeedTxt");
+    tracker.yourSpeedTxt = mine.second;
+    tracker.rivalSpeedTxt = rival.second;
+    tracker.playersSpeedTextPatch = {mine.first, rival.first};
 }
 
 void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
