@@ -95,6 +95,12 @@ engine::GameObject* GameManager::PlayerBody() const {
     return &v->transform().children()[0]->gameObject();
 }
 
+engine::GameObject* GameManager::AiBody() const {
+    engine::GameObject* v = aiVehicle.get();
+    if (!v || v->transform().childCount() == 0) return v;
+    return &v->transform().children()[0]->gameObject();
+}
+
 void GameManager::BuildLevel() {
     const int level = CurrentLevelNumber();
     engine::GameObject* levelTemplate = nullptr;
@@ -251,11 +257,11 @@ void GameManager::LevelComplete(const char* rule) {
 void GameManager::ShowLevelFailPopUp(const char* rule) {
     MoveRaceTracker();
     playSlot(3);
-    const bool first = !isLevelFail;
     isLevelFail = true;
     if (runActions) runActions(kPageLevelFail, LevelSelectionShared::LevelNumber);
     invoke("ShowLFPage", 1.0, [this] { show(levelFailPage, true); });
-    if (first) traceLevel("fail", rule);
+    if (!failTraced_) traceLevel("fail", rule);
+    failTraced_ = true;
 }
 
 void GameManager::NextLevelUnlock() { GameEnum::RaiseLevelCounter(playWithoutChain, LevelSelectionShared::LevelNumber); }

@@ -96,6 +96,8 @@ public:
     int CurrentLevelNumber() const;
     /// The player's drivable body (first child of myVehicle), or null.
     engine::GameObject* PlayerBody() const;
+    /// The AI's moving body (first child of aiVehicle), or aiVehicle itself when it has none.
+    engine::GameObject* AiBody() const;
 
     void awake() override;
     void start() override;
@@ -112,6 +114,7 @@ private:
     void traceLevel(const char* what, const std::string& rule);
 
     bool completeTraced_ = false;
+    bool failTraced_ = false;
 };
 
 } // namespace tandem

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/PageMarker.h"
 #include "engine/ui/Widgets.h"
@@ -278,6 +279,43 @@ void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
     gm.screenFader = &fader.gameObject();
 }
 
+/// The map: a top-down camera above the player drawing into a texture that a corner panel
+/// shows, with an icon for each vehicle.
+void buildMap(World& world, Transform& canvas, GameManager& gm) {
+    auto texture = engine::render::RenderTexture::create(256, 256);
+    GameObject& mapCamObj = world.createObject("mapCamera");
+    mapCamObj.transform().setPosition({0.0f, 140.0f, -1000.0f});
+    mapCamObj.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& mapCam = mapCamObj.addComponent<engine::render::Camera>();
+    mapCam.orthographic = true;
+    mapCam.orthographicSize = 70.0f;
+    mapCam.farClipPlane = 400.0f;
+    mapCam.depth = -10.0f;
+    mapCam.targetTexture = texture;
+    mapCamObj.addComponent<FollowPlayerCam>();
+
+    ui::Image& frame = w::panel(world, canvas, "mapFrame", {{30, -270}, {250, 250}, {0, 1}}, kPanel, 20);
+    ui::Image& map = w::image(world, frame.transform(), "mapPanel", nullptr, {{0, 0}, {230, 230}});
+    map.setExternalTexture([texture] { return texture->textureId(); });
+    map.setRaycastTarget(false);
+    auto& controller = map.gameObject().addComponent<MiniMapController>();
+    controller.mapCamera = &mapCam;
+    (void)gm;
+}
+
+/// An icon template for the map (copied per registered object).
+GameObject& mapIcon(World& world, const std::string& name, glm::vec4 color) {
+    GameObject& holder = world.createObject(name + "Icon");
+    ui::RectTransform& r = holder.addComponent<ui::RectTransform>();
+    r.setSizeDelta({26.0f, 26.0f});
+    auto& img = holder.addComponent<ui::Image>();
+    img.setSprite(ui::icons::circle());
+    img.setColor(color);
+    img.setRaycastTarget(false);
+    holder.setActive(false);
+    return holder;
+}
+
 // ---- the world ----
 
 struct Rig {
@@ -328,10 +366,13 @@ GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai
     vehicle::VehicleParts parts = vehicle::VehicleFactory::create(world, spec, assets().kit, o);
     if (!parts.root) return nullptr;
     if (ai) {
-        auto& manager = parts.root->addComponent<AiManager>();
+        // The body carries the colliders, so the finish trigger reaches the manager there.
+        auto& manager = parts.body->addComponent<AiManager>();
         manager.chainHolder = parts.chainHookLeft;
         if (parts.car) parts.car->canControl = false;
+        parts.body->addComponent<MakeMapObject>().image = &mapIcon(world, name, kRed);
     } else {
+        parts.body->addComponent<MakeMapObject>().image = &mapIcon(world, name, kGreen);
         parts.body->setTag("Player");
         parts.body->addComponent<PlayerManager>().myName = parts.nameLabel;
         // Nobody drives before the countdown ends, whatever the keyboard says.
@@ -441,6 +482,7 @@ void BuildInGameScene(World& world) {
     vehicle::TouchControlPanel::build(world, controls.transform(), a.kit);
     gm.controls = &controls.gameObject();
     buildRaceTracker(world, c, gm);
+    buildMap(world, c, gm);
     buildInstruction(world, c, gm);
     buildHelp(world, c, gm);
     buildPausePage(world, c, gm);

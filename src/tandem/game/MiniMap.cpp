@@ -19,7 +19,8 @@ void PlaceAbove(engine::GameObject& self, const engine::GameObject& player) {
 
 void FollowPlayerCam::awake() {
     invoke("TakePlayer", 0.5, [this] {
-        if (GameManager::instance) player = GameManager::instance->myVehicle;
+        // The drivable body moves; the vehicle's root stays where it was placed.
+        if (GameManager::instance) player = GameManager::instance->PlayerBody();
         followPlayer = true;
     });
 }
@@ -68,7 +69,7 @@ void MiniMapController::RemoveMapObject(engine::GameObject& owner) {
 
 void MiniMapController::start() {
     invoke("SetPlayer", 0.0, [this] {
-        if (GameManager::instance) playerPos = GameManager::instance->myVehicle;
+        if (GameManager::instance) playerPos = GameManager::instance->PlayerBody();
     });
 }
 

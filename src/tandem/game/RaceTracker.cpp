@@ -41,7 +41,7 @@ void RaceTracker::InitializeAll() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     player = gm->PlayerBody();
-    ai = gm->aiVehicle;
+    ai = gm->AiBody();  // the moving body: the vehicle's root stays where it was placed
     finishObj = gameObject().world().findWithTag("LC");
     // Without a finish in the level the tracker stays idle.
     if (!player || !ai || !finishObj) return;
