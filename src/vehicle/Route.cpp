@@ -1,0 +1,217 @@
+#include "vehicle/Route.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vehicle {
+
+namespace {
+glm::vec2 xz(const glm::vec3& v) { return {v.x, v.z}; }
+// Right of a heading on the XZ plane (x right, z forward): forward (0,1) has right (1,0).
+glm::vec2 rightOf(glm::vec2 f) { return {f.y, -f.x}; }
+float headingOf(glm::vec2 d) { return std::atan2(d.x, d.y); }
+float wrapAngle(float a) {
+    while (a > 3.14159265f) a -= 6.2831853f;
+    while (a < -3.14159265f) a += 6.2831853f;
+    return a;
+}
+}
+
+Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
+    for (const glm::vec3& p : points)
+        if (points_.empty() || glm::distance(points_.back(), p) > 0.01f) points_.push_back(p);
+    if (closed_ && points_.size() > 2 && glm::distance(points_.front(), points_.back()) <= 0.01f) points_.pop_back();
+    cumulative_.assign(1, 0.0f);
+    for (int i = 0; i < segmentCount(); ++i)
+        cumulative_.push_back(cumulative_.back() + glm::distance(xz(segStart(i)), xz(segEnd(i))));
+    length_ = cumulative_.back();
+}
+
+int Route::segmentCount() const {
+    const int n = static_cast<int>(points_.size());
+    if (n < 2) return 0;
+    return closed_ ? n : n - 1;
+}
+
+glm::vec3 Route::segEnd(int i) const { return points_[static_cast<std::size_t>((i + 1) % static_cast<int>(points_.size()))]; }
+
+float Route::wrap(float d) const {
+    if (length_ <= 0.0f) return 0.0f;
+    if (closed_) {
+        d = std::fmod(d, length_);
+        return d < 0.0f ? d + length_ : d;
+    }
+    return std::clamp(d, 0.0f, length_);
+}
+
+Route::Projection Route::project(const glm::vec3& position, int hint, float searchRadius) const {
+    Projection best;
+    const int segs = segmentCount();
+    if (segs == 0) {
+        if (!points_.empty()) best.point = points_.front();
+        return best;
+    }
+    const glm::vec2 p = xz(position);
+    float bestD2 = std::numeric_limits<float>::max();
+    auto consider = [&](int i) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 q = a + ab * t;
+        const float d2 = glm::dot(p - q, p - q);
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            best.segment = i;
+            best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
+            best.point = glm::mix(segStart(i), segEnd(i), t);
+            const glm::vec2 dir = len2 > 0.0f ? ab / std::sqrt(len2) : glm::vec2(0.0f, 1.0f);
+            best.lateral = glm::dot(p - q, rightOf(dir));
+        }
+    };
+    if (hint >= 0 && hint < segs) {
+        // Walk outwards from the hint up to searchRadius metres each way.
+        consider(hint);
+        float ahead = 0.0f, behind = 0.0f;
+        for (int k = 1; k < segs && (ahead < searchRadius || behind < searchRadius); ++k) {
+            const int fwd = hint + k, back = hint - k;
+            if (ahead < searchRadius && (closed_ || fwd < segs)) {
+                const int i = (fwd % segs + segs) % segs;
+                consider(i);
+                ahead += cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
+            }
+            if (behind < searchRadius && (closed_ || back >= 0)) {
+                const int i = (back % segs + segs) % segs;
+                consider(i);
+                behind += cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
+            }
+        }
+        if (bestD2 <= searchRadius * searchRadius) return best;
+    }
+    for (int i = 0; i < segs; ++i) consider(i);
+    return best;
+}
+
+glm::vec3 Route::pointAt(float distance) const {
+    if (points_.empty()) return glm::vec3(0.0f);
+    if (segmentCount() == 0) return points_.front();
+    const float d = wrap(distance);
+    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
+    int i = static_cast<int>(it - cumulative_.begin()) - 1;
+    i = std::clamp(i, 0, segmentCount() - 1);
+    const float segLen = cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
+    const float t = segLen > 0.0f ? (d - cumulative_[static_cast<std::size_t>(i)]) / segLen : 0.0f;
+    return glm::mix(segStart(i), segEnd(i), std::clamp(t, 0.0f, 1.0f));
+}
+
+glm::vec3 Route::directionAt(float distance) const {
+    const glm::vec3 a = pointAt(distance - 1.0f), b = pointAt(distance + 1.0f);
+    glm::vec3 d = b - a;
+    d.y = 0.0f;
+    const float l = glm::length(d);
+    return l > 1e-5f ? d / l : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+float Route::turnAhead(float from, float span) const {
+    if (empty()) return 0.0f;
+    const glm::vec3 d0 = directionAt(from);
+    const float h0 = headingOf(xz(d0));
+    float worst = 0.0f;
+    for (float s = 2.0f; s <= span; s += 2.0f) {
+        if (!closed_ && from + s > length_) break;
+        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(directionAt(from + s))) - h0)));
+    }
+    return worst;
+}
+
+Route Route::offset(float offset) const {
+    std::vector<glm::vec3> out;
+    const int n = static_cast<int>(points_.size());
+    for (int i = 0; i < n; ++i) {
+        // Average of the neighbouring segments' directions keeps the lane parallel through bends.
+        const bool hasPrev = closed_ || i > 0, hasNext = closed_ || i < n - 1;
+        glm::vec2 dir(0.0f);
+        if (hasPrev) dir += glm::normalize(xz(points_[static_cast<std::size_t>(i)]) - xz(points_[static_cast<std::size_t>((i - 1 + n) % n)]));
+        if (hasNext) dir += glm::normalize(xz(points_[static_cast<std::size_t>((i + 1) % n)]) - xz(points_[static_cast<std::size_t>(i)]));
+        if (glm::length(dir) < 1e-5f) dir = glm::vec2(0.0f, 1.0f);
+        dir = glm::normalize(dir);
+        const glm::vec2 r = rightOf(dir);
+        out.push_back(points_[static_cast<std::size_t>(i)] + glm::vec3(r.x, 0.0f, r.y) * offset);
+    }
+    return Route(std::move(out), closed_);
+}
+
+void RouteFollower::setRoute(Route route) {
+    route_ = std::move(route);
+    reset();
+}
+
+void RouteFollower::reset() {
+    segment_ = -1;
+    lastDistance_ = 0.0f;
+    laps_ = 0;
+    lateral_ = 0.0f;
+    targetSpeed_ = 0.0f;
+}
+
+DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh) {
+    DriveCommand cmd;
+    if (route_.empty()) {
+        cmd.brake = 1.0f;
+        return cmd;
+    }
+    const Route::Projection pr = route_.project(position, segment_);
+    // Count laps: a jump back by more than half the loop is the start line passed.
+    if (segment_ >= 0 && route_.closed()) {
+        if (pr.distance < lastDistance_ - route_.length() * 0.5f) ++laps_;
+        else if (pr.distance > lastDistance_ + route_.length() * 0.5f) --laps_;
+    }
+    segment_ = pr.segment;
+    lastDistance_ = pr.distance;
+    lateral_ = pr.lateral;
+
+    const float mps = std::max(speedKmh, 0.0f) / 3.6f;
+    const bool atEnd = !route_.closed() && pr.distance >= route_.length() - 0.5f;
+
+    // Pure pursuit: aim at a point ahead on the line; farther ahead at speed.
+    const float look = settings.lookAheadMin + settings.lookAheadPerMps * mps;
+    const glm::vec3 target = route_.pointAt(pr.distance + look);
+    glm::vec2 f(forward.x, forward.z);
+    if (glm::length(f) < 1e-5f) f = glm::vec2(0.0f, 1.0f);
+    f = glm::normalize(f);
+    const glm::vec2 toTarget = glm::vec2(target.x, target.z) - glm::vec2(position.x, position.z);
+    const float dist = std::max(glm::length(toTarget), 0.1f);
+    const float alpha = wrapAngle(headingOf(toTarget) - headingOf(f));
+    // Wheel angle for an arc through the target at wheelbase ~2.7 m.
+    float wheel = glm::degrees(std::atan2(2.0f * 2.7f * std::sin(alpha), dist));
+    // Pure pursuit alone cuts curves by about lookahead²/(2·radius); a small pull towards the
+    // line removes that offset (positive lateral = right of the line, so steer left).
+    wheel -= std::clamp(pr.lateral * settings.lineGain, -8.0f, 8.0f);
+    cmd.steer = std::clamp(wheel / std::max(settings.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+
+    // Speed: the most a curve ahead allows at the chosen lateral acceleration.
+    float target_ = settings.maxSpeed;
+    const float span = std::max(20.0f, mps * settings.brakeAhead + 10.0f);
+    const float turn = route_.turnAhead(pr.distance, span);
+    if (turn > 0.05f) {
+        const float radius = span / turn;  // a turn of `turn` radians spread over `span` metres
+        target_ = std::min(target_, std::sqrt(settings.maxLateralAccel * radius) * 3.6f);
+    }
+    if (std::abs(pr.lateral) > settings.recoverDistance) target_ = std::min(target_, settings.recoverSpeed);
+    if (std::abs(alpha) > 1.2f) target_ = std::min(target_, settings.recoverSpeed * 0.5f);
+    if (atEnd) target_ = 0.0f;
+    targetSpeed_ = target_;
+
+    const float err = target_ - speedKmh;
+    if (err > -1.0f && target_ > 0.5f) {
+        // A little throttle on top of the error holds the speed against drag.
+        cmd.throttle = std::clamp(0.2f + err * settings.speedGain, 0.0f, 1.0f);
+    } else if (err < -4.0f) {
+        cmd.brake = std::clamp(-err * 0.08f, 0.0f, 1.0f);
+    }
+    if (atEnd && mps < 0.5f) cmd.brake = 1.0f;
+    return cmd;
+}
+
+} // namespace vehicle

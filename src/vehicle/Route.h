@@ -1,0 +1,107 @@
+#pragma once
+// An ordered list of points a vehicle drives through (open, or closed into a loop), measured
+// along its length, and the driving logic that follows it: where to steer, how fast to go
+// before a curve, how to come back after being pushed off the line. Shared by the AI car
+// controller and the player's autopilot. Pure arithmetic on the XZ plane (y is ignored for steering).
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace vehicle {
+
+class Route {
+public:
+    Route() = default;
+    /// Points closer than 1 cm to the previous one are dropped.
+    Route(std::vector<glm::vec3> points, bool closed);
+
+    const std::vector<glm::vec3>& points() const { return points_; }
+    bool closed() const { return closed_; }
+    bool empty() const { return points_.size() < 2; }
+    float length() const { return length_; }
+
+    struct Projection {
+        float distance = 0.0f;  ///< along the route from its first point
+        float lateral = 0.0f;   ///< signed offset, positive = right of the direction of travel
+        glm::vec3 point{0.0f};  ///< nearest point on the route
+        int segment = 0;
+    };
+    /// Nearest point of the route. With hint >= 0 only segments near it are searched (cheap,
+    /// and keeps a loop's crossing points apart); a miss there falls back to the whole route.
+    Projection project(const glm::vec3& position, int hint = -1, float searchRadius = 60.0f) const;
+    /// The point at a distance along the route (wrapped on loops, clamped on open routes).
+    glm::vec3 pointAt(float distance) const;
+    /// Unit direction of travel at a distance.
+    glm::vec3 directionAt(float distance) const;
+    /// Largest heading change (radians) between `from` and any point up to `from + span`.
+    float turnAhead(float from, float span) const;
+    /// Wraps (loop) or clamps (open route) a distance into the route.
+    float wrap(float distance) const;
+
+    /// The same route moved sideways by `offset` metres (positive = right): a lane beside it.
+    Route offset(float offset) const;
+
+private:
+    int segmentCount() const;
+    glm::vec3 segStart(int i) const { return points_[static_cast<std::size_t>(i)]; }
+    glm::vec3 segEnd(int i) const;
+
+    std::vector<glm::vec3> points_;
+    std::vector<float> cumulative_;  // distance at each point (and at the closing point for loops)
+    bool closed_ = false;
+    float length_ = 0.0f;
+};
+
+/// Inputs one controller writes for a car each physics step.
+struct DriveCommand {
+    float throttle = 0.0f;  ///< 0..1
+    float brake = 0.0f;     ///< 0..1
+    float steer = 0.0f;     ///< -1 (left) .. 1 (right)
+    bool handbrake = false;
+    bool boost = false;               ///< nitrous, when the car has it
+    bool reverseWhenStopped = false;  ///< the brake held at standstill engages reverse (player style)
+};
+
+/// Settings of the route-following driver.
+struct DriverSettings {
+    float maxSpeed = 100.0f;        ///< km/h
+    float lookAheadMin = 6.0f;      ///< metres of the steering target at standstill
+    float lookAheadPerMps = 0.35f;  ///< extra metres per m/s of speed
+    float lineGain = 2.0f;          ///< degrees of extra steer per metre off the line
+    float maxLateralAccel = 6.0f;   ///< m/s² the driver allows in curves
+    float brakeAhead = 2.5f;        ///< seconds of road ahead scanned for curves
+    float recoverDistance = 6.0f;   ///< metres off the line beyond which the driver slows to recover
+    float recoverSpeed = 30.0f;     ///< km/h while recovering
+    float speedGain = 0.25f;        ///< throttle per km/h below the target speed
+    float maxSteerAngle = 35.0f;    ///< degrees of full steer, to scale steering
+};
+
+/// Follows a route with pure-pursuit steering and curve-aware speed. Keeps its progress along
+/// the route so loops and crossings are followed in order.
+class RouteFollower {
+public:
+    void setRoute(Route route);
+    const Route& route() const { return route_; }
+    DriverSettings settings;
+
+    /// One decision. forward: the car's heading; speedKmh: its forward speed.
+    DriveCommand drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh);
+
+    /// Distance driven along the route, counting whole laps on a loop.
+    float progress() const { return laps_ * route_.length() + lastDistance_; }
+    int laps() const { return laps_; }
+    float lateralError() const { return lateral_; }
+    float targetSpeed() const { return targetSpeed_; }
+    void reset();
+
+private:
+    Route route_;
+    int segment_ = -1;
+    float lastDistance_ = 0.0f;
+    int laps_ = 0;
+    float lateral_ = 0.0f;
+    float targetSpeed_ = 0.0f;
+};
+
+} // namespace vehicle

@@ -1,0 +1,37 @@
+#pragma once
+// One catalogue vehicle as the garage and AI lists describe it (assets/vehicles/garage.json and
+// ai.json): name, model style, colours, size, mass and top speed. The model builder and the car
+// set-up derive everything else (wheel size, suspension, hook points) from these.
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vehicle {
+
+struct VehicleSpec {
+    std::string name;
+    int cost = 0;
+    std::string style = "sedan";      ///< sports, hyper, sedan, muscle, hatch, suv, monster, ambulance, towtruck,
+                                      ///< tractor, jeep, truck, bus, taxi, van, mini, dumptruck, pickup, police,
+                                      ///< coach, coupe
+    glm::vec3 bodyColor{0.8f, 0.1f, 0.1f};
+    glm::vec3 trimColor{0.15f, 0.15f, 0.15f};
+    glm::vec3 size{1.9f, 1.4f, 4.5f};  ///< width, height, length in metres
+    float mass = 1500.0f;              ///< kg
+    float topSpeed = 200.0f;           ///< km/h
+};
+
+struct VehicleCatalogue {
+    std::vector<VehicleSpec> vehicles;
+
+    /// Reads a catalogue file ({"vehicles":[{"name", "cost", "model":{...}}]}). On a bad file
+    /// returns false with the file and the field named in error.
+    static bool load(const std::filesystem::path& file, VehicleCatalogue& out, std::string& error);
+    /// Same from text (tests); source names it in errors.
+    static bool parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error);
+};
+
+} // namespace vehicle

@@ -1,0 +1,47 @@
+#pragma once
+// Drives the player's car on the AI's driving logic: along its own lane of the route, at a
+// given speed, or by default at the AI's speed, keeping abreast of the AI car (so a chain
+// between them stays slack). Off until engaged (the `autopilot` script action, tests, demos).
+// Sits on the player's drivable body next to its CarController.
+
+#include "vehicle/Route.h"
+#include "vehicle/drive/AICarController.h"
+#include "vehicle/drive/CarController.h"
+
+namespace vehicle {
+
+class Autopilot : public engine::Cloneable<Autopilot, CarDriver> {
+public:
+    DriverSettings settings;
+    /// km/h per metre of lag behind the AI car when keeping abreast.
+    float abreastGain = 5.0f;
+    /// Metres ahead of the AI car (negative: behind) to keep when matching it.
+    float lead = 0.0f;
+
+    /// speedKmh <= 0: the AI's speed, keeping abreast of it.
+    void engage(float speedKmh = 0.0f);
+    void disengage() { engaged_ = false; }
+    bool engaged() const { return engaged_; }
+
+    /// The lane to drive. Without one, the lane is the AI's route moved sideways to where the
+    /// car is when engaged.
+    void setLane(Route lane);
+    const Route& lane() const { return follower_.route(); }
+    /// The AI car whose speed and place the autopilot matches.
+    void setReference(AICarController* ai) { reference_ = engine::Ref<AICarController>(ai); }
+    AICarController* reference() const { return reference_.get(); }
+
+    bool driveCar(CarController& car, DriveCommand& out) override;
+
+    void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    RouteFollower follower_;
+    engine::Ref<AICarController> reference_;
+    float speed_ = 0.0f;
+    bool engaged_ = false;
+    bool explicitLane_ = false;  // set by setLane; otherwise derived from the AI's route
+    bool laneReady_ = false;
+};
+
+} // namespace vehicle

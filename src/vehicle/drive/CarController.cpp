@@ -1,0 +1,306 @@
+#include "vehicle/drive/CarController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+#ifdef VEHICLE_KIT_HAS_AUDIO
+#include "engine/audio/Audio.h"
+#endif
+#ifdef VEHICLE_KIT_HAS_INPUT
+#include "engine/input/Input.h"
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace vehicle {
+
+namespace {
+constexpr float kReverseTopSpeed = 30.0f;   // km/h
+constexpr float kReverseTorqueShare = 0.5f;
+constexpr float kGravity = 9.81f;
+}
+
+CarController::CarController() = default;
+CarController::CarController(const CarController& o)
+    : engine::Cloneable<CarController>(o), chassis(o.chassis), canControl(o.canControl), onEngineSound(o.onEngineSound),
+      wheels_(o.wheels_), states_(o.wheels_.size()), tuning_(o.tuning_), engineClip_(o.engineClip_) {}
+CarController::~CarController() = default;
+
+void CarController::addWheel(const WheelSetup& w) {
+    wheels_.push_back(w);
+    states_.emplace_back();
+}
+
+void CarController::remapReferences(const engine::CloneMap& map) {
+    for (WheelSetup& w : wheels_) map.remap(w.visual);
+}
+
+engine::physics::RigidBody* CarController::body() const { return body_.get(); }
+
+bool CarController::grounded() const {
+    return std::any_of(states_.begin(), states_.end(), [](const WheelState& s) { return s.grounded; });
+}
+
+void CarController::holdInput(float throttle, float steer, float brake) {
+    PlayerCommand p;
+    p.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    p.steer = std::clamp(steer, -1.0f, 1.0f);
+    held_ = p;
+    heldBrake_ = std::clamp(brake, 0.0f, 1.0f);
+}
+
+void CarController::setEngineClip(std::shared_ptr<engine::AudioClip> clip) {
+    engineClip_ = std::move(clip);
+    voice_.reset();
+}
+
+void CarController::resetMotion() {
+    powertrain_.reset();
+    steer_ = 0.0f;
+    reversing_ = false;
+    for (WheelState& s : states_) s = WheelState{};
+    if (auto* b = body_.get()) {
+        b->setVelocity(glm::vec3(0.0f));
+        b->setAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void CarController::awake() {
+    body_ = gameObject().getComponent<engine::physics::RigidBody>();
+    if (!body_) spdlog::warn("vehicle: CarController on '{}' has no RigidBody; it will not drive", gameObject().name());
+    powertrain_.setTuning(tuning_);
+    powertrain_.reset();
+}
+
+void CarController::onEnable() {}
+
+void CarController::onDisable() { voice_.reset(); }
+
+DriveCommand CarController::fromPlayer(const PlayerCommand& p) {
+    DriveCommand c;
+    c.steer = p.steer;
+    c.handbrake = p.handbrake;
+    if (p.throttle > 0.0f) c.throttle = p.throttle;
+    else c.brake = -p.throttle;
+    return c;
+}
+
+DriveCommand CarController::gatherCommand() {
+    DriveCommand cmd;
+    for (CarDriver* d : gameObject().getComponents<CarDriver>())
+        if (d->isActiveAndEnabled() && d->driveCar(*this, cmd)) return cmd;
+    if (!canControl) return DriveCommand{};
+    PlayerCommand p;
+    if (held_) {
+        p = *held_;
+    } else if (PlayerInputSource* s = PlayerInput::source()) {
+        p = s->playerCommand();
+    } else {
+#ifdef VEHICLE_KIT_HAS_INPUT
+        if (auto* in = engine::input::Input::find()) {
+            p.throttle = in->throttle();
+            p.steer = in->steer();
+            p.handbrake = in->handbrake();
+        }
+#endif
+    }
+    cmd = fromPlayer(p);
+    if (held_) cmd.brake = std::max(cmd.brake, heldBrake_);
+    cmd.boost = p.boost;
+    // Only the throttle pulled back (not the plain brake) engages reverse once stopped.
+    cmd.reverseWhenStopped = p.throttle < -0.05f;
+    // Keys and buttons jump from 0 to 1: ease the steering in so the car does not twitch.
+    const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    const float maxStep = chassis.steerSpeed * dt;
+    steer_ += std::clamp(cmd.steer - steer_, -maxStep, maxStep);
+    cmd.steer = steer_;
+    return cmd;
+}
+
+void CarController::fixedUpdate() {
+    engine::physics::RigidBody* body = body_.get();
+    auto* physics = engine::physics::PhysicsWorld::get();
+    if (!body || !physics || wheels_.empty()) return;
+    const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    if (dt <= 0.0f) return;
+
+    powertrain_.setTuning(tuning_);  // cheap; makes every tuning change effective at once
+    const glm::quat rot = body->rotation();
+    const glm::vec3 pos = body->position();
+    const glm::vec3 up = rot * glm::vec3(0, 1, 0);
+    const glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
+    const glm::vec3 right = rot * glm::vec3(1, 0, 0);
+    const glm::vec3 vel = body->velocity();
+    const glm::vec3 planar = vel - up * glm::dot(vel, up);
+    speedKmh_ = glm::length(planar) * 3.6f;
+    forwardKmh_ = glm::dot(vel, fwd) * 3.6f;
+
+    DriveCommand cmd = gatherCommand();
+    cmd.throttle = std::clamp(cmd.throttle, 0.0f, 1.0f);
+    cmd.brake = std::clamp(cmd.brake, 0.0f, 1.0f);
+    cmd.steer = std::clamp(cmd.steer, -1.0f, 1.0f);
+
+    // Reverse: the brake held at (near) standstill selects reverse; throttle leaves it.
+    if (cmd.reverseWhenStopped && forwardKmh_ < 2.0f) reversing_ = true;
+    if (!cmd.reverseWhenStopped) reversing_ = false;
+    last_ = cmd;
+
+    float driveTorque = 0.0f;
+    float brake = cmd.brake;
+    if (reversing_) {
+        const float rev = std::clamp((kReverseTopSpeed + forwardKmh_) / 3.0f, 0.0f, 1.0f);
+        powertrain_.step(dt, std::abs(forwardKmh_), cmd.brake, false);
+        driveTorque = -tuning_.engineTorque * kReverseTorqueShare * cmd.brake * rev;
+        brake = 0.0f;
+    } else {
+        driveTorque = powertrain_.step(dt, std::max(forwardKmh_, 0.0f), cmd.throttle, cmd.boost);
+    }
+
+    const float mass = body->mass();
+    if (chassis.referenceMass > 0.0f) driveTorque *= mass / chassis.referenceMass;
+    const float n = static_cast<float>(wheels_.size());
+    const float wheelMass = mass / n;
+    const float omega = 6.2831853f * chassis.springFrequency;
+    const float k = wheelMass * omega * omega;
+    const float c = 2.0f * chassis.dampingRatio * std::sqrt(k * wheelMass);
+    const float speedShare = std::clamp(speedKmh_ / std::max(tuning_.topSpeed, 1.0f), 0.0f, 1.0f);
+    const float steerMax = chassis.steerAngle + (chassis.highSpeedSteerAngle - chassis.steerAngle) * speedShare;
+    int driven = 0;
+    for (const WheelSetup& w : wheels_) driven += w.drive ? 1 : 0;
+
+    // Suspension: one ray per wheel, the body itself ignored.
+    engine::physics::RaycastOptions opts;
+    opts.ignoreBody = body;
+    opts.triggers = engine::physics::QueryTriggers::Ignore;
+    std::vector<float> springForce(wheels_.size(), 0.0f);
+    std::vector<glm::vec3> normals(wheels_.size(), up);
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        const WheelSetup& w = wheels_[i];
+        WheelState& s = states_[i];
+        const glm::vec3 mount = pos + rot * w.mount;
+        engine::physics::RaycastHit hit;
+        const float reach = chassis.suspensionTravel + w.radius;
+        const float prevCompression = s.compression;
+        s.steerAngle = w.steer ? cmd.steer * steerMax : 0.0f;
+        if (physics->raycast(mount, -up, reach, hit, opts)) {
+            s.grounded = true;
+            s.compression = std::clamp(reach - hit.distance, 0.0f, chassis.suspensionTravel);
+            s.contact = hit.point;
+            normals[i] = hit.normal;
+            const float compVel = (s.compression - prevCompression) / dt;
+            springForce[i] = std::max(0.0f, k * s.compression + c * compVel);
+        } else {
+            s.grounded = false;
+            s.compression = 0.0f;
+            s.contact = mount - up * reach;
+        }
+    }
+    // Anti-roll: each axle's left and right wheel share their compression difference.
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        if (!wheels_[i].leftSide) continue;
+        for (std::size_t j = 0; j < wheels_.size(); ++j) {
+            if (wheels_[j].leftSide || std::abs(wheels_[j].mount.z - wheels_[i].mount.z) > 0.05f) continue;
+            const float roll = (states_[i].compression - states_[j].compression) * k * chassis.antiRoll;
+            if (states_[i].grounded) springForce[i] += roll;
+            if (states_[j].grounded) springForce[j] -= roll;
+        }
+    }
+
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        const WheelSetup& w = wheels_[i];
+        WheelState& s = states_[i];
+        const glm::vec3 mount = pos + rot * w.mount;
+        if (!s.grounded) {
+            s.load = 0.0f;
+            s.slip = 0.0f;
+            if (w.drive && cmd.throttle > 0.0f) s.spin += cmd.throttle * 20.0f * dt;
+            continue;
+        }
+        const float load = std::max(springForce[i], 0.0f);
+        s.load = load;
+        body->addForceAtPosition(up * springForce[i], mount);
+
+        // Tyre frame on the road.
+        const glm::vec3 nrm = normals[i];
+        const glm::quat steerRot = glm::angleAxis(glm::radians(s.steerAngle), up);
+        glm::vec3 wf = steerRot * fwd;
+        wf = glm::normalize(wf - nrm * glm::dot(wf, nrm));
+        const glm::vec3 ws = glm::normalize(glm::cross(nrm, wf));  // to the wheel's right
+        const glm::vec3 pv = body->pointVelocity(s.contact);
+        const float vLong = glm::dot(pv, wf);
+        const float vLat = glm::dot(pv, ws);
+        s.slip = vLat;
+
+        float fx = 0.0f;
+        if (w.drive && driven > 0) fx += driveTorque / static_cast<float>(driven) / w.radius;
+        const bool lock = cmd.handbrake && w.handbrake;
+        float brakeForce = brake * tuning_.brakeTorque / w.radius + (lock ? tuning_.brakeTorque * 2.0f / w.radius : 0.0f);
+        brakeForce += chassis.rollingResistance * load;
+        // Brakes stop the wheel, never push it backwards: at most what cancels vLong this step.
+        brakeForce = std::min(brakeForce, wheelMass * std::abs(vLong) / dt);
+        fx -= brakeForce * (vLong >= 0.0f ? 1.0f : -1.0f);
+
+        float fy = -vLat * wheelMass * chassis.lateralStiffness;
+        fy = std::clamp(fy, -wheelMass * std::abs(vLat) / dt, wheelMass * std::abs(vLat) / dt);
+
+        // Friction circle: what the road can take at this load.
+        const float gripShare = lock ? chassis.handbrakeGrip : 1.0f;
+        const float maxF = chassis.grip * load;
+        const float maxLat = maxF * gripShare;
+        fy = std::clamp(fy, -maxLat, maxLat);
+        const float total = std::sqrt(fx * fx + fy * fy);
+        if (total > maxF && total > 0.0f) {
+            fx *= maxF / total;
+            fy *= maxF / total;
+        }
+        // Applied a little above the road so hard cornering does not roll the body over.
+        const glm::vec3 at = s.contact + up * (w.radius * 0.7f);
+        body->addForceAtPosition(wf * fx + ws * fy, at);
+
+        s.spin += (lock ? 0.0f : vLong / w.radius) * dt;
+    }
+
+    // Air: down-force grows with speed, drag with its square.
+    const float mps = speedKmh_ / 3.6f;
+    if (grounded()) body->addForce(-up * tuning_.downForce * mps);
+    const float dragK = chassis.dragCoefficient * mass / 1000.0f;
+    body->addForce(-planar * glm::length(planar) * dragK);
+
+    // Hard top speed: a car pushed past it (downhill, by a tow) is held at it.
+    const float top = (reversing_ ? kReverseTopSpeed : tuning_.topSpeed) / 3.6f;
+    const float planarSpeed = glm::length(planar);
+    if (planarSpeed > top && planarSpeed > 0.0f) body->setVelocity(vel - planar * (1.0f - top / planarSpeed));
+    (void)right;
+    (void)kGravity;
+}
+
+void CarController::update() {
+    // Wheels: visual steer, spin and suspension travel.
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        engine::GameObject* v = wheels_[i].visual;
+        if (!v) continue;
+        const WheelSetup& w = wheels_[i];
+        const WheelState& s = states_[i];
+        engine::Transform& t = v->transform();
+        const float drop = chassis.suspensionTravel - s.compression;
+        t.setLocalPosition(w.mount - glm::vec3(0.0f, drop, 0.0f));
+        t.setLocalRotation(glm::angleAxis(glm::radians(s.steerAngle), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(s.spin, glm::vec3(1, 0, 0)));
+    }
+    const float rpmShare = (powertrain_.rpm() - tuning_.minEngineRPM) / std::max(tuning_.maxEngineRPM - tuning_.minEngineRPM, 1.0f);
+    if (onEngineSound) onEngineSound(rpmShare, last_.throttle);
+#ifdef VEHICLE_KIT_HAS_AUDIO
+    if (engineClip_) {
+        if (!voice_) voice_ = engine::Audio::startLoop(engineClip_, 0.0f, 1.0f);
+        voice_->setPitch(0.7f + 1.3f * rpmShare);
+        voice_->setVolume(0.35f + 0.45f * last_.throttle);
+    }
+#endif
+}
+
+} // namespace vehicle

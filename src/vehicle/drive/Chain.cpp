@@ -1,0 +1,165 @@
+#include "vehicle/drive/Chain.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+#ifdef VEHICLE_KIT_HAS_MODEL
+#include "vehicle/model/VehicleModel.h"
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtx/quaternion.hpp>
+
+namespace vehicle {
+
+using engine::physics::CharacterJoint;
+using engine::physics::RigidBody;
+
+void ChainLinkBody::onJointBreak(float) {
+    // The joint that broke removes itself; the link's other joint goes with it.
+    snap();
+}
+
+void ChainLinkBody::snap() {
+    broken_ = true;
+    for (CharacterJoint* j : gameObject().getComponents<CharacterJoint>())
+        if (!j->isBroken()) gameObject().world().destroy(*j);
+}
+
+bool Chain::linkHasJoint(const engine::GameObject& link) {
+    for (CharacterJoint* j : link.getComponents<CharacterJoint>())
+        if (!j->isBroken()) return true;
+    return false;
+}
+
+int ChainMonitor::linkCount() const { return transform().childCount(); }
+
+int ChainMonitor::intactLinks() const {
+    int n = 0;
+    for (engine::Transform* t : transform().children()) {
+        const auto* link = t->gameObject().getComponent<ChainLinkBody>();
+        if (Chain::linkHasJoint(t->gameObject()) && !(link && link->broken())) ++n;
+    }
+    return n;
+}
+
+float ChainMonitor::maxJointForce() const {
+    float m = 0.0f;
+    for (engine::Transform* t : transform().children())
+        for (CharacterJoint* j : t->gameObject().getComponents<CharacterJoint>()) m = std::max(m, j->currentForce());
+    return m;
+}
+
+void ChainMonitor::fixedUpdate() {
+    // The joints give a little under load; added up over the chain, that is how far it has been
+    // pulled beyond its length. Past the limit the link whose joint gave most snaps.
+    stretch_ = 0.0f;
+    float worstDrift = 0.0f;
+    ChainLinkBody* worst = nullptr;
+    for (engine::Transform* t : transform().children()) {
+        const RigidBody* own = t->gameObject().getComponent<RigidBody>();
+        if (!own) continue;
+        for (CharacterJoint* j : t->gameObject().getComponents<CharacterJoint>()) {
+            if (j->isBroken() || !j->native()) continue;
+            // Simulation poses, not the Transforms: an interpolated car is drawn a step behind.
+            const RigidBody* other = j->connectedBody();
+            const glm::vec3 a = own->position() + own->rotation() * j->anchor();
+            const glm::vec3 b = other ? other->position() + other->rotation() * j->connectedAnchor() : j->connectedAnchor();
+            const float d = glm::distance(a, b);
+            stretch_ += d;
+            if (d > worstDrift) {
+                worstDrift = d;
+                worst = t->gameObject().getComponent<ChainLinkBody>();
+            }
+        }
+    }
+    if (worst && stretch_ > maxStretch) worst->snap();
+}
+
+void ChainMonitor::update() {
+    if (reported_ || !broken()) return;
+    reported_ = true;
+    onBroken.raise();
+}
+
+engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, RigidBody& bodyA, const glm::vec3& hookA,
+                                 RigidBody& bodyB, const glm::vec3& hookB, int layer, const std::string& name) {
+    world.beginBuild();
+    engine::GameObject& chain = world.createObject(name);
+    chain.addComponent<ChainMonitor>().maxStretch = s.maxStretch;
+    // Long rows of light links between heavy cars need more solver passes to stay straight.
+    if (auto* physics = engine::physics::PhysicsWorld::get(); physics && physics->solverIterations() < s.solverIterations)
+        physics->setSolverIterations(s.solverIterations);
+
+    const glm::vec3 a = bodyA.gameObject().transform().transformPoint(hookA);
+    const glm::vec3 b = bodyB.gameObject().transform().transformPoint(hookB);
+    const int n = std::max(s.links, 2);
+    const float span = std::max(glm::distance(a, b), 0.05f);
+    const float length = std::max(span * std::max(s.slack, 1.0f), n * 0.02f);
+    const float seg = length / static_cast<float>(n);
+    // Sag of a parabola whose arc is `length` over `span`: arc ≈ span + 8h²/(3 span).
+    const float sag = std::sqrt(std::max(0.0f, (length - span) * 3.0f * span / 8.0f));
+
+    // Joint points along the sagging curve, re-spaced so each link is `seg` long.
+    auto curve = [&](float t) { return glm::mix(a, b, t) - glm::vec3(0.0f, 4.0f * sag * t * (1.0f - t), 0.0f); };
+    std::vector<glm::vec3> fine;
+    for (int i = 0; i <= 400; ++i) fine.push_back(curve(static_cast<float>(i) / 400.0f));
+    std::vector<glm::vec3> joints{a};
+    float acc = 0.0f;
+    for (std::size_t i = 1; i < fine.size() && static_cast<int>(joints.size()) < n; ++i) {
+        acc += glm::distance(fine[i - 1], fine[i]);
+        if (acc >= seg * static_cast<float>(joints.size())) joints.push_back(fine[i]);
+    }
+    while (static_cast<int>(joints.size()) < n) joints.push_back(glm::mix(joints.back(), b, 0.5f));
+    joints.push_back(b);
+
+    RigidBody* prev = &bodyA;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 p0 = joints[static_cast<std::size_t>(i)], p1 = joints[static_cast<std::size_t>(i) + 1];
+        glm::vec3 dir = p1 - p0;
+        const float len = std::max(glm::length(dir), 0.01f);
+        dir /= len;
+        engine::GameObject& link = world.createObject("link" + std::to_string(i), &chain.transform());
+        link.setLayer(layer);
+        link.transform().setPosition((p0 + p1) * 0.5f);
+        link.transform().setRotation(glm::rotation(glm::vec3(0, 0, 1), dir));
+
+        auto& body = link.addComponent<RigidBody>();
+        body.setMass(s.linkMass);
+        body.setDrag(s.linearDamping);
+        body.setAngularDrag(s.angularDamping);
+        body.setSleepEnabled(false);
+        auto& col = link.addComponent<engine::physics::CapsuleCollider>();
+        col.setDirection(engine::physics::CapsuleCollider::Axis::Z);
+        col.setRadius(s.linkRadius);
+        col.setHeight(std::max(seg, 2.0f * s.linkRadius));
+        link.addComponent<ChainLinkBody>();
+#ifdef VEHICLE_KIT_HAS_MODEL
+        model::addChainLinkVisual(link, seg, s.linkRadius);
+#endif
+
+        auto joinTo = [&](RigidBody* other, float end) {
+            auto& j = link.addComponent<CharacterJoint>();
+            j.setConnectedBody(other);
+            j.setAnchor({0.0f, 0.0f, end * seg * 0.5f});
+            j.setAxis({0.0f, 0.0f, 1.0f});
+            j.setSwingAxis({0.0f, 1.0f, 0.0f});
+            j.setTwistLimits(-45.0f, 45.0f);
+            j.setSwingLimits(std::min(s.swingLimit, 85.0f), s.swingLimit);
+            j.setBreakForce(s.breakForce);
+            j.setBreakTorque(s.breakTorque);
+        };
+        joinTo(prev, -1.0f);
+        if (i == n - 1) joinTo(&bodyB, 1.0f);
+        prev = &body;
+    }
+    world.endBuild();
+    return chain;
+}
+
+} // namespace vehicle

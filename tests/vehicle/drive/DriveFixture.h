@@ -1,0 +1,50 @@
+#pragma once
+// A headless engine with physics (one 0.02 s physics step per frame), the shipped kit settings
+// and catalogues, flat ground and test tracks, and vehicles built by the kit's factory.
+
+#include "engine/core/TestWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "vehicle/KitSettings.h"
+#include "vehicle/Route.h"
+#include "vehicle/VehicleSpec.h"
+#include "vehicle/drive/VehicleFactory.h"
+
+#include <vector>
+
+namespace vehicletest {
+
+struct DriveWorld {
+    static constexpr double kStep = 0.02;
+
+    DriveWorld();
+    engine::World& world() { return test.world(); }
+    /// A flat static slab whose top is y = 0, centred on the origin.
+    engine::GameObject& ground(float size = 8000.0f);
+    /// A catalogue vehicle at pos heading yawDeg (0 = +z, 90 = +x), settled on its wheels.
+    vehicle::VehicleParts spawn(const vehicle::VehicleSpec& spec, const glm::vec3& pos, float yawDeg = 0.0f,
+                                vehicle::VehicleOptions options = {});
+    /// Whole physics steps covering `seconds`.
+    void simulate(double seconds);
+    template <class F>
+    void simulate(double seconds, F&& eachStep) {
+        const int steps = static_cast<int>(seconds / kStep + 0.5);
+        for (int i = 0; i < steps; ++i) {
+            eachStep();
+            test.engine.frame();
+        }
+    }
+
+    enginetest::TestEngine test;
+    engine::physics::PhysicsWorld& physics;
+    vehicle::KitSettings kit;
+    vehicle::VehicleCatalogue garage;
+    vehicle::VehicleCatalogue ai;
+};
+
+/// A closed stadium route: two straights joined by half circles, starting at the origin heading +z,
+/// turning right.
+vehicle::Route stadium(float straight, float radius, float spacing = 2.0f);
+/// Speed in km/h of a vehicle's body.
+float speedOf(const vehicle::VehicleParts& v);
+
+} // namespace vehicletest
