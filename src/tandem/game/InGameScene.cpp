@@ -6,6 +6,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Icons.h"
@@ -375,6 +377,15 @@ GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai
         parts.body->addComponent<MakeMapObject>().image = &mapIcon(world, name, kGreen);
         parts.body->setTag("Player");
         parts.body->addComponent<PlayerManager>().myName = parts.nameLabel;
+        // The chained mode's arrow floats over the player's car, pointing down at it.
+        GameObject& arrow = world.createObject("PlayerArrow", &parts.body->transform());
+        arrow.transform().setLocalPosition({0.0f, parts.layout.size.y + 0.8f, 0.0f});
+        arrow.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
+        auto material = std::make_shared<engine::render::Material>(engine::render::Color(0.2f, 1.0f, 0.4f, 1.0f), "arrow");
+        material->emission = engine::render::Color(0.1f, 0.5f, 0.2f, 1.0f);
+        arrow.addComponent<engine::render::MeshRenderer>(
+            std::make_shared<engine::render::Mesh>(engine::render::shapes::cone(0.28f, 0.55f, 4)), material);
+        arrow.addComponent<PlayerArrow>();
         // Nobody drives before the countdown ends, whatever the keyboard says.
         if (parts.car) parts.car->canControl = false;
     }
@@ -451,6 +462,8 @@ void BuildInGameScene(World& world) {
     });
     gm.onControlsReady.push_back([&gm] {
         if (GameObject* body = gm.PlayerBody())
+            if (auto* arrow = body->getComponentInChildren<PlayerArrow>(true)) arrow->CheckArrow();
+        if (GameObject* body = gm.PlayerBody())
             if (auto* car = body->getComponent<vehicle::CarController>()) car->canControl = true;
         if (gm.aiVehicle) {
             vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
@@ -468,7 +481,6 @@ void BuildInGameScene(World& world) {
     confetti.setActive(false);
     effect.levelCompleteEffect.push_back(&confetti);
 
-    world.createObject("PlayerArrow").addComponent<PlayerArrow>();
 
     // The interface.
     ui::Canvas& canvas = w::canvas(world, "Canvas", 0);

@@ -1,8 +1,6 @@
 #include "tandem/game/level/LevelData.h"
 
 #include "engine/core/GameObject.h"
-
-#include <cmath>
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
@@ -11,6 +9,9 @@
 #include "tandem/game/LevelRules.h"
 #include "tandem/game/TrackPath.h"
 #include "tandem/game/VantorCameraView.h"
+#include "tandem/game/level/BlastBarrel.h"
+
+#include <cmath>
 
 namespace tandem {
 
@@ -50,6 +51,10 @@ void LevelData::ApplyLook() const {
 
 void LevelData::awake() {
     instance.set(this);
+    // A barrel hit just before the last scene ended never got to clear its flags (its timed
+    // call died with it); a new level starts with them cleared.
+    BlastBarrel::explodeNow = false;
+    BlastBarrel::resetGroundCollision = false;
     ApplyLook();
 }
 

@@ -506,7 +506,7 @@ struct Builder {
             addMesh(o, std::move(m), mat);
             auto& col = o.addComponent<engine::physics::MeshCollider>();
             col.setMesh(shape);
-            col.setFriction(1.0f);
+            col.setFriction(0.8f);
         }
     }
 
@@ -518,7 +518,9 @@ struct Builder {
         for (int side = -1; side <= 1; side += 2) {
             std::vector<glm::vec3> edge;
             for (const TrackSample* s : piece)
-                edge.push_back(s->position + s->right() * (static_cast<float>(side) * (s->width * 0.5f - kKerbWidth * 0.5f)));
+                // Outside the deck's width, so the whole width is drivable (lanes at 3 m on a 9 m
+                // narrow stretch keep half a metre to the edge).
+                edge.push_back(s->position + s->right() * (static_cast<float>(side) * (s->width * 0.5f + kKerbWidth * 0.5f)));
             shapes::ExtrudeOptions e;
             e.color = kerb;
             out.append(shapes::extrude(profile, edge, e));
@@ -549,7 +551,7 @@ struct Builder {
         for (const TrackSample& s : deck) {
             if (!s.bridge || static_cast<int>(s.distance) % 4 != 0) continue;
             for (int side = -1; side <= 1; side += 2) {
-                const glm::vec3 at = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f - 0.1f));
+                const glm::vec3 at = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + kKerbWidth * 0.5f));
                 addScenery(s.distance, rail, placeAt(at + glm::vec3(0, kKerbHeight + 0.45f, 0), s.yaw));
             }
         }
