@@ -55,7 +55,7 @@ using engine::render::share;
 namespace shapes = engine::render::shapes;
 using Shading = shapes::Shading;
 
-constexpr float kSceneryChunk = 250.0f;   // metres of road per merged scenery mesh
+constexpr float kSceneryChunk = 150.0f;   // metres of road per merged scenery mesh
 constexpr float kDeckChunk = 160.0f;      // metres of road per deck piece
 constexpr float kDeckThickness = 0.8f;
 constexpr float kKerbHeight = 0.3f;       // low enough to climb when driven badly, then fall off
@@ -159,7 +159,7 @@ Mesh treeMesh(Rng& r) {
     m.transform(glm::translate(glm::mat4(1.0f), {0, 1.0f, 0}));
     const Color leaf = glm::mix(engine::render::hexColor(0x3f7f35), engine::render::hexColor(0x5c9e3c), r.next());
     if (r.next() < 0.5f) {
-        Mesh crown = coloured(shapes::sphere(1.8f, 7, 5, Shading::Flat), leaf);
+        Mesh crown = coloured(shapes::sphere(1.8f, 6, 4, Shading::Flat), leaf);
         m.append(crown, glm::translate(glm::mat4(1.0f), {0, 3.4f, 0}));
     } else {
         Mesh crown = coloured(shapes::cone(1.9f, 4.5f, 7), leaf);
@@ -990,7 +990,7 @@ struct Builder {
             for (int side = -1; side <= 1; side += 2) {
                 if (rng.next() > 0.8f) continue;
                 const bool near = rng.next() < 0.35f;
-                const float out = near ? rng.range(4.0f, 14.0f) : rng.range(14.0f, 110.0f);
+                const float out = near ? rng.range(4.0f, 14.0f) : rng.range(14.0f, 85.0f);
                 glm::vec3 p = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + out)) + s.forward() * rng.range(-3.0f, 3.0f);
                 p.y = 0.0f;
                 if (grid.clearance(p, 30.0f) < 3.0f) continue;  // another stretch of road passes here
