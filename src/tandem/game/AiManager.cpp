@@ -30,11 +30,11 @@ void AiManager::onTriggerEnter(const engine::Contact& contact) {
         GameManager::eRaceResults = raceResults::aiWin;
         if (gm) {
             gm->isLevelFail = true;
-            gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("ai_won"); });
+            gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("ai-won"); });
         }
     } else if (gm) {
         gm->isLevelComplete = true;
-        gm->LevelComplete("ai_finish");
+        gm->LevelComplete("ai-finish");
     }
 }
 

@@ -41,11 +41,11 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 void playSlot(int slot) { AudioClipManager::Instance->Play(slot); }
 
 template <class T>
-engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, const char* what) {
+engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, const char* what, std::string& why) {
     // The choice comes from the menu or the command line; a bad one is reported, never read
     // outside the list.
     if (index < 0 || index >= static_cast<int>(list.size()) || !list[index]) {
-        spdlog::error("level: {} {} is not in the scene's list of {}", what, index, list.size());
+        if (why.empty()) why = std::string("There is no ") + what + " " + std::to_string(index) + " to play with.";
         return nullptr;
     }
     return list[index].get();
@@ -82,7 +82,7 @@ void GameManager::start() {
         player->SetSound(0, SoundClips::shared().clip(playBgSound));
         player->Play(0);
     }
-    BuildLevel();
+    if (!BuildLevel()) return;
     if (runActions) runActions(kPageInGame, LevelSelectionShared::LevelNumber);
     traceLevel("start", "");
 }
@@ -101,25 +101,34 @@ engine::GameObject* GameManager::AiBody() const {
     return &v->transform().children()[0]->gameObject();
 }
 
-void GameManager::BuildLevel() {
+void GameManager::Refuse(const std::string& why) {
+    refused_ = true;
+    spdlog::error("level: {}", why);
+    if (levelRefusedTxt) levelRefusedTxt->setText(why);
+    show(levelRefused, true);
+    show(instruction_1, false);
+}
+
+bool GameManager::BuildLevel() {
     const int level = CurrentLevelNumber();
+    std::string why;
     engine::GameObject* levelTemplate = nullptr;
     if (levelss && level >= 1 && level <= levelss->levels()) levelTemplate = levelss->levelTemplate(level);
-    if (!levelTemplate) spdlog::error("level: there is no level {} to build", level);
+    if (!levelTemplate) why = "There is no level " + std::to_string(level) + " to play.";
     if (isTesting) {
-        myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, "testing player vehicle");
-        aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "testing AI vehicle");
+        myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, "vehicle", why);
+        aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "computer vehicle", why);
     } else if (cameFromMenu) {
-        myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, "vehicle");
-        aiVehicle = ai_Vehicle.empty() ? nullptr
-                                       : pick(ai_Vehicle, engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
-                                              "AI vehicle");
+        myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, "vehicle", why);
+        aiVehicle = pick(ai_Vehicle, ai_Vehicle.empty() ? 0 : engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
+                         "computer vehicle", why);
     } else {
-        spdlog::error("level: the level scene was opened without a level chosen in the menu");
+        why = "No level was chosen: start a level from the menu.";
     }
     if (!levelTemplate || !myVehicle || !aiVehicle) {
         SetAiSpeed();  // the note still reads right, though nothing can be driven
-        return;
+        Refuse(why.empty() ? "This level cannot be played." : why);
+        return false;
     }
 
     if (!StoredFlags::HELP.get()) show(controlsHelp, true);
@@ -160,6 +169,7 @@ void GameManager::BuildLevel() {
     }
     SetAiSpeed();
     for (auto& fn : onLevelBuilt) fn();
+    return true;
 }
 
 void GameManager::SetAiSpeed() {
@@ -178,6 +188,7 @@ void GameManager::AttachChainToChainHolder() {
 // ---- instruction, help, countdown ----
 
 void GameManager::ShowInstruction_1() {
+    if (refused_) return;
     show(instruction_1, true);
     if (playWithChainDes) playWithChainDes->setText(ModeInstruction(playWithoutChain));
 }

@@ -54,6 +54,9 @@ public:
         handHelp, controls, controlsHelp, loading, raceTracker, screenFader, mainCamera;
     engine::Ref<engine::ui::Text> countDownTxt, playWithChainDes, aiSpeedTxtDescription, totalCoins, timeToReachText,
         outOfTimeTxt;
+    /// Shown instead of the level when there is nothing to play (no choice, a bad index).
+    engine::Ref<engine::GameObject> levelRefused;
+    engine::Ref<engine::ui::Text> levelRefusedTxt;
     std::string playBgSound = "level_music";
     /// The development switch: plays testingLevel in the race mode with the testing vehicles
     /// (1-based), only when the scene was not entered from the menu.
@@ -72,7 +75,7 @@ public:
     static constexpr int kPageInGame = 3, kPageLevelComplete = 4, kPageLevelFail = 5;
 
     // ---- operations ----
-    /// `rule` names what ended the level in the trace event `level` (finish, ai_finish, chain,
+    /// `rule` names what ended the level in the trace event `level` (finish, ai-finish, chain,
     /// ground, time...); the game's callers pass it, and leaving it out is allowed.
     void LevelComplete(const char* rule = "finish");
     void ShowLevelFailPopUp(const char* rule = "fail");
@@ -106,7 +109,8 @@ public:
 private:
     engine::Routine CountDownRoutine();
     engine::Routine LightningRoutine();
-    void BuildLevel();
+    bool BuildLevel();
+    void Refuse(const std::string& why);
     void SetAiSpeed();
     void AttachChainToChainHolder();
     void DisableAllStartHelp();
@@ -115,6 +119,7 @@ private:
 
     bool completeTraced_ = false;
     bool failTraced_ = false;
+    bool refused_ = false;
 };
 
 } // namespace tandem

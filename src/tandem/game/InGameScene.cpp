@@ -269,6 +269,14 @@ void buildRaceTracker(World& world, Transform& canvas, GameManager& gm) {
 }
 
 void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
+    GameObject& refused = page(world, canvas, "levelRefused");
+    gm.levelRefused = &refused;
+    ui::Image& rbox = w::panel(world, refused.transform(), "box", {{0, 0}, {1100, 460}}, kPanel, 36);
+    w::text(world, rbox.transform(), "title", "CANNOT START", {{0, -50}, {900, 90}, {0.5f, 1}}, 60, kRed);
+    gm.levelRefusedTxt = &w::text(world, rbox.transform(), "levelRefusedTxt", "", {{0, 20}, {1000, 140}}, 40);
+    gm.levelRefusedTxt->setTraced(true);
+    action(world, rbox.transform(), "HomeClick", "MENU", {{0, 50}, {320, 100}, {0.5f, 0}}, kAction, &gm, &GameManager::HomeClick);
+
     GameObject& loading = page(world, canvas, "loading");
     gm.loading = &loading;
     loading.getComponent<ui::Image>()->setColor({0.05f, 0.07f, 0.12f, 1.0f});

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "tandem/game/GameManager.h"
 #include "tandem/game/ChainLink.h"
+#include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/state/SharedState.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,10 @@ protected:
     }
     engine::ui::Text& text(const std::string& name) { return object(name, true).addComponent<engine::ui::Text>(); }
 
-    /// The controller with every interface object it drives; started by the next frame.
-    tandem::GameManager& makeController() {
+    /// The controller with every interface object it drives; started by the next frame. With
+    /// `playable`, the shipped level catalogue and stand-in vehicles (an object with a body
+    /// child each) let it build the chosen level.
+    tandem::GameManager& makeController(bool playable = false) {
         engine::World& w = t.world();
         w.beginBuild();
         engine::GameObject& root = w.createObject("GameManager");
@@ -64,6 +67,22 @@ protected:
         gm.totalCoins = &text("totalCoins");
         gm.timeToReachText = &text("timeToReachText");
         gm.outOfTimeTxt = &text("outOfTimeTxt");
+        if (playable) {
+            static const tandem::LevelCatalogue catalogue = [] {
+                tandem::LevelCatalogue c;
+                std::string error;
+                tandem::LevelCatalogue::load(std::string(TD_SOURCE_ASSETS) + "/levels", c, error);
+                return c;
+            }();
+            auto& levels = root.addComponent<tandem::LevelsInstantiate>();
+            levels.setCatalogue(catalogue);
+            gm.levelss = &levels;
+            for (auto* list : {&gm.player_Vehicle, &gm.ai_Vehicle}) {
+                engine::GameObject& v = object("vehicle");
+                w.createObject("Body", &v.transform());
+                list->push_back(&v);
+            }
+        }
         w.endBuild();
         return gm;
     }

@@ -25,7 +25,7 @@ TEST_F(LevelTest, CreationShowsCoinsStoresHelpDefaultAndHidesControls) {
 TEST_F(LevelTest, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
     GameManager::cameFromMenu = true;
     LevelSelectionShared::LevelNumber = 8;
-    GameManager& gm = makeController();
+    GameManager& gm = makeController(true);
     t.frames(1);
     EXPECT_FALSE(on(gm.instruction_1));
     t.runFor(1.05);
@@ -46,7 +46,8 @@ TEST_F(LevelTest, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
 TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) {
     StoredFlags::HELP.set(true);
     GameManager::cameFromMenu = true;
-    GameManager& gm = makeController();
+    LevelSelectionShared::LevelNumber = 1;
+    GameManager& gm = makeController(true);
     t.runFor(1.1);
     gm.HideInstruction_1();
     EXPECT_FALSE(on(gm.help));
@@ -65,7 +66,9 @@ TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) 
 
 TEST_F(LevelTest, CountdownRunsOnWhileThePauseStopsTimedCalls) {
     StoredFlags::HELP.set(true);
-    GameManager& gm = makeController();
+    GameManager::cameFromMenu = true;
+    LevelSelectionShared::LevelNumber = 2;
+    GameManager& gm = makeController(true);
     t.runFor(1.1);
     gm.HideInstruction_1();
     gm.PauseClick();
@@ -136,6 +139,28 @@ TEST_F(LevelTest, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
     gm.LevelComplete();
     EXPECT_EQ(stored(GameEnum::levelUnlocked), 2);
     EXPECT_EQ(stored(GameEnum::levelUnlockedWithoutChain), 2);
+}
+
+TEST_F(LevelTest, NothingChosenOrABadIndexIsRefusedOnScreen) {
+    struct Case {
+        bool fromMenu;
+        int level, vehicle;
+    };
+    for (const Case c : {Case{false, 1, 0}, Case{true, 36, 0}, Case{true, 0, 0}, Case{true, 3, 5}, Case{true, 3, -1}}) {
+        GameManager::cameFromMenu = c.fromMenu;
+        LevelSelectionShared::LevelNumber = c.level;
+        UpgradeShared::carIndex = c.vehicle;
+        GameManager& gm = makeController(true);
+        gm.levelRefused = &object("levelRefused");
+        gm.levelRefusedTxt = &text("levelRefusedTxt");
+        t.runFor(1.5);
+        EXPECT_TRUE(on(gm.levelRefused)) << c.level << " " << c.vehicle;
+        EXPECT_FALSE(gm.levelRefusedTxt->text().empty());
+        EXPECT_FALSE(on(gm.instruction_1));
+        EXPECT_FALSE(gm.myLevel);
+        t.world().destroy(gm.gameObject());
+        t.frames(1);
+    }
 }
 
 TEST_F(LevelTest, ChainedModeSwitchesTheRaceTrackerOff) {

@@ -109,7 +109,7 @@ engine::Routine LevelData::TimerRoutine(int seconds) {
             if (gm && gm->outOfTimeTxt) showObject(&gm->outOfTimeTxt->gameObject(), true);
         }
         if (i == 0) {
-            if (GameManager* gm = GameManager::instance.get()) gm->ShowLevelFailPopUp("time");
+            if (GameManager* gm = GameManager::instance.get()) gm->ShowLevelFailPopUp("timer");
             break;
         }
         co_await engine::WaitForRealSeconds{1.0};
