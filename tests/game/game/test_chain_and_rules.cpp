@@ -2,9 +2,11 @@
 // tracker's glows and speeds, the camera button and the touch orbit's pitch limits.
 #include "LevelFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/PlayerManager.h"
@@ -163,4 +165,87 @@ TEST_F(LevelTest, TouchOrbitNeverPitchesOutsideItsLimits) {
     EXPECT_NEAR(o.transform().localEulerAngles().x, 80.0f, 1e-3f);
     for (int i = 0; i < 50; ++i) orbit.TurnBy(0.0f, 400.0f);
     EXPECT_NEAR(o.transform().localEulerAngles().x, 10.0f, 1e-3f);
+}
+
+TEST_F(LevelTest, TouchingTheGroundFailsTwoSecondsLaterAndOnlyOnce) {
+    t.engine.addSubsystem<engine::physics::PhysicsWorld>();
+    GameManager& gm = makeController();
+    engine::World& w = t.world();
+    engine::GameObject& ground = w.createObject("Ground");
+    ground.setTag("Ground");
+    ground.addComponent<engine::physics::BoxCollider>().setSize({50.0f, 1.0f, 50.0f});
+    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+    engine::GameObject& body = w.createObject("Body");
+    body.transform().setPosition({0.0f, 3.0f, 0.0f});
+    body.addComponent<engine::physics::BoxCollider>().setSize({1.0f, 1.0f, 2.0f});
+    auto& rb = body.addComponent<engine::physics::RigidBody>();
+    rb.setMass(1000.0f);
+    body.addComponent<PlayerManager>();
+    t.frames(1);
+    double landedAt = -1.0;
+    for (int i = 0; i < 400 && landedAt < 0.0; ++i) {
+        t.engine.frame();
+        if (PlayerManager::isCollided) landedAt = t.engine.time().time;
+    }
+    ASSERT_GT(landedAt, 0.0);
+    // Bounce it off the ground and back: no second failure is scheduled.
+    rb.setVelocity({0.0f, 6.0f, 0.0f});
+    t.runFor(1.9 - (t.engine.time().time - landedAt));
+    EXPECT_FALSE(gm.isLevelFail);
+    t.runFor(0.2);
+    EXPECT_TRUE(gm.isLevelFail);
+    gm.isLevelFail = false;  // a second scheduled failure would set it again
+    t.runFor(4.0);
+    EXPECT_FALSE(gm.isLevelFail);
+}
+
+TEST_F(LevelTest, GroundAfterCompletionDoesNothing) {
+    t.engine.addSubsystem<engine::physics::PhysicsWorld>();
+    GameManager& gm = makeController();
+    gm.isLevelComplete = true;
+    engine::World& w = t.world();
+    engine::GameObject& ground = w.createObject("Ground");
+    ground.setTag("Ground");
+    ground.addComponent<engine::physics::BoxCollider>().setSize({50.0f, 1.0f, 50.0f});
+    engine::GameObject& body = w.createObject("Body");
+    body.transform().setPosition({0.0f, 2.0f, 0.0f});
+    body.addComponent<engine::physics::BoxCollider>();
+    body.addComponent<engine::physics::RigidBody>();
+    auto& pm = body.addComponent<PlayerManager>();
+    t.runFor(3.0);
+    EXPECT_TRUE(pm.collidedToGround);
+    EXPECT_FALSE(PlayerManager::isCollided);
+    EXPECT_FALSE(gm.isLevelFail);
+}
+
+TEST_F(LevelTest, RaceTrackerFollowsTheDistancesAndFreezesWhenTheLevelEnds) {
+    MenuShared::playWithoutChain = true;
+    GameManager::cameFromMenu = true;
+    LevelSelectionShared::LevelNumber = 1;
+    GameManager& gm = makeController(true);
+    auto& rt = gm.raceTracker->addComponent<RaceTracker>();
+    rt.playerSlider = &object("playerSlider", true).addComponent<engine::ui::Slider>();
+    rt.aiSlider = &object("aiSlider", true).addComponent<engine::ui::Slider>();
+    rt.playerGlowImg = &object("playerGlowImg", true);
+    rt.aiGlowImg = &object("aiGlowImg", true);
+    t.runFor(1.9);
+    EXPECT_FALSE(rt.isInitialised);
+    EXPECT_FALSE(rt.playerGlowImg->activeSelf());
+    t.runFor(0.2);
+    ASSERT_TRUE(rt.isInitialised);
+    EXPECT_NEAR(rt.playerSlider->maxValue(), rt.finalDistance, 1e-3f);
+    // The player's body moves 50 m towards the finish: its strip and glow follow.
+    engine::GameObject* body = gm.PlayerBody();
+    const glm::vec3 finish = rt.finishObj->transform().position();
+    const glm::vec3 start = body->transform().position();
+    body->transform().setPosition(start + glm::normalize(finish - start) * 50.0f);
+    t.runFor(0.1);
+    EXPECT_NEAR(rt.playerSlider->value(), rt.finalDistance - 50.0f, 1.0f);
+    EXPECT_TRUE(rt.playerGlowImg->activeSelf());
+    gm.isLevelComplete = true;
+    const float frozen = rt.playerSlider->value();
+    body->transform().setPosition(start);
+    t.runFor(0.5);
+    EXPECT_EQ(rt.playerSlider->value(), frozen);
+    EXPECT_TRUE(rt.playerGlowImg->activeSelf());
 }
