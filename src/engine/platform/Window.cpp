@@ -64,7 +64,8 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
 
-    // Try MSAA first; drivers without it refuse either the window or the context.
+    // Try MSAA first; drivers without it refuse either the window or the context. A software
+    // rasteriser gets none unless asked: it would cost more than the whole rest of the frame.
     for (int samples : {config.msaaSamples, 0}) {
         if (samples < 0) continue;
         setContextAttributes(config.gles, samples);
@@ -75,11 +76,17 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
             continue;
         }
         w->context_ = SDL_GL_CreateContext(w->window_);
-        if (w->context_) break;
+        if (w->context_) {
+            SDL_GL_MakeCurrent(w->window_, w->context_);
+            const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            w->renderer_ = r ? r : "";
+            if (samples == 0 || config.msaaOnSoftware || !w->softwareRenderer()) break;
+            SDL_GL_DeleteContext(w->context_);
+            w->context_ = nullptr;
+        }
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
         if (samples == 0) return fail(std::string("cannot create GL context: ") + SDL_GetError());
-        if (config.msaaSamples == 0) break;
     }
     if (!w->context_) return fail("cannot create GL context");
     w->gles_ = config.gles;
@@ -133,6 +140,11 @@ void Window::swap() {
 
 void Window::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool Window::softwareRenderer() const {
+    return renderer_.find("llvmpipe") != std::string::npos || renderer_.find("softpipe") != std::string::npos ||
+           renderer_.find("swrast") != std::string::npos;
 }
 
 bool Window::makeCurrent() {

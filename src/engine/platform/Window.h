@@ -25,6 +25,8 @@ struct WindowConfig {
     bool highDpi = true;
     bool hidden = false;                   ///< tests and benchmarks do not need it on screen
     int msaaSamples = 4;                   ///< falls back to no MSAA when the driver refuses
+    /// Keep MSAA on a software rasteriser (llvmpipe), where it costs about 2.5x the frame time.
+    bool msaaOnSoftware = false;
     bool vsync = true;
 #if defined(TD_GLES)
     bool gles = true;                      ///< OpenGL ES 3.0 instead of desktop 3.3 core
@@ -65,6 +67,10 @@ public:
     void* glContext() const { return context_; }
     const std::string& videoDriver() const { return driver_; }
     bool offscreen() const { return driver_ == "offscreen"; }
+    /// GL_RENDERER of the context ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    const std::string& glRenderer() const { return renderer_; }
+    /// True on a software rasteriser.
+    bool softwareRenderer() const;
     bool gles() const { return gles_; }
     /// MSAA samples of the default framebuffer (0 without).
     int samples() const { return samples_; }
@@ -76,6 +82,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string driver_;
+    std::string renderer_;
     glm::ivec2 size_{0};
     glm::ivec2 drawable_{0};
     int samples_ = 0;

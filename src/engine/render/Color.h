@@ -1,6 +1,6 @@
 #pragma once
-// Colours are RGBA in 0..1 and sRGB-encoded, as a designer picks them. Lit shaders convert
-// them to linear light, light and fog them there, and encode the result again.
+// Colours are RGBA in 0..1 and sRGB-encoded, as a designer picks them. The shaders light and
+// fog them as they are (gamma space, the usual choice on phones); toLinear/toSrgb are for tools.
 
 #include <glm/glm.hpp>
 

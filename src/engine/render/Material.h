@@ -23,7 +23,7 @@ enum class BlendMode {
 class Material {
 public:
     Material() = default;
-    explicit Material(const Color& color, std::string name = "material") : color(color), name(std::move(name)) {}
+    explicit Material(const Color& color, std::string name = "material") : name(std::move(name)), color(color) {}
 
     std::string name = "material";
     Color color{1.0f};                ///< multiplies the texture and vertex colours; alpha = opacity
@@ -36,6 +36,10 @@ public:
     bool flatShading = false;         ///< facet normals from screen derivatives, whatever the mesh normals
     bool doubleSided = false;
     bool fog = true;
+    /// Darkened by blob shadows above it (ground, road, ramps).
+    bool receiveShadows = true;
+    /// Strength of a soft highlight from the sun (0 = matte).
+    float specular = 0.0f;
     /// Depth bias for decals lying on other surfaces (road markings): negative pulls towards the camera.
     float depthBias = 0.0f;
     /// Order among transparent materials at equal distance, and between opaque groups.

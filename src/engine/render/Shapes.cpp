@@ -192,7 +192,21 @@ Mesh capsule(float radius, float height, int segments, int rings, const Color& c
     return latLong(radius, segments, rows, color, "capsule");
 }
 
+namespace {
+
+Mesh extrudeScaled(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& o,
+                   const std::vector<float>& lateral);
+
+} // namespace
+
 Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& o) {
+    return extrudeScaled(profile, path, o, {});
+}
+
+namespace {
+
+Mesh extrudeScaled(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& o,
+                   const std::vector<float>& lateral) {
     Builder b(o.color);
     if (profile.size() < 2 || path.size() < 2) return b.finish("extrusion");
     const std::size_t n = path.size();
@@ -248,7 +262,8 @@ Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>
     };
     auto place = [&](std::size_t ring, const glm::vec2& p) {
         const std::size_t i = ring % n;
-        return path[i] + right[i] * (p.x * mitre[i]) + up[i] * p.y;
+        const float scale = lateral.empty() ? 1.0f : lateral[std::min(i, lateral.size() - 1)];
+        return path[i] + right[i] * (p.x * mitre[i] * scale) + up[i] * p.y;
     };
     auto dirOf = [&](std::size_t ring, const glm::vec2& nn) {
         const std::size_t i = ring % n;
@@ -294,6 +309,8 @@ Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>
     return b.finish("extrusion");
 }
 
+} // namespace
+
 Mesh roadRibbon(const std::vector<glm::vec3>& path, float width, const RoadOptions& o) {
     ExtrudeOptions e;
     e.closedPath = o.closedPath;
@@ -304,6 +321,29 @@ Mesh roadRibbon(const std::vector<glm::vec3>& path, float width, const RoadOptio
     if (o.thickness > 0.0f) {
         road.append(extrude({{-h, -o.thickness}, {-h, 0.0f}}, path, e));
         road.append(extrude({{h, 0.0f}, {h, -o.thickness}}, path, e));
+    }
+    road.name = "road";
+    return road;
+}
+
+Mesh roadRibbon(const std::vector<glm::vec3>& path, const std::vector<float>& widths, const RoadOptions& o) {
+    // A unit-wide profile scaled per ring by half the local width.
+    std::vector<float> half;
+    half.reserve(path.size());
+    float maxWidth = 0.0f;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const float w = widths.empty() ? 1.0f : widths[std::min(i, widths.size() - 1)];
+        half.push_back(std::max(0.0f, w));
+        maxWidth = std::max(maxWidth, w);
+    }
+    ExtrudeOptions e;
+    e.closedPath = o.closedPath;
+    e.uvLength = o.uvLength > 0.0f ? o.uvLength : std::max(1e-3f, maxWidth);
+    e.color = o.color;
+    Mesh road = extrudeScaled({{-0.5f, 0.0f}, {0.5f, 0.0f}}, path, e, half);
+    if (o.thickness > 0.0f) {
+        road.append(extrudeScaled({{-0.5f, -o.thickness}, {-0.5f, 0.0f}}, path, e, half));
+        road.append(extrudeScaled({{0.5f, 0.0f}, {0.5f, -o.thickness}}, path, e, half));
     }
     road.name = "road";
     return road;

@@ -48,5 +48,8 @@ struct RoadOptions {
 
 /// Flat road surface of the given width along a centre line; u 0..1 across, v along.
 Mesh roadRibbon(const std::vector<glm::vec3>& path, float width, const RoadOptions& options = {});
+/// The same with a width per path point (widenings, narrowings); widths.size() must equal
+/// path.size() (missing widths repeat the last one).
+Mesh roadRibbon(const std::vector<glm::vec3>& path, const std::vector<float>& widths, const RoadOptions& options = {});
 
 } // namespace engine::render::shapes

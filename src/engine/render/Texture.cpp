@@ -104,6 +104,20 @@ std::shared_ptr<Texture> Texture::noise(int size, int scale, const Color& a, con
     });
 }
 
+std::shared_ptr<Texture> Texture::asphalt(int size, const Color& base, std::uint32_t seed) {
+    // Coarse patches from the tileable noise, then per-pixel grain and a few bright stones.
+    auto patches = noise(size, 4, Color(0.86f, 0.86f, 0.86f, 1.0f), Color(1.08f, 1.08f, 1.08f, 1.0f), seed, 3);
+    auto t = generate(size, "asphalt", [&](int x, int y) {
+        const glm::u8vec4 p = patches->pixel(x, y);
+        const float patch = static_cast<float>(p.r) / 255.0f;
+        const float grain = 0.9f + 0.2f * hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + 99);
+        float k = patch * grain;
+        if (hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + 5) > 0.985f) k *= 1.35f;
+        return Color(glm::clamp(glm::vec3(base) * k, 0.0f, 1.0f), 1.0f);
+    });
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::radial(int size, float softness) {
     auto t = generate(size, "radial", [&](int x, int y) {
         const float h = static_cast<float>(size) * 0.5f;
@@ -118,7 +132,7 @@ std::shared_ptr<Texture> Texture::radial(int size, float softness) {
 
 std::shared_ptr<Texture> Texture::solid(const Color& c) {
     auto t = generate(1, "solid", [&](int, int) { return c; });
-    t->options_ = {gl::Filter::Nearest, gl::Wrap::Repeat, false, true};
+    t->options_ = {gl::Filter::Nearest, gl::Wrap::Repeat, false, false};
     return t;
 }
 

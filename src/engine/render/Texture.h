@@ -16,8 +16,8 @@ class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, gl::TextureOptions options = defaultOptions());
 
-    /// Repeating, trilinear, sRGB: what material textures want.
-    static gl::TextureOptions defaultOptions() { return {gl::Filter::Trilinear, gl::Wrap::Repeat, true, true}; }
+    /// Repeating, trilinear; pixels are used as the sRGB values they are (gamma-space shading).
+    static gl::TextureOptions defaultOptions() { return {gl::Filter::Trilinear, gl::Wrap::Repeat, true, false}; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -41,6 +41,8 @@ public:
     /// Tileable value noise between a and b, `scale` cells across, a few octaves.
     static std::shared_ptr<Texture> noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed = 1,
                                           int octaves = 3);
+    /// Road surface: fine grey grain with darker patches and light specks; tileable.
+    static std::shared_ptr<Texture> asphalt(int size = 256, const Color& base = hexColor(0x4a4d52), std::uint32_t seed = 7);
     /// White disc whose alpha falls from 1 in the centre to 0 at the rim (particles, blob shadows).
     static std::shared_ptr<Texture> radial(int size, float softness = 1.0f);
     /// 1x1 of one colour.

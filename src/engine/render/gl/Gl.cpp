@@ -7,8 +7,14 @@ namespace engine::render::gl {
 std::uint64_t Context::begin() {
     alive_ = true;
     gles_ = !epoxy_is_desktop_gl();
-    anisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    // Software rasterisers (llvmpipe on machines without a GPU) filter anisotropically at many
+    // times the cost of trilinear filtering: leave it to real GPUs.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("swrast") != std::string::npos;
+    anisotropy_ = !software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"));
     return ++generation_;
 }
 

@@ -24,11 +24,14 @@ public:
     static bool gles() { return gles_; }
     /// True when the context has anisotropic filtering.
     static bool anisotropy() { return anisotropy_; }
+    /// True on a software rasteriser (llvmpipe): the renderer then saves on costly filtering.
+    static bool software() { return software_; }
 
 private:
     static inline bool alive_ = false;
     static inline bool gles_ = false;
     static inline bool anisotropy_ = false;
+    static inline bool software_ = false;
     static inline std::uint64_t generation_ = 0;
 };
 

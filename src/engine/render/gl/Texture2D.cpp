@@ -1,6 +1,7 @@
 #include "engine/render/gl/Texture2D.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine::render::gl {
 
@@ -48,7 +49,11 @@ bool Texture2D::upload(int width, int height, const std::uint8_t* rgba, const Te
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint mag = options.filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
-    if (mipmaps_) min = options.filter == Filter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    if (mipmaps_) {
+        // A software rasteriser pays twice for blending two mip levels; one is enough there.
+        const GLint between = Context::software() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+        min = options.filter == Filter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : between;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     if (mipmaps_) {

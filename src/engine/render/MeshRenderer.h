@@ -1,0 +1,48 @@
+#pragma once
+// Draws a Mesh with one or more Materials at its object's transform. Its layer is the object's
+// layer; disabling the component (or switching the object off) hides it. Each material draws
+// the whole mesh, in list order (a second material is an overlay pass).
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Registry.h"
+
+#include <vector>
+
+namespace engine::render {
+
+class MeshRenderer : public Cloneable<MeshRenderer> {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) { materials.push_back(std::move(material)); }
+    MeshRenderer(const MeshRenderer& other);
+    ~MeshRenderer() override;
+
+    MeshPtr mesh;
+    std::vector<MaterialPtr> materials;
+
+    /// The first material, shared with other renderers (nullptr when there is none).
+    const MaterialPtr& sharedMaterial() const;
+    void setSharedMaterial(MaterialPtr m);
+    /// This renderer's own copy of its first material, made on first call; edit it freely.
+    Material& material();
+
+    /// World-space box of the mesh (empty without a mesh).
+    Bounds worldBounds() const;
+
+    int& registrySlot() { return slot_.index; }
+    static Registry<MeshRenderer>& registry();
+    static const std::vector<MeshRenderer*>& all() { return registry().items(); }
+
+protected:
+    void awake() override { setTicking(false); }
+    void onEnable() override { registry().add(this, slot_.index); }
+    void onDisable() override { registry().remove(this, slot_.index); }
+
+private:
+    RegistrySlot slot_;
+    bool ownMaterial_ = false;
+};
+
+} // namespace engine::render

@@ -1,0 +1,174 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Script.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace engine::render {
+
+RenderSystem* RenderSystem::find() { return Engine::find<RenderSystem>(); }
+
+RenderSystem::RenderSystem(platform::Window* window, Config config)
+    : window_(window), config_(config) {
+    statsClock_ = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    target_.pixelSize = target_.logicalSize = config_.headlessSize;
+    if (window_ && window_->glContext()) {
+        window_->makeCurrent();
+        gl::Context::begin();
+        ownsContext_ = true;
+        auto scene = std::make_unique<gl::SceneRenderer>();
+        std::string error;
+        if (scene->init(&error)) {
+            scene_ = std::move(scene);
+        } else {
+            spdlog::error("render: cannot set up the renderer, drawing nothing: {}", error);
+        }
+    }
+    updateTarget();
+    spdlog::info("render: {} renderer, screen {}x{}", scene_ ? "OpenGL" : "null", target_.pixelSize.x, target_.pixelSize.y);
+}
+
+RenderSystem::~RenderSystem() {
+    if (window_) window_->makeCurrent();
+    scene_.reset();
+    // Meshes and textures still held elsewhere see the context end and leave their names alone.
+    if (ownsContext_) gl::Context::end();
+}
+
+const DrawCounters& RenderSystem::lastFrame() const { return scene_ ? scene_->counters() : nullCounters_; }
+
+void RenderSystem::updateTarget() {
+    if (window_) {
+        window_->refreshSize();
+        target_.pixelSize = glm::max(window_->drawableSize(), glm::ivec2(1));
+        target_.logicalSize = glm::max(window_->size(), glm::ivec2(1));
+        target_.gles = window_->gles();
+    }
+    target_.pixelRatio = static_cast<float>(target_.pixelSize.x) / static_cast<float>(std::max(1, target_.logicalSize.x));
+    target_.framebuffer = 0;
+    Camera::setScreenSize(target_.pixelSize);
+}
+
+int RenderSystem::addOverlayPass(OverlayPass pass, int order) {
+    const int id = nextOverlayId_++;
+    overlays_.push_back({id, order, std::move(pass)});
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::removeOverlayPass(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void RenderSystem::requestScreenshot(std::string path) { pendingScreenshots_.push_back(std::move(path)); }
+
+void RenderSystem::defineScriptActions(Script& script) {
+    script.define(
+        "screenshot", 1, 1, [this](const Script::Args& args) { requestScreenshot(args.at(0)); }, true);
+}
+
+void RenderSystem::sceneUnloading() { RenderSettings::reset(); }
+
+void RenderSystem::render() {
+    const double start = statsClock_();
+    if (lastFrameMs_ >= 0.0) frameTimes_.add(start - lastFrameMs_);
+    lastFrameMs_ = start;
+
+    updateTarget();
+    if (scene_) {
+        window_->makeCurrent();
+        scene_->counters().reset();
+        queue_.beginFrame();
+        std::vector<Camera*> cameras = Camera::allCameras();
+        // Increasing depth; equal depths keep texture cameras first so the screen can show them.
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+            if (a->depth != b->depth) return a->depth < b->depth;
+            return (a->targetTexture != nullptr) > (b->targetTexture != nullptr);
+        });
+        bool screenDrawn = false;
+        for (const Camera* c : cameras) {
+            scene_->drawCamera(*c, queue_, target_);
+            screenDrawn = screenDrawn || !c->targetTexture;
+        }
+        if (!screenDrawn) {
+            // No camera on screen: show black rather than last frame's leftovers.
+            glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+            glViewport(0, 0, target_.pixelSize.x, target_.pixelSize.y);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (const Overlay& o : std::vector<Overlay>(overlays_)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+            glViewport(0, 0, target_.pixelSize.x, target_.pixelSize.y);
+            o.pass(target_);
+        }
+        gl::checkErrors("frame");
+    }
+    writeScreenshots();
+    if (scene_ && config_.swapBuffers) window_->swap();
+    renderTimes_.add(statsClock_() - start);
+}
+
+std::vector<std::uint8_t> RenderSystem::readScreen() const {
+    if (!scene_) return {};
+    const glm::ivec2 s = target_.pixelSize;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(s.x) * static_cast<std::size_t>(s.y) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const std::size_t row = static_cast<std::size_t>(s.x) * 4;
+    for (int y = 0; y < s.y / 2; ++y)
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                         px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                         px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(s.y - 1 - y)));
+    return px;
+}
+
+void RenderSystem::writeScreenshots() {
+    if (pendingScreenshots_.empty()) return;
+    std::vector<std::string> paths;
+    paths.swap(pendingScreenshots_);
+    if (!scene_) {
+        for (const auto& p : paths) spdlog::warn("render: no picture to save as {} (nothing is drawn)", p);
+        return;
+    }
+    std::vector<std::uint8_t> px = readScreen();
+    const glm::ivec2 s = target_.pixelSize;
+    // The picture is opaque whatever alpha the passes left behind.
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), s.x, s.y, 32, s.x * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        spdlog::error("render: cannot make the screenshot image: {}", SDL_GetError());
+        return;
+    }
+    for (const auto& p : paths) {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(p).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (IMG_SavePNG(surface, p.c_str()) != 0) {
+            spdlog::error("render: cannot write screenshot {}: {}", p, IMG_GetError());
+            continue;
+        }
+        ++screenshotsWritten_;
+        spdlog::info("render: screenshot {}", p);
+    }
+    SDL_FreeSurface(surface);
+}
+
+} // namespace engine::render

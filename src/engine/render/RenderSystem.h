@@ -1,0 +1,116 @@
+#pragma once
+// The renderer as an engine Subsystem. Each frame render() draws every enabled camera in
+// increasing depth, then the overlay passes other modules registered (the interface), then
+// writes pending screenshots and swaps the window. Built with a Window it draws with OpenGL;
+// built without one (--headless) it is a null renderer: the same frame loop and components,
+// nothing drawn. Created by the program after the Window, destroyed before it.
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/DrawCounters.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/RenderQueue.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Script;
+}
+namespace engine::platform {
+class Window;
+}
+namespace engine::render::gl {
+class SceneRenderer;
+} // namespace engine::render::gl
+
+namespace engine::render {
+
+class RenderSystem : public Subsystem {
+public:
+    using OverlayPass = std::function<void(const FrameTarget&)>;
+
+    struct Config {
+        /// Screen size the cameras assume without a window (headless).
+        glm::ivec2 headlessSize{1280, 720};
+        /// Swap the window's buffers at the end of render() (off for benchmarks that only finish).
+        bool swapBuffers = true;
+    };
+
+    /// window may be null: the null renderer. The window's GL context must be current.
+    explicit RenderSystem(platform::Window* window) : RenderSystem(window, Config{}) {}
+    RenderSystem(platform::Window* window, Config config);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// The engine's renderer, or nullptr.
+    static RenderSystem* find();
+
+    /// True when drawing with OpenGL; false for the null renderer (or when GL set-up failed).
+    bool drawing() const { return scene_ != nullptr; }
+    platform::Window* window() const { return window_; }
+    /// Drawable size in pixels (the headless size without a window).
+    glm::ivec2 screenSize() const { return target_.pixelSize; }
+    const FrameTarget& frameTarget() const { return target_; }
+
+    /// Draws after all cameras, lower order first; returns an id for removeOverlayPass.
+    /// Passes run only when drawing (not in the null renderer).
+    int addOverlayPass(OverlayPass pass, int order = 0);
+    void removeOverlayPass(int id);
+
+    /// Writes the next drawn frame (cameras and overlays) to a PNG file. The null renderer
+    /// logs a warning and writes nothing.
+    void requestScreenshot(std::string path);
+    /// Defines the script action "screenshot FILE" (the rest of the line is the file name).
+    void defineScriptActions(Script& script);
+    /// Screenshots written so far.
+    int screenshotsWritten() const { return screenshotsWritten_; }
+
+    /// Frame times: the interval between successive frames, and the time spent in render().
+    const FrameStats& frameTimes() const { return frameTimes_; }
+    const FrameStats& renderTimes() const { return renderTimes_; }
+    /// The clock the statistics use (milliseconds, any origin); a steady clock by default.
+    /// Statistics only: nothing in the frame depends on it.
+    void setStatsClock(std::function<double()> nowMs) { statsClock_ = std::move(nowMs); }
+    /// Cameras, draw calls, items, triangles and particles of the last frame.
+    const DrawCounters& lastFrame() const;
+
+    /// Reads the window's drawn image (RGBA, rows top first); empty when not drawing.
+    std::vector<std::uint8_t> readScreen() const;
+
+    void render() override;
+    void sceneUnloading() override;
+
+private:
+    void updateTarget();
+    void writeScreenshots();
+
+    platform::Window* window_ = nullptr;
+    Config config_;
+    FrameTarget target_;
+    std::unique_ptr<gl::SceneRenderer> scene_;
+    DrawCounters nullCounters_;
+    RenderQueue queue_;
+    struct Overlay {
+        int id;
+        int order;
+        OverlayPass pass;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    std::vector<std::string> pendingScreenshots_;
+    int screenshotsWritten_ = 0;
+    FrameStats frameTimes_;
+    FrameStats renderTimes_;
+    std::function<double()> statsClock_;
+    double lastFrameMs_ = -1.0;
+    bool ownsContext_ = false;
+};
+
+} // namespace engine::render

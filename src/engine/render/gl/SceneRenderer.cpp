@@ -1,0 +1,508 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/ShaderSources.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::render::gl {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;     // per draw
+constexpr int kMaxLightCandidates = 32;  // per camera
+constexpr GLsizei kInstanceStride = attrib::kInstanceFloats * static_cast<GLsizei>(sizeof(float));
+constexpr int kParticleFloats = 12;
+constexpr float kWeatherNearest = 1.5f;
+
+// Shading is done on the sRGB values themselves (gamma space), as phone games usually do:
+// no conversions per pixel, and colours mix the way designers see them in a colour picker.
+glm::vec3 lin(const Color& c) { return glm::vec3(c); }
+
+} // namespace
+
+struct SceneRenderer::Frame {
+    const Camera* camera = nullptr;
+    const RenderSettings* settings = nullptr;
+    glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::vec3 sunDir{0.0f, 1.0f, 0.0f};
+    glm::vec3 sunColor{0.0f};
+    glm::vec3 ambientSky{0.0f}, ambientEquator{0.0f}, ambientGround{0.0f};
+    glm::vec4 fogColor{0.0f};
+    glm::vec4 fogParams{0.0f};
+    // Point lights in view; each draw gets the ones that reach its objects.
+    int pointCount = 0;
+    std::array<glm::vec4, kMaxLightCandidates> pointPos{};  // xyz, 1 / range^2
+    std::array<glm::vec3, kMaxLightCandidates> pointColor{};
+    std::array<float, kMaxLightCandidates> pointRange{};
+    int blobCount = 0;
+    std::array<glm::vec4, BlobShadow::kMaxDrawn> blob{};
+    std::array<glm::vec2, BlobShadow::kMaxDrawn> blobParams{};
+};
+
+SceneRenderer::~SceneRenderer() {
+    if (!Context::alive()) return;
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+    if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+    const std::string fog = sources::kFogFunction;
+    if (!sky_.build(fog + sources::kSkyVertex, fog + sources::kSkyFragment, error, "sky")) return false;
+    if (!particles_.build(sources::kParticleVertex, fog + sources::kParticleFragment, error, "particles")) return false;
+    // The common variant is built now so a broken shader shows at start, not mid-level.
+    litTried_.fill(false);
+    // Every variant now, so no level stalls on a compile the first time a lamp comes into view.
+    for (int v = 0; v < kVariantCount; ++v) litProgram(v);
+    if (!litProgram(kLit).valid()) {
+        if (error && error->empty()) *error = "lit shader failed";
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    {
+        // Sky dome: rings of elevation, closest together around the horizon.
+        const float elevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
+        constexpr int kSegments = 32;
+        std::vector<glm::vec3> v;
+        std::vector<std::uint32_t> idx;
+        const int rings = static_cast<int>(std::size(elevations));
+        for (int r = 0; r < rings; ++r) {
+            const float e = glm::radians(elevations[r]);
+            for (int k = 0; k <= kSegments; ++k) {
+                const float a = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
+                v.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+            }
+        }
+        for (int r = 0; r + 1 < rings; ++r)
+            for (int k = 0; k < kSegments; ++k) {
+                const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
+                idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glGenBuffers(1, &skyIbo_);
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        skyIndexCount_ = static_cast<GLsizei>(idx.size());
+        glBindVertexArray(0);
+    }
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint i = 1; i <= 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    return checkErrors("renderer init");
+}
+
+const ShaderProgram& SceneRenderer::litProgram(int variant) {
+    variant &= kVariantCount - 1;
+    if (!litTried_[static_cast<std::size_t>(variant)]) {
+        litTried_[static_cast<std::size_t>(variant)] = true;
+        std::string defs;
+        if (variant & kLit) defs += "#define LIT 1\n";
+        if (variant & kFlat) defs += "#define FLAT 1\n";
+        if (variant & kTextured) defs += "#define TEXTURED 1\n";
+        if (variant & kPointLights) defs += "#define POINT_LIGHTS 1\n";
+        if (variant & kShadows) defs += "#define BLOB_SHADOWS 1\n";
+        std::string log;
+        defs += sources::kLitCommon;
+        lit_[static_cast<std::size_t>(variant)].build(defs + sources::kFogFunction + sources::kLitVertex,
+                                                     defs + sources::kFogFunction + sources::kLitFragment, &log, "lit");
+    }
+    return lit_[static_cast<std::size_t>(variant)];
+}
+
+void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const Frame& f) {
+    p.set("uViewProj", f.viewProj);
+    p.set("uCameraPos", f.eye);
+    p.set("uSunDir", f.sunDir);
+    p.set("uSunColor", f.sunColor);
+    p.set("uAmbientSky", f.ambientSky);
+    p.set("uAmbientEquator", f.ambientEquator);
+    p.set("uAmbientGround", f.ambientGround);
+    p.set("uFogParams", f.fogParams);
+    if (f.blobCount > 0) {
+        glUniform4fv(p.uniform("uBlob"), f.blobCount, glm::value_ptr(f.blob[0]));
+        glUniform2fv(p.uniform("uBlobParams"), f.blobCount, glm::value_ptr(f.blobParams[0]));
+    }
+    p.set("uMainTex", 0);
+}
+
+void SceneRenderer::bindMaterial(const ShaderProgram& p, const Material& m) {
+    p.set("uColor", glm::vec4(lin(m.color), m.color.a));
+    p.set("uEmission", lin(m.emission));
+    p.set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+    p.set("uSpecular", m.specular);
+    p.set("uFogColor", m.fog ? currentFog_ : glm::vec4(currentFog_.x, currentFog_.y, currentFog_.z, 0.0f));
+    if (m.mainTexture) m.mainTexture->gpu().bind(0);
+    switch (m.blend) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (m.depthBias != 0.0f) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(m.depthBias, m.depthBias);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
+void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f,
+                              bool transparent) {
+    if (items.empty()) return;
+    // One upload of every instance of this list, then one draw per run of equal mesh and material.
+    instanceData_.resize(items.size() * attrib::kInstanceFloats);
+    const auto& worlds = queue.worlds();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const WorldEntry& w = worlds[static_cast<std::size_t>(items[i].world)];
+        float* d = instanceData_.data() + i * attrib::kInstanceFloats;
+        std::memcpy(d, glm::value_ptr(w.model), 16 * sizeof(float));
+        for (int c = 0; c < 3; ++c) {
+            d[16 + c * 4 + 0] = w.normalMatrix[c][0];
+            d[16 + c * 4 + 1] = w.normalMatrix[c][1];
+            d[16 + c * 4 + 2] = w.normalMatrix[c][2];
+            d[16 + c * 4 + 3] = 0.0f;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+
+    const ShaderProgram* program = nullptr;
+    const Material* material = nullptr;
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (!transparent)
+            while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
+        const Material& m = *items[i].material;
+        // Point lights and blob shadows only where they reach this group's objects; shaders
+        // without those loops are much cheaper on a software rasteriser, so most draws skip them.
+        std::array<glm::vec4, kMaxPointLights> pos;
+        std::array<glm::vec3, kMaxPointLights> col;
+        int lights = 0, blobs = 0;
+        if (m.lit && (f.pointCount > 0 || (m.receiveShadows && f.blobCount > 0))) {
+            Bounds group;
+            for (std::size_t k = i; k < j; ++k) group.encapsulate(worlds[static_cast<std::size_t>(items[k].world)].bounds);
+            for (int k = 0; k < f.pointCount && lights < kMaxPointLights; ++k) {
+                const auto kk = static_cast<std::size_t>(k);
+                if (RenderQueue::distanceToBox(glm::vec3(f.pointPos[kk]), group) >= f.pointRange[kk]) continue;
+                pos[static_cast<std::size_t>(lights)] = f.pointPos[kk];
+                col[static_cast<std::size_t>(lights)] = f.pointColor[kk];
+                ++lights;
+            }
+            if (m.receiveShadows)
+                for (int k = 0; k < f.blobCount && blobs == 0; ++k) {
+                    const auto kk = static_cast<std::size_t>(k);
+                    const float reach = 1.0f / f.blob[kk].w + 1.0f / f.blobParams[kk].y;
+                    if (RenderQueue::distanceToBox(glm::vec3(f.blob[kk]), group) < reach) blobs = f.blobCount;
+                }
+        }
+        const int variant = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0) |
+                            (lights > 0 ? kPointLights : 0) | (blobs > 0 ? kShadows : 0);
+        const ShaderProgram& p = litProgram(variant);
+        if (!p.valid()) {
+            i = j;
+            continue;
+        }
+        if (&p != program) {
+            p.use();
+            setFrameUniforms(p, f);
+            program = &p;
+            material = nullptr;
+        }
+        if (&m != material) {
+            bindMaterial(p, m);
+            material = &m;
+        }
+        if (lights > 0) {
+            p.set("uPointCount", lights);
+            glUniform4fv(p.uniform("uPointPos"), lights, glm::value_ptr(pos[0]));
+            glUniform3fv(p.uniform("uPointColor"), lights, glm::value_ptr(col[0]));
+        }
+        if (blobs > 0) p.set("uBlobCount", blobs);
+        GpuMesh* g = GpuMesh::ensure(*items[i].mesh, instanceBuffer_);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = i * static_cast<std::size_t>(kInstanceStride);
+        for (GLuint k = 0; k < 7; ++k)
+            glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+        const auto count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        counters_.drawCalls += 1;
+        counters_.items += count;
+        counters_.triangles += static_cast<std::int64_t>(g->indexCount / 3) * count;
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawSky(const Frame& f) {
+    const SkyMaterial* s = f.settings->skybox.get();
+    if (!s || !sky_.valid() || !skyVao_) return;
+    sky_.use();
+    sky_.set("uViewRotProj", f.proj * glm::mat4(glm::mat3(f.view)));
+    sky_.set("uTop", lin(s->topColor));
+    sky_.set("uHorizon", lin(s->horizonColor));
+    sky_.set("uBottom", lin(s->bottomColor));
+    sky_.set("uExponents", glm::vec2(std::max(0.01f, s->topExponent), std::max(0.01f, s->bottomExponent)));
+    sky_.set("uSunDir", f.sunDir);
+    sky_.set("uSunColor", glm::length(f.sunColor) > 0.0f ? glm::normalize(f.sunColor) * 1.2f : glm::vec3(0.0f));
+    sky_.set("uSun", glm::vec2(s->sunSize, s->sunIntensity));
+    sky_.set("uHorizonFog", s->horizonFog);
+    sky_.set("uFogColor", currentFog_);
+    sky_.set("uFogParams", f.fogParams);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    counters_.drawCalls += 1;
+}
+
+void SceneRenderer::drawParticles(const Frame& f) {
+    struct Batch {
+        const ParticleSystem* system;
+        std::size_t first, count;
+    };
+    std::vector<Batch> batches;
+    particleData_.clear();
+    std::vector<std::pair<float, const Particle*>> order;
+    for (const ParticleSystem* ps : ParticleSystem::all()) {
+        if (ps->particles().empty()) continue;
+        if (!(f.camera->cullingMask & (1u << static_cast<unsigned>(ps->gameObject().layer() & 31)))) continue;
+        order.clear();
+        for (const Particle& p : ps->particles()) {
+            const glm::vec4 v = f.view * glm::vec4(p.position, 1.0f);
+            if (v.z > -f.camera->nearClipPlane + p.size) continue;  // behind the camera
+            // Weather right at the lens would be huge streaks that cost a lot and hide the view.
+            if (ps->wrapInBox && v.z > -kWeatherNearest) continue;
+            order.emplace_back(v.z, &p);
+        }
+        // Soft puffs overlap: far to near. Weather is thin and even, so it is left unsorted.
+        if (ps->blend == ParticleBlend::Alpha && !ps->wrapInBox)
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::size_t first = particleData_.size() / kParticleFloats;
+        for (const auto& [z, pp] : order) {
+            const Particle& p = *pp;
+            const float t = p.lifetime < 1e8f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+            Color c = ps->palette.empty() ? glm::mix(ps->startColor, ps->endColor, t) : p.color;
+            float fade = 1.0f;
+            if (ps->fadeIn > 0.0f && t < ps->fadeIn) fade = t / ps->fadeIn;
+            if (ps->fadeOut > 0.0f && t > 1.0f - ps->fadeOut) fade = std::min(fade, (1.0f - t) / ps->fadeOut);
+            const glm::vec3 l = lin(c);
+            const float size = p.size * (1.0f + (ps->endSizeScale - 1.0f) * t);
+            const float d[kParticleFloats] = {p.position.x, p.position.y, p.position.z, size, l.x, l.y, l.z, c.a * fade,
+                                              p.velocity.x, p.velocity.y, p.velocity.z, p.rotation};
+            particleData_.insert(particleData_.end(), d, d + kParticleFloats);
+        }
+        const std::size_t count = particleData_.size() / kParticleFloats - first;
+        if (count) batches.push_back({ps, first, count});
+    }
+    if (batches.empty() || !particles_.valid()) return;
+    particles_.use();
+    particles_.set("uView", f.view);
+    particles_.set("uProj", f.proj);
+    particles_.set("uFogColor", currentFog_);
+    particles_.set("uFogParams", f.fogParams);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    constexpr GLsizei stride = kParticleFloats * sizeof(float);
+    for (const Batch& b : batches) {
+        const ParticleSystem& ps = *b.system;
+        const bool additive = ps.blend == ParticleBlend::Additive;
+        if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        particles_.set("uStretch", ps.stretch);
+        particles_.set("uSquare", ps.square ? 1.0f : 0.0f);
+        particles_.set("uAdditive", additive ? 1.0f : 0.0f);
+        const std::size_t base = b.first * static_cast<std::size_t>(stride);
+        for (GLuint k = 0; k < 3; ++k)
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
+        counters_.drawCalls += 1;
+        counters_.particles += static_cast<int>(b.count);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen) {
+    const RenderSettings& rs = RenderSettings::current();
+    Frame f;
+    f.camera = &camera;
+    f.settings = &rs;
+    f.view = camera.viewMatrix();
+    f.proj = camera.projectionMatrix();
+    f.viewProj = f.proj * f.view;
+    f.eye = camera.transform().position();
+
+    // Target and viewport.
+    glm::ivec2 full = screen.pixelSize;
+    if (camera.targetTexture) {
+        if (!camera.targetTexture->bindForDrawing()) return;
+        full = camera.targetTexture->size();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    }
+    const glm::ivec2 origin(glm::round(glm::vec2(full) * glm::vec2(camera.rect.x, camera.rect.y)));
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool sky = camera.clearFlags == ClearFlags::Skybox && rs.skybox;
+    switch (camera.clearFlags) {
+    case ClearFlags::Skybox:
+    case ClearFlags::SolidColor: {
+        Color bg = camera.backgroundColor;
+        if (sky) bg = rs.fog ? rs.fogColor : rs.skybox->horizonColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    }
+    case ClearFlags::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case ClearFlags::Nothing:
+        break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    // Lights.
+    if (const Light* sun = Light::sun()) {
+        f.sunDir = -sun->direction();
+        f.sunColor = lin(sun->color) * sun->intensity;
+    }
+    if (rs.ambientMode == AmbientMode::Flat) {
+        f.ambientSky = f.ambientEquator = f.ambientGround = lin(rs.ambientSkyColor) * rs.ambientIntensity;
+    } else {
+        f.ambientSky = lin(rs.ambientSkyColor) * rs.ambientIntensity;
+        f.ambientEquator = lin(rs.ambientEquatorColor) * rs.ambientIntensity;
+        f.ambientGround = lin(rs.ambientGroundColor) * rs.ambientIntensity;
+    }
+    {
+        std::vector<std::pair<float, const Light*>> points;
+        for (const Light* l : Light::all()) {
+            if (l->type != LightType::Point || l->intensity <= 0.0f || l->range <= 0.0f) continue;
+            if (!(camera.cullingMask & (1u << static_cast<unsigned>(l->gameObject().layer() & 31)))) continue;
+            const glm::vec3 p = l->transform().position();
+            Bounds b;
+            b.encapsulate(p - glm::vec3(l->range));
+            b.encapsulate(p + glm::vec3(l->range));
+            if (!RenderQueue::insideFrustum(f.viewProj, b)) continue;
+            points.emplace_back(glm::length(p - f.eye) - l->range, l);
+        }
+        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [score, l] : points) {
+            if (f.pointCount == kMaxLightCandidates) break;
+            const auto i = static_cast<std::size_t>(f.pointCount++);
+            f.pointPos[i] = glm::vec4(l->transform().position(), 1.0f / (l->range * l->range));
+            f.pointColor[i] = lin(l->color) * l->intensity;
+            f.pointRange[i] = l->range;
+        }
+    }
+    {
+        std::vector<std::pair<float, const BlobShadow*>> blobs;
+        for (const BlobShadow* b : BlobShadow::all()) {
+            if (b->radius <= 0.0f || b->strength <= 0.0f) continue;
+            blobs.emplace_back(glm::length(b->center() - f.eye), b);
+        }
+        std::sort(blobs.begin(), blobs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [d, b] : blobs) {
+            if (f.blobCount == BlobShadow::kMaxDrawn) break;
+            const auto i = static_cast<std::size_t>(f.blobCount++);
+            f.blob[i] = glm::vec4(b->center(), 1.0f / b->radius);
+            f.blobParams[i] = glm::vec2(std::clamp(b->strength, 0.0f, 1.0f), 1.0f / std::max(0.01f, b->fadeHeight));
+        }
+    }
+    currentBlobs_ = f.blobCount;
+    currentFog_ = rs.fog ? glm::vec4(lin(rs.fogColor), 1.0f) : glm::vec4(lin(rs.fogColor), 0.0f);
+    const float mode = rs.fogMode == FogMode::Linear ? 0.0f : rs.fogMode == FogMode::Exponential ? 1.0f : 2.0f;
+    f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+
+    queue.build(camera, opaque_, transparent_);
+    drawItems(opaque_, queue, f, false);
+    if (sky) drawSky(f);
+    drawItems(transparent_, queue, f, true);
+    drawParticles(f);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (camera.targetTexture) {
+        camera.targetTexture->markDrawn();
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    }
+    counters_.cameras += 1;
+}
+
+} // namespace engine::render::gl

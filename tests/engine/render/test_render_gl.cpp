@@ -1,0 +1,299 @@
+// Small scenes drawn offscreen through SDL's offscreen video driver (Mesa EGL), checked by
+// pixel: fog, per-layer culling, hidden renderers, camera order, render textures, sorting of
+// transparent surfaces, face culling, texture scrolling and screenshots. Skipped when no GL
+// context can be made on this machine.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Script.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+class GlScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::WindowConfig wc;
+        wc.videoDriver = "offscreen";
+        wc.size = {kW, kH};
+        wc.hidden = true;
+        wc.msaaSamples = 0;  // exact colours at edges
+        wc.vsync = false;
+        std::string error;
+        window_ = platform::Window::create(wc, &error).release();
+        if (!window_) skipReason_ = "no offscreen GL context: " + error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << skipReason_;
+        RenderSettings::reset();
+        RenderSettings::current().skybox.reset();
+        engine_ = std::make_unique<Engine>(std::make_unique<VirtualClock>(), Engine::Config{1.0 / 60.0, 0.0});
+        renderer_ = &engine_->addSubsystem<RenderSystem>(window_);
+        if (!renderer_->drawing()) GTEST_SKIP() << "renderer could not start";
+    }
+    void TearDown() override {
+        engine_.reset();
+        RenderSettings::reset();
+    }
+
+    World& world() { return engine_->world(); }
+    /// A camera at the origin looking along +z with a flat background.
+    Camera& camera(const Color& background, float depth = 0.0f) {
+        GameObject& o = world().createObject("cam");
+        auto& c = o.addComponent<Camera>();
+        c.clearFlags = ClearFlags::SolidColor;
+        c.backgroundColor = background;
+        c.depth = depth;
+        return c;
+    }
+    /// An unlit box (its colour shows as is) in front of the camera.
+    MeshRenderer& box(const Color& color, glm::vec3 pos, float size = 1.0f, int layer = 0) {
+        GameObject& o = world().createObject("box");
+        o.transform().setPosition(pos);
+        o.setLayer(layer);
+        auto m = makeMaterial(color);
+        m->lit = false;
+        return o.addComponent<MeshRenderer>(share(shapes::box(glm::vec3(size))), m);
+    }
+    std::vector<std::uint8_t> frame() {
+        engine_->frame();
+        return renderer_->readScreen();
+    }
+    static glm::ivec4 at(const std::vector<std::uint8_t>& px, int x, int y, int width = kW) {
+        const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {px[o], px[o + 1], px[o + 2], px[o + 3]};
+    }
+    static glm::ivec4 centre(const std::vector<std::uint8_t>& px) { return at(px, kW / 2, kH / 2); }
+
+    static inline platform::Window* window_ = nullptr;
+    static inline std::string skipReason_;
+    std::unique_ptr<Engine> engine_;
+    RenderSystem* renderer_ = nullptr;
+};
+
+testing::AssertionResult near(glm::ivec4 got, const Color& want, int tolerance = 3) {
+    const glm::ivec3 w(glm::round(glm::vec3(want) * 255.0f));
+    const glm::ivec3 d = glm::abs(glm::ivec3(got) - w);
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << w.x << ", "
+                                       << w.y << ", " << w.z << ")";
+}
+
+const Color kRed(0.9f, 0.1f, 0.1f, 1.0f), kBlue(0.1f, 0.2f, 0.9f, 1.0f), kGreen(0.2f, 0.8f, 0.3f, 1.0f),
+    kGrey(0.5f, 0.5f, 0.5f, 1.0f);
+
+} // namespace
+
+TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
+    struct Case {
+        const char* name;
+        FogMode mode;
+        float density, start, end;
+    };
+    const Case cases[] = {
+        {"linear", FogMode::Linear, 0.0f, 5.0f, 40.0f},
+        {"exponential", FogMode::Exponential, 0.1f, 0, 0},
+        {"exponential squared", FogMode::ExponentialSquared, 0.08f, 0, 0},
+    };
+    camera(kBlue);
+    MeshRenderer& far = box(kRed, {0, 0, 80}, 20.0f);
+    MeshRenderer& nearBox = box(kRed, {0, 0, 3}, 0.5f);
+    auto& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = kGreen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rs.fogMode = c.mode;
+        rs.fogDensity = c.density;
+        rs.fogStartDistance = c.start;
+        rs.fogEndDistance = c.end;
+        nearBox.gameObject().setActive(false);
+        EXPECT_TRUE(near(centre(frame()), kGreen));
+        nearBox.gameObject().setActive(true);
+        const glm::ivec4 close = centre(frame());
+        EXPECT_GT(close.r, close.g + 60) << "a surface 3 units away stays mostly its own colour";
+    }
+    // Without fog the distant box keeps its colour; a material can opt out of fog.
+    nearBox.gameObject().setActive(false);
+    rs.fog = false;
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    rs.fog = true;
+    far.material().fog = false;
+    EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+TEST_F(GlScene, PerLayerCullingDistance) {
+    Camera& cam = camera(kBlue);
+    cam.layerCullDistances[13] = 50.0f;
+    MeshRenderer& b = box(kRed, {0, 0, 60}, 4.0f, 13);
+    EXPECT_TRUE(near(centre(frame()), kBlue)) << "layer 13 beyond 50 units is not drawn";
+    b.transform().setPosition({0, 0, 40});
+    EXPECT_TRUE(near(centre(frame()), kRed)) << "within 50 units it is";
+    b.transform().setPosition({0, 0, 60});
+    b.gameObject().setLayer(0);
+    EXPECT_TRUE(near(centre(frame()), kRed)) << "other layers use the far plane";
+}
+
+TEST_F(GlScene, HiddenRendererDrawsNothing) {
+    camera(kBlue);
+    MeshRenderer& b = box(kRed, {0, 0, 5});
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    b.setEnabled(false);
+    EXPECT_TRUE(near(centre(frame()), kBlue));
+    b.setEnabled(true);
+    b.gameObject().setActive(false);
+    EXPECT_TRUE(near(centre(frame()), kBlue));
+    b.gameObject().setActive(true);
+    EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+TEST_F(GlScene, CamerasDrawInDepthOrder) {
+    Camera& a = camera(kRed, 0.0f);
+    Camera& b = camera(kBlue, 1.0f);
+    EXPECT_TRUE(near(centre(frame()), kBlue));
+    a.depth = 2.0f;
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    // A depth-only camera drawn later keeps the earlier picture and adds its objects on top.
+    b.depth = 3.0f;
+    b.clearFlags = ClearFlags::DepthOnly;
+    b.cullingMask = 1u << 9;
+    box(kGreen, {0, 0, 5}, 1.0f, 9);
+    a.cullingMask = ~(1u << 9);
+    const auto px = frame();
+    EXPECT_TRUE(near(centre(px), kGreen));
+    EXPECT_TRUE(near(at(px, 1, 1), kRed));
+}
+
+TEST_F(GlScene, CameraRendersIntoATexture) {
+    camera(kBlue).cullingMask = ~(1u << 7);
+    Camera& map = camera(kGrey, -1.0f);
+    map.targetTexture = RenderTexture::create(32, 16);
+    map.cullingMask = 1u << 7;
+    box(kGreen, {0, 0, 4}, 1.0f, 7);
+    const auto screen = frame();
+    EXPECT_TRUE(near(centre(screen), kBlue)) << "the screen camera does not see layer 7";
+    EXPECT_NE(map.targetTexture->textureId(), 0u);
+    EXPECT_EQ(map.targetTexture->framesDrawn(), 1u);
+    const auto tex = map.targetTexture->readPixels();
+    ASSERT_EQ(tex.size(), 32u * 16u * 4u);
+    EXPECT_TRUE(near(at(tex, 16, 8, 32), kGreen));
+    EXPECT_TRUE(near(at(tex, 1, 1, 32), kGrey));
+    EXPECT_EQ(map.targetSize(), glm::ivec2(32, 16));
+}
+
+TEST_F(GlScene, TransparentSurfacesBlendBackToFront) {
+    // Two half-transparent walls: the result must not depend on the order they were made in.
+    camera(Color(0, 0, 0, 1));
+    glm::ivec4 results[2];
+    for (int order = 0; order < 2; ++order) {
+        engine_->world().unloadSceneObjects();
+        camera(Color(0, 0, 0, 1));
+        auto wall = [&](const Color& c, float z) {
+            MeshRenderer& r = box(c, {0, 0, z}, 3.0f);
+            r.material().blend = BlendMode::Transparent;
+            r.material().color.a = 0.5f;
+        };
+        if (order == 0) {
+            wall(kRed, 5.0f);
+            wall(kBlue, 10.0f);
+        } else {
+            wall(kBlue, 10.0f);
+            wall(kRed, 5.0f);
+        }
+        results[order] = centre(frame());
+    }
+    EXPECT_EQ(results[0], results[1]);
+    // The nearer red wall is drawn last, so red outweighs blue.
+    EXPECT_GT(results[0].r, results[0].b);
+}
+
+TEST_F(GlScene, FrontFacesFaceTheCamera) {
+    // A lit box with the sun behind the camera: its face towards the camera is lit. Drawing
+    // the inside (wrong culling or winding) would show the far face, which the sun misses.
+    camera(kBlue);
+    GameObject& sun = world().createObject("sun");
+    sun.transform().setEulerAngles({0, 0, 0});  // shining along +z, the camera's view
+    auto& light = sun.addComponent<Light>(LightType::Directional);
+    light.color = Color(1.0f);
+    light.intensity = 1.0f;
+    RenderSettings::current().ambientSkyColor = Color(0, 0, 0, 1);
+    GameObject& o = world().createObject("lit");
+    o.transform().setPosition({0, 0, 5});
+    o.addComponent<MeshRenderer>(share(shapes::box(glm::vec3(2.0f))), makeMaterial(kGrey));
+    EXPECT_TRUE(near(centre(frame()), kGrey, 4));
+}
+
+TEST_F(GlScene, MainTextureOffsetScrollsTheTexture) {
+    camera(kBlue);
+    GameObject& o = world().createObject("strip");
+    o.transform().setPosition({0, 0, 2});
+    o.transform().setEulerAngles({-90, 0, 0});  // the plane's top faces the camera
+    auto m = makeMaterial(Color(1.0f));
+    m->lit = false;
+    m->mainTexture = Texture::stripes(16, 1, kRed, kGreen, true, 0.5f);  // red on the left half of u
+    m->mainTexture->name = "halves";
+    auto& r = o.addComponent<MeshRenderer>(share(shapes::plane({8, 8})), m);
+    const auto px0 = frame();
+    const glm::ivec4 left0 = at(px0, kW / 2 - 6, kH / 2), right0 = at(px0, kW / 2 + 6, kH / 2);
+    EXPECT_NE(left0, right0);
+    r.material().setTextureOffset("_MainTex", {0.5f, 0.0f});
+    const auto px1 = frame();
+    EXPECT_EQ(at(px1, kW / 2 - 6, kH / 2), right0);
+    EXPECT_EQ(at(px1, kW / 2 + 6, kH / 2), left0);
+}
+
+TEST_F(GlScene, ScreenshotActionWritesThePicture) {
+    camera(kBlue);
+    box(kRed, {0, 0, 5});
+    int overlayCalls = 0;
+    renderer_->addOverlayPass([&](const FrameTarget& t) {
+        ++overlayCalls;
+        EXPECT_EQ(t.pixelSize, glm::ivec2(kW, kH));
+    });
+    auto& script = engine_->addSubsystem<Script>();
+    renderer_->defineScriptActions(script);
+    const auto dir = std::filesystem::temp_directory_path() / "td_render_test";
+    const std::string path = (dir / "shot one.png").string();
+    std::filesystem::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(script.parse("0 screenshot " + path + "\n", "test", error)) << error;
+    frame();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(renderer_->screenshotsWritten(), 1);
+    EXPECT_EQ(overlayCalls, 1);
+    SDL_Surface* img = IMG_Load(path.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, kW);
+    EXPECT_EQ(rgba->h, kH);
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::uint8_t* c = p + (kH / 2) * rgba->pitch + (kW / 2) * 4;
+    EXPECT_TRUE(near({c[0], c[1], c[2], c[3]}, kRed));
+    const std::uint8_t* corner = p + 1 * rgba->pitch + 1 * 4;  // top-left: the picture is not upside down
+    EXPECT_TRUE(near({corner[0], corner[1], corner[2], corner[3]}, kBlue));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(img);
+    std::filesystem::remove_all(dir);
+}
