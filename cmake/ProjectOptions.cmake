@@ -2,6 +2,11 @@
 function(td_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports writes "into a region of size 0" inside std::vector copies at -O3 that
+    # cannot happen (a known false positive of its string-op analysis).
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+  endif()
   if(TD_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
