@@ -155,7 +155,34 @@ void RouteFollower::reset() {
     targetSpeed_ = 0.0f;
 }
 
-DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh) {
+float RouteFollower::plannedSpeed(float from) const {
+    // Each point ahead allows a speed from its bend (lateral grip) and its crest (staying on
+    // the road); the speed now must be one the car can brake down from in the distance left.
+    const float decel = settings.brakeDecel;
+    const float vTop = settings.maxSpeed / 3.6f;
+    const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
+    float best = vTop;
+    for (float s = 0.0f; s <= horizon; s += 2.0f) {
+        const float d = from + s;
+        if (!route_.closed() && d > route_.length()) break;
+        // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.
+        const glm::vec2 a = xz(route_.directionAt(d - 5.0f)), b = xz(route_.directionAt(d + 5.0f));
+        const float bend = std::abs(wrapAngle(headingOf(b) - headingOf(a))) / 10.0f;  // 1/m
+        float allowed = bend > 1e-4f ? std::sqrt(settings.maxLateralAccel / bend) : vTop;
+        if (settings.crestAccel > 0.0f || settings.sagAccel > 0.0f) {
+            const float y0 = route_.pointAt(d - 4.0f).y, y1 = route_.pointAt(d).y, y2 = route_.pointAt(d + 4.0f).y;
+            const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
+            const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
+            const float floor = settings.minVerticalSpeed / 3.6f;
+            if (limit > 0.0f && std::abs(crest) > 1e-4f && allowed > floor)
+                allowed = std::min(allowed, std::max(std::sqrt(limit / std::abs(crest)), floor));
+        }
+        best = std::min(best, std::sqrt(allowed * allowed + 2.0f * decel * s));
+    }
+    return best * 3.6f;
+}
+
+DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh, std::optional<float> yawRate) {
     DriveCommand cmd;
     if (route_.empty()) {
         cmd.brake = 1.0f;
@@ -188,6 +215,12 @@ DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& fo
     // Pure pursuit alone cuts curves by about lookahead²/(2·radius); a small pull towards the
     // line removes that offset (positive lateral = right of the line, so steer left).
     wheel -= std::clamp(pr.lateral * settings.lineGain, -8.0f, 8.0f);
+    if (yawRate && mps > 3.0f) {
+        // The arc through the target asks for a turn rate of v·2·sin(alpha)/dist; tyres that
+        // slip turn the car slower than the wheels point, so steer by what is missing.
+        const float wanted = mps * 2.0f * std::sin(alpha) / dist;
+        wheel += std::clamp(settings.yawGain * (wanted - *yawRate), -10.0f, 10.0f);
+    }
     cmd.steer = std::clamp(wheel / std::max(settings.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
     // Speed: the most a curve ahead allows at the chosen lateral acceleration.
@@ -198,6 +231,7 @@ DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& fo
         const float radius = span / turn;  // a turn of `turn` radians spread over `span` metres
         target_ = std::min(target_, std::sqrt(settings.maxLateralAccel * radius) * 3.6f);
     }
+    if (settings.brakeDecel > 0.0f) target_ = std::min(target_, plannedSpeed(pr.distance));
     if (std::abs(pr.lateral) > settings.recoverDistance) target_ = std::min(target_, settings.recoverSpeed);
     if (std::abs(alpha) > 1.2f) target_ = std::min(target_, settings.recoverSpeed * 0.5f);
     if (atEnd) target_ = 0.0f;

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace vehicle {
@@ -75,6 +76,21 @@ struct DriverSettings {
     float recoverSpeed = 30.0f;     ///< km/h while recovering
     float speedGain = 0.25f;        ///< throttle per km/h below the target speed
     float maxSteerAngle = 35.0f;    ///< degrees of full steer, to scale steering
+    /// m/s² the driver plans to brake at before a curve or a crest. 0: the speed for a curve
+    /// comes from the largest heading change ahead alone (a relaxed driver); above 0: from
+    /// every bend and crest up to the braking distance, so the car arrives at each slow enough.
+    float brakeDecel = 0.0f;
+    /// m/s² of the road falling away under the car over a crest the driver allows before
+    /// the wheels would leave it (used with brakeDecel; 0 ignores crests).
+    float crestAccel = 0.0f;
+    /// m/s² the suspension may be pressed by beyond gravity where the road bends up (a dip, the
+    /// foot of a ramp) before the body would touch it (with brakeDecel; 0 ignores dips).
+    float sagAccel = 0.0f;
+    /// km/h below which crests and dips never slow the driver: a kicker is cleared by speed.
+    float minVerticalSpeed = 0.0f;
+    /// Degrees of extra steer per rad/s the car turns slower (or faster) than the arc it aims
+    /// along, when its turn rate is known: takes up the tyres' understeer.
+    float yawGain = 30.0f;
 };
 
 /// Follows a route with pure-pursuit steering and curve-aware speed. Keeps its progress along
@@ -85,8 +101,10 @@ public:
     const Route& route() const { return route_; }
     DriverSettings settings;
 
-    /// One decision. forward: the car's heading; speedKmh: its forward speed.
-    DriveCommand drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh);
+    /// One decision. forward: the car's heading; speedKmh: its forward speed; yawRate: how
+    /// fast it turns (rad/s about up, positive to the right), when known.
+    DriveCommand drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh,
+                       std::optional<float> yawRate = std::nullopt);
 
     /// Distance driven along the route, counting whole laps on a loop.
     float progress() const { return laps_ * route_.length() + lastDistance_; }
@@ -94,6 +112,9 @@ public:
     float lateralError() const { return lateral_; }
     float targetSpeed() const { return targetSpeed_; }
     void reset();
+    /// km/h the driver allows at `from` along the route, planning its braking for the bends
+    /// and crests ahead (needs settings.brakeDecel > 0).
+    float plannedSpeed(float from) const;
 
 private:
     Route route_;

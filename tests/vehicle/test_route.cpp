@@ -100,3 +100,59 @@ TEST(RouteFollower, EmptyRouteHoldsTheBrake) {
     EXPECT_EQ(cmd.brake, 1.0f);
     EXPECT_EQ(cmd.throttle, 0.0f);
 }
+
+namespace {
+// Straight 300 m heading +z, a right-hand quarter circle of `radius`, then 200 m heading +x.
+Route straightBendStraight(float radius) {
+    std::vector<glm::vec3> pts;
+    for (float z = 0.0f; z < 300.0f; z += 2.0f) pts.emplace_back(0.0f, 0.0f, z);
+    for (int i = 0; i <= 60; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i) / 60.0f;
+        pts.emplace_back(radius - radius * std::cos(a), 0.0f, 300.0f + radius * std::sin(a));
+    }
+    for (float x = 2.0f; x <= 200.0f; x += 2.0f) pts.emplace_back(radius + x, 0.0f, 300.0f + radius);
+    return Route(pts, false);
+}
+// Flat 500 m heading +z with a 0.6 m bump (one cosine wave, 28 m long) starting at 300 m.
+Route bumpAt300() {
+    std::vector<glm::vec3> pts;
+    for (float z = 0.0f; z <= 500.0f; z += 2.0f) {
+        const float u = (z - 300.0f) / 28.0f;
+        const float y = u > 0.0f && u < 1.0f ? 0.3f * (1.0f - std::cos(6.2831853f * u)) : 0.0f;
+        pts.emplace_back(0.0f, y, z);
+    }
+    return Route(pts, false);
+}
+}
+
+TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
+    RouteFollower f;
+    f.settings.maxSpeed = 150.0f;
+    f.settings.maxLateralAccel = 5.0f;
+    f.settings.brakeDecel = 6.0f;
+    const float bendKmh = std::sqrt(5.0f * 60.0f) * 3.6f;  // ~62 km/h round a 60 m radius
+    f.setRoute(straightBendStraight(60.0f));
+    EXPECT_FLOAT_EQ(f.plannedSpeed(0.0f), 150.0f) << "the bend is beyond braking distance";
+    EXPECT_NEAR(f.plannedSpeed(340.0f), bendKmh, 0.12f * bendKmh) << "in the bend";
+    // 100 m before it: what braking at 6 m/s² brings down to the bend's speed.
+    const float before = std::sqrt(std::pow(bendKmh / 3.6f, 2.0f) + 2.0f * 6.0f * 100.0f) * 3.6f;
+    EXPECT_NEAR(f.plannedSpeed(200.0f), before, 0.1f * before);
+    EXPECT_FLOAT_EQ(f.plannedSpeed(620.0f), 150.0f) << "after the bend, straight to the end";
+    // The drive obeys the plan.
+    f.drive({0, 0, 290}, {0, 0, 1}, 140.0f);
+    EXPECT_LT(f.targetSpeed(), 100.0f);
+
+    struct Crest {
+        float crestAccel, minVertical;
+        float lo, hi;  // km/h expected over the bump
+    };
+    // A 0.6 m bump over 28 m curves about 0.015 /m at its top: 8 m/s² allows ~83 km/h.
+    for (const Crest& c : {Crest{0.0f, 0.0f, 149.0f, 150.0f}, Crest{8.0f, 0.0f, 70.0f, 95.0f}, Crest{8.0f, 110.0f, 109.0f, 111.0f}}) {
+        f.settings.crestAccel = c.crestAccel;
+        f.settings.minVerticalSpeed = c.minVertical;
+        f.setRoute(bumpAt300());
+        const float v = f.plannedSpeed(314.0f);
+        EXPECT_GE(v, c.lo) << "crest limit " << c.crestAccel << ", floor " << c.minVertical;
+        EXPECT_LE(v, c.hi) << "crest limit " << c.crestAccel << ", floor " << c.minVertical;
+    }
+}

@@ -462,9 +462,35 @@ void BuildInGameScene(World& world) {
         if (!data || !gm.aiVehicle || !gm.myVehicle) return;
         vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
         vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*gm.myVehicle);
-        if (ai.ai) ai.ai->setWaypoints(data->routeFor(kLaneOffset), false);
+        // Each car keeps to its lane, drawn in from the edge where the road narrows so a car
+        // holding its line has room beside it.
+        auto lane = [&](float side) {
+            std::vector<glm::vec3> out;
+            if (!data->track) return data->routeFor(side * kLaneOffset);
+            const std::vector<TrackSample>& samples = data->track->samples();
+            const engine::Transform& tr = data->transform();
+            float next = 0.0f;
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const TrackSample& s = samples[i];
+                if (s.distance + 1e-3f < next && i + 1 < samples.size()) continue;
+                // Room from the edge everywhere, eased in and out at 1 m per 50 m.
+                float offset = kLaneOffset;
+                for (const TrackSample& o : samples)
+                    if (o.width > 0.0f)
+                        offset = std::min(offset, std::max(o.width * 0.5f - 2.5f, 1.5f) + 0.02f * std::abs(o.distance - s.distance));
+                out.push_back(tr.transformPoint(s.position + s.right() * (side * offset)));
+                next = s.distance + 4.0f;
+            }
+            return out;
+        };
+        if (ai.ai) {
+            ai.ai->setWaypoints(lane(1.0f), false);
+            // Chained, the AI drives with the player: it eases off when ahead and starts gently.
+            ai.ai->setPartner(gm.playWithoutChain ? nullptr : mine.rigidBody);
+            ai.ai->launchRamp = gm.playWithoutChain ? 0.0f : 25.0f;
+        }
         if (mine.autopilot) {
-            mine.autopilot->setLane(vehicle::Route(data->routeFor(-kLaneOffset), false));
+            mine.autopilot->setLane(vehicle::Route(lane(-1.0f), false));
             mine.autopilot->setReference(ai.ai);
         }
     });

@@ -1,13 +1,22 @@
 #include "vehicle/drive/AICarController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+
+#include <algorithm>
 
 namespace vehicle {
 
 void AICarController::awake() {
     if (startReleased) released_ = true;
 }
+
+void AICarController::remapReferences(const engine::CloneMap& map) { map.remap(partner_); }
+
+void AICarController::setPartner(engine::physics::RigidBody* body) { partner_ = engine::Ref<engine::physics::RigidBody>(body); }
+engine::physics::RigidBody* AICarController::partner() const { return partner_.get(); }
 
 void AICarController::setRoute(Route route) { follower_.setRoute(std::move(route)); }
 
@@ -20,11 +29,26 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     }
     engine::physics::RigidBody* body = car.body();
     if (!body) return true;
+    sinceRelease_ += static_cast<float>(engine::Time::fixedDeltaTime());
+    float target = maxSpeed;
+    if (engine::physics::RigidBody* mate = partner_.get(); mate && !follower_.route().empty()) {
+        // Ahead of the partner along the route: ease off until it is beside us again.
+        const Route& r = follower_.route();
+        float ahead = r.project(body->position()).distance - r.project(mate->position()).distance;
+        if (r.closed()) {
+            if (ahead > r.length() * 0.5f) ahead -= r.length();
+            if (ahead < -r.length() * 0.5f) ahead += r.length();
+        }
+        if (ahead > partnerSlack) target = std::max(maxSpeed - partnerGain * (ahead - partnerSlack), maxSpeed * partnerMinShare);
+    }
+    if (launchRamp > 0.0f) target = std::min(target, launchRamp * sinceRelease_);
+    target_ = target;
     follower_.settings = settings;
-    follower_.settings.maxSpeed = maxSpeed;
-    follower_.settings.maxSteerAngle = car.chassis.steerAngle;
+    follower_.settings.maxSpeed = target;
+    // Full steer turns the wheels less at speed: scale the wanted angle by what it gets now.
+    follower_.settings.maxSteerAngle = car.steerLimit();
     const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
-    out = follower_.drive(body->position(), fwd, car.forwardSpeed());
+    out = follower_.drive(body->position(), fwd, car.forwardSpeed(), body->angularVelocity().y);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // released; the game releases it when the start countdown ends. Sits on the drivable body next
 // to the CarController it drives.
 
+#include "engine/core/Object.h"
 #include "vehicle/Route.h"
 #include "vehicle/drive/CarController.h"
 
@@ -17,23 +18,45 @@ public:
     /// Starts released (demos); the game leaves it false and calls release() after the countdown.
     bool startReleased = false;
 
+    // ---- driving with a partner (a car chained beside this one) ----
+    /// The partner's body: while this car is ahead of it along the route by more than
+    /// partnerSlack metres, the target speed drops by partnerGain km/h per metre, to no less
+    /// than partnerMinShare of maxSpeed (so a partner that stops still pulls the chain tight).
+    void setPartner(engine::physics::RigidBody* body);
+    engine::physics::RigidBody* partner() const;
+    float partnerGain = 20.0f;
+    float partnerSlack = 0.3f;
+    float partnerMinShare = 0.5f;
+    /// km/h gained per second after release (a gentle launch a partner can follow); 0: none.
+    float launchRamp = 0.0f;
+    /// The speed aimed at in the last step (km/h), partner and launch counted.
+    float targetSpeed() const { return target_; }
+
     void setRoute(Route route);
     void setWaypoints(std::vector<glm::vec3> points, bool closed) { setRoute(Route(std::move(points), closed)); }
     const Route& route() const { return follower_.route(); }
     const RouteFollower& follower() const { return follower_; }
 
-    void release() { released_ = true; }
+    void release() {
+        if (!released_) sinceRelease_ = 0.0f;
+        released_ = true;
+    }
     void hold() { released_ = false; }
     bool released() const { return released_; }
 
     bool driveCar(CarController& car, DriveCommand& out) override;
+
+    void remapReferences(const engine::CloneMap& map) override;
 
 protected:
     void awake() override;
 
 private:
     RouteFollower follower_;
+    engine::Ref<engine::physics::RigidBody> partner_;
     bool released_ = false;
+    float sinceRelease_ = 0.0f;
+    float target_ = 0.0f;
 };
 
 } // namespace vehicle

@@ -44,9 +44,15 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
     }
 
     follower_.settings = settings;
-    follower_.settings.maxSteerAngle = car.chassis.steerAngle;
+    // Full steer turns the wheels less at speed: scale the wanted angle by what it gets now.
+    follower_.settings.maxSteerAngle = car.steerLimit();
     if (speed_ > 0.0f) {
         follower_.settings.maxSpeed = speed_;
+        follower_.settings.maxLateralAccel = raceLateralAccel;
+        follower_.settings.brakeDecel = raceBrakeDecel;
+        follower_.settings.crestAccel = raceCrestAccel;
+        follower_.settings.sagAccel = raceSagAccel;
+        follower_.settings.minVerticalSpeed = raceMinVerticalSpeed;
     } else if (ai) {
         // Match the AI: its speed plus a correction for how far ahead or behind it we are,
         // measured along the AI's own route.
@@ -75,7 +81,7 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
         follower_.settings.maxSpeed = target;
     }
     const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
-    out = follower_.drive(pos, fwd, car.forwardSpeed());
+    out = follower_.drive(pos, fwd, car.forwardSpeed(), body->angularVelocity().y);
     return true;
 }
 

@@ -18,6 +18,15 @@ public:
     /// Metres ahead of the AI car (negative: behind) to keep when matching it.
     float lead = 0.0f;
 
+    /// With an explicit speed the autopilot races: as fast as the road allows up to that speed,
+    /// braking ahead of bends (raceLateralAccel m/s² in them), crests and dips (down to
+    /// raceMinVerticalSpeed at most: a kicker is cleared by speed).
+    float raceLateralAccel = 5.5f;
+    float raceBrakeDecel = 6.0f;
+    float raceCrestAccel = 12.0f;
+    float raceSagAccel = 16.0f;
+    float raceMinVerticalSpeed = 90.0f;
+
     /// speedKmh <= 0: the AI's speed, keeping abreast of it.
     void engage(float speedKmh = 0.0f);
     void disengage() { engaged_ = false; }

@@ -46,6 +46,11 @@ bool CarController::grounded() const {
     return std::any_of(states_.begin(), states_.end(), [](const WheelState& s) { return s.grounded; });
 }
 
+float CarController::steerLimit() const {
+    const float speedShare = std::clamp(speedKmh_ / std::max(tuning_.topSpeed, 1.0f), 0.0f, 1.0f);
+    return chassis.steerAngle + (chassis.highSpeedSteerAngle - chassis.steerAngle) * speedShare;
+}
+
 void CarController::holdInput(float throttle, float steer, float brake) {
     PlayerCommand p;
     p.throttle = std::clamp(throttle, -1.0f, 1.0f);
@@ -168,8 +173,7 @@ void CarController::fixedUpdate() {
     const float omega = 6.2831853f * chassis.springFrequency;
     const float k = wheelMass * omega * omega;
     const float c = 2.0f * chassis.dampingRatio * std::sqrt(k * wheelMass);
-    const float speedShare = std::clamp(speedKmh_ / std::max(tuning_.topSpeed, 1.0f), 0.0f, 1.0f);
-    const float steerMax = chassis.steerAngle + (chassis.highSpeedSteerAngle - chassis.steerAngle) * speedShare;
+    const float steerMax = steerLimit();
     int driven = 0;
     for (const WheelSetup& w : wheels_) driven += w.drive ? 1 : 0;
 

@@ -114,6 +114,8 @@ public:
     bool reversing() const { return reversing_; }
     const Powertrain& powertrain() const { return powertrain_; }
     bool grounded() const;
+    /// Degrees the steered wheels turn at full steer now: less at speed (highSpeedSteerAngle).
+    float steerLimit() const;
     /// The command obeyed in the last physics step.
     const DriveCommand& lastCommand() const { return last_; }
     engine::physics::RigidBody* body() const;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace vehicletest;
 
@@ -71,6 +72,59 @@ TEST(AICarController, RecoversAfterBeingPushedOffItsLine) {
     w.simulate(10.0);
     EXPECT_LT(std::abs(route.project(ai.rigidBody->position()).lateral), 1.0f) << "back on its line";
     EXPECT_GT(ai.car->speed(), 60.0f);
+}
+
+TEST(AICarController, EasesOffAheadOfItsPartnerAndLaunchesGently) {
+    // The partner is a parked car: the AI starts up its ramp, then holds back to its floor
+    // share of its speed instead of running away (or stopping, which would keep a chain slack).
+    DriveWorld w;
+    w.ground();
+    vehicle::VehicleOptions opt;
+    opt.ai = true;
+    auto ai = w.spawn(w.ai.vehicles[0], {0, 0.1f, 0}, 0.0f, opt);
+    auto parked = w.spawn(w.garage.vehicles[0], {-5, 0.1f, 0}, 0.0f);
+    ai.ai->setRoute(vehicle::Route({{0, 0, 0}, {0, 0, 3000}}, false));
+    ai.ai->maxSpeed = 80.0f;
+    ai.ai->launchRamp = 20.0f;
+    ai.ai->setPartner(parked.rigidBody);
+    ai.ai->release();
+    float fastestEarly = 0.0f;
+    double t = 0.0;
+    w.simulate(1.5, [&] {
+        t += DriveWorld::kStep;
+        fastestEarly = std::max(fastestEarly, ai.car->speed());
+    });
+    EXPECT_LE(fastestEarly, 20.0f * 1.5f + 2.0f) << "up the launch ramp, not at full throttle";
+    w.simulate(20.0);
+    EXPECT_NEAR(ai.car->speed(), 80.0f * ai.ai->partnerMinShare, 4.0f) << "holds back, but keeps going";
+    EXPECT_FLOAT_EQ(ai.ai->targetSpeed(), 80.0f * ai.ai->partnerMinShare);
+}
+
+TEST(AICarController, ReachesItsSpeedBesideAPartnerThatKeepsUp) {
+    DriveWorld w;
+    w.ground();
+    vehicle::VehicleOptions aiOpt;
+    aiOpt.ai = true;
+    auto ai = w.spawn(w.ai.vehicles[0], {4, 0.1f, 0}, 0.0f, aiOpt);
+    ai.ai->setRoute(vehicle::Route({{4, 0, 0}, {4, 0, 4000}}, false));
+    ai.ai->maxSpeed = 120.0f;
+    ai.ai->launchRamp = 25.0f;
+    vehicle::VehicleOptions pOpt;
+    pOpt.autopilot = true;
+    auto player = w.spawn(w.garage.vehicles[0], {0, 0.1f, 0}, 0.0f, pOpt);
+    ai.ai->setPartner(player.rigidBody);
+    player.autopilot->setReference(ai.ai);
+    player.autopilot->engage();
+    ai.ai->release();
+    float lead = 0.0f;
+    double t = 0.0;
+    w.simulate(30.0, [&] {
+        t += DriveWorld::kStep;
+        if (t > 2.0) lead = std::max(lead, ai.rigidBody->position().z - player.rigidBody->position().z);
+    });
+    EXPECT_GT(ai.car->speed(), 0.95f * 120.0f) << "the partner keeps up, so nothing holds the AI back";
+    EXPECT_LT(lead, 1.5f) << "never far ahead of its partner";
+    std::printf("[ ai ] beside its partner at %.0f km/h, largest lead %.2f m\n", ai.car->speed(), lead);
 }
 
 TEST(Autopilot, DrivesItsOwnLaneAtTheAIsSpeedBesideIt) {

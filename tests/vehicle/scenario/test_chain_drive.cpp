@@ -23,7 +23,9 @@ constexpr int kVehicleLayer = 8;
 constexpr float kGap = 4.5f;  // metres between the two cars' centres
 
 struct ChainedPair {
-    explicit ChainedPair(DriveWorld& w, const vehicle::Route& route, float aiSpeed) {
+    /// partnered: the AI drives with the player as the game sets it up (eases off when ahead,
+    /// starts up a gentle ramp).
+    explicit ChainedPair(DriveWorld& w, const vehicle::Route& route, float aiSpeed, bool partnered = false) {
         w.ground();
         w.physics.ignoreLayerCollision(kVehicleLayer, kVehicleLayer);
         vehicle::VehicleOptions aiOpt;
@@ -41,6 +43,10 @@ struct ChainedPair {
         pOpt.layer = kVehicleLayer;
         player = w.spawn(w.garage.vehicles[0], start - right * kGap + glm::vec3(0, 0.1f, 0), yaw, pOpt);
         player.autopilot->setReference(ai.ai);
+        if (partnered) {
+            ai.ai->setPartner(player.rigidBody);
+            ai.ai->launchRamp = 25.0f;
+        }
         w.simulate(0.5);  // settle on the springs before the chain is hung
         const auto layout = player.layout;
         chain = &vehicle::Chain::build(w.world(), w.kit.chain, *player.rigidBody, layout.hookRight, *ai.rigidBody,
@@ -92,9 +98,10 @@ TEST(ChainedDrive, HoldsForAMinuteBesideTheAIOnStraightAndCurvedTracks) {
         {"straight", vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 85.0f},
         {"curved", curvedTrack(), 70.0f},
     };
-    for (const Track& track : tracks) {
+    for (const Track& track : tracks)
+        for (bool partnered : {false, true}) {
         DriveWorld w;
-        ChainedPair pair(w, track.route, track.speed);
+        ChainedPair pair(w, track.route, track.speed, partnered);
         pair.go();
         float peak = 0.0f;
         double brokeAt = -1.0, t = 0.0;
@@ -106,19 +113,20 @@ TEST(ChainedDrive, HoldsForAMinuteBesideTheAIOnStraightAndCurvedTracks) {
         EXPECT_LT(brokeAt, 0.0) << track.name << ": broke at " << brokeAt << " s";
         EXPECT_GT(pair.ai.car->speed(), track.speed * 0.7f) << track.name;
         EXPECT_GT(pair.ai.ai->follower().progress(), 60.0f * track.speed / 3.6f * 0.75f) << track.name << " drove on";
-        std::printf("[ chain ] %s track at %.0f km/h: peak joint force %.0f N (breaks at %.0f N)\n", track.name,
-                    track.speed, peak, w.kit.chain.breakForce);
-    }
+        std::printf("[ chain ] %s track at %.0f km/h%s: peak joint force %.0f N (breaks at %.0f N)\n", track.name,
+                    track.speed, partnered ? ", partnered AI" : "", peak, w.kit.chain.breakForce);
+        }
 }
 
 TEST(ChainedDrive, HoldsWhileNearlyAbreastAndBreaksWhenTooFarAhead) {
     // The chain is slack*span long across a span between the hooks, so it allows a car to run
-    // span*sqrt(slack² - 1) ahead of the other before it pulls tight.
+    // span*sqrt(slack² - 1) ahead of the other before it pulls tight; it stretches a little
+    // more (so a jolt on a bump does not snap it), and a car's length ahead breaks it.
     struct Case {
         float lead;
         bool holds;
     };
-    for (const Case& c : {Case{0.8f, true}, Case{-0.8f, true}, Case{3.0f, false}}) {
+    for (const Case& c : {Case{0.8f, true}, Case{-0.8f, true}, Case{4.5f, false}}) {
         DriveWorld w;
         ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 70.0f);
         pair.player.autopilot->lead = c.lead;
@@ -129,8 +137,9 @@ TEST(ChainedDrive, HoldsWhileNearlyAbreastAndBreaksWhenTooFarAhead) {
 }
 
 TEST(ChainedDrive, BreaksWithinTwoSecondsOfHardBraking) {
+    for (bool partnered : {false, true}) {
     DriveWorld w;
-    ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 70.0f);
+    ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 70.0f, partnered);
     pair.go();
     w.simulate(15.0);
     ASSERT_TRUE(pair.intact());
@@ -141,8 +150,27 @@ TEST(ChainedDrive, BreaksWithinTwoSecondsOfHardBraking) {
         t += DriveWorld::kStep;
         if (brokeAt < 0.0 && !pair.intact()) brokeAt = t;
     });
-    EXPECT_GT(brokeAt, 0.0) << "the chain broke";
-    std::printf("[ chain ] hard braking at 70 km/h broke the chain after %.2f s\n", brokeAt);
+    EXPECT_GT(brokeAt, 0.0) << "the chain broke" << (partnered ? " (partnered AI)" : "");
+    std::printf("[ chain ] hard braking at 70 km/h%s broke the chain after %.2f s\n", partnered ? ", partnered AI" : "", brokeAt);
+    }
+}
+
+TEST(ChainedDrive, PartneredAIWaitsForALaggingPlayerButNotForOneThatStops) {
+    // The player drives 20 km/h under the AI's speed: an AI without its partner pulls away and
+    // breaks the chain; one that eases off stays beside. Stopping still breaks it.
+    for (bool partnered : {false, true}) {
+        DriveWorld w;
+        ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 80.0f, partnered);
+        pair.ai.ai->release();
+        pair.player.autopilot->engage(60.0f);
+        w.simulate(30.0);
+        EXPECT_EQ(pair.intact(), partnered) << (partnered ? "partnered: holds" : "alone: pulls away");
+        if (!partnered) continue;
+        pair.player.autopilot->disengage();
+        pair.player.car->holdInput(0.0f, 0.0f, 1.0f);
+        w.simulate(4.0);
+        EXPECT_FALSE(pair.intact()) << "a stopped player still breaks the chain";
+    }
 }
 
 TEST(ChainedDrive, BreaksWhenTheCarsSteerApart) {
