@@ -196,8 +196,10 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
     complete.levelRewardTxt = &w::text(world, box.transform(), "levelRewardTxt", "", {{160, 120}, {300, 70}}, 48, kGold);
     w::text(world, box.transform(), "totalLabel", "Total coins", {{-180, 30}, {300, 70}}, 40);
     complete.totalCoinsText = &w::text(world, box.transform(), "totalCoinsText", "", {{160, 30}, {300, 70}}, 48, kGold);
-    complete.totalScoreTxt = &w::text(world, box.transform(), "totalScoreTxt", "", {{0, -50}, {600, 60}}, 32,
-                                      glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    // The score badge in the page's corner shows the coin total too.
+    w::image(world, box.transform(), "scoreCoin", ui::icons::coin(), {{40, -40}, {56, 56}, {0, 1}});
+    complete.totalScoreTxt = &w::text(world, box.transform(), "totalScoreTxt", "", {{110, -40}, {200, 56}, {0, 1}}, 34, kGold,
+                                      ui::HAlign::Left);
     complete.levelRewardTxt->setTraced(true);
     complete.totalCoinsText->setTraced(true);
     ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}}, kGreen, &complete,
