@@ -6,6 +6,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/SceneRenderer.h"
 
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace engine::render {
@@ -27,7 +30,9 @@ RenderSystem::RenderSystem(platform::Window* window, Config config)
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     target_.pixelSize = target_.logicalSize = config_.headlessSize;
+    if (const char* env = std::getenv("TD_RENDER_SCALE")) config_.renderScale = std::strtof(env, nullptr);
     if (window_ && window_->glContext()) {
+        software_ = window_->softwareRenderer();
         window_->makeCurrent();
         gl::Context::begin();
         ownsContext_ = true;
@@ -40,11 +45,13 @@ RenderSystem::RenderSystem(platform::Window* window, Config config)
         }
     }
     updateTarget();
-    spdlog::info("render: {} renderer, screen {}x{}", scene_ ? "OpenGL" : "null", target_.pixelSize.x, target_.pixelSize.y);
+    spdlog::info("render: {} renderer, screen {}x{}, 3D {}x{}", scene_ ? "OpenGL" : "null", target_.pixelSize.x,
+                 target_.pixelSize.y, scene3d_.pixelSize.x, scene3d_.pixelSize.y);
 }
 
 RenderSystem::~RenderSystem() {
     if (window_) window_->makeCurrent();
+    sceneImage_.reset();
     scene_.reset();
     // Meshes and textures still held elsewhere see the context end and leave their names alone.
     if (ownsContext_) gl::Context::end();
@@ -62,6 +69,29 @@ void RenderSystem::updateTarget() {
     target_.pixelRatio = static_cast<float>(target_.pixelSize.x) / static_cast<float>(std::max(1, target_.logicalSize.x));
     target_.framebuffer = 0;
     Camera::setScreenSize(target_.pixelSize);
+
+    scene3d_ = target_;
+    const float scale = renderScale();
+    if (scale < 1.0f && scene_) {
+        const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(target_.pixelSize) * scale)), glm::ivec2(1));
+        if (!sceneImage_) sceneImage_ = std::make_unique<RenderTexture>(size.x, size.y);
+        sceneImage_->resize(size.x, size.y);
+        if (sceneImage_->bindForDrawing()) {
+            scene3d_.framebuffer = sceneImage_->framebuffer();
+            scene3d_.pixelSize = size;
+        }
+    } else {
+        sceneImage_.reset();
+    }
+}
+
+float RenderSystem::renderScale() const {
+    float s = config_.renderScale;
+    if (!(s > 0.0f)) {
+        // Small windows are cheap enough and would lose too much detail.
+        s = software_ ? static_cast<float>(kSoftwareSceneLines) / static_cast<float>(std::max(1, target_.pixelSize.y)) : 1.0f;
+    }
+    return std::clamp(s, 0.1f, 1.0f);
 }
 
 int RenderSystem::addOverlayPass(OverlayPass pass, int order) {
@@ -103,10 +133,12 @@ void RenderSystem::render() {
         });
         bool screenDrawn = false;
         for (const Camera* c : cameras) {
-            scene_->drawCamera(*c, queue_, target_);
+            scene_->drawCamera(*c, queue_, scene3d_);
             screenDrawn = screenDrawn || !c->targetTexture;
         }
-        if (!screenDrawn) {
+        if (screenDrawn && scene3d_.framebuffer != target_.framebuffer) {
+            scene_->present(sceneImage_->textureId(), target_.framebuffer, target_.pixelSize, !config_.sharpUpscale);
+        } else if (!screenDrawn) {
             // No camera on screen: show black rather than last frame's leftovers.
             glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
             glViewport(0, 0, target_.pixelSize.x, target_.pixelSize.y);

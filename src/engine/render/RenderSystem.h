@@ -31,6 +31,8 @@ class SceneRenderer;
 
 namespace engine::render {
 
+class RenderTexture;
+
 class RenderSystem : public Subsystem {
 public:
     using OverlayPass = std::function<void(const FrameTarget&)>;
@@ -40,7 +42,19 @@ public:
         glm::ivec2 headlessSize{1280, 720};
         /// Swap the window's buffers at the end of render() (off for benchmarks that only finish).
         bool swapBuffers = true;
+        /// Share of the window's width and height the cameras that draw on screen use: below 1
+        /// the 3D is drawn into an offscreen image that is stretched (filtered) to the window,
+        /// and the overlays (the interface) still draw at full size, so text stays sharp.
+        /// 0 picks one: 1 on a GPU; on a software rasteriser (llvmpipe, softpipe), where every
+        /// pixel costs CPU time, about kSoftwareSceneLines lines of 3D. The environment
+        /// variable TD_RENDER_SCALE, when set, wins (for measuring).
+        float renderScale = 0.0f;
+        /// Stretch the scaled 3D to the nearest pixel instead of filtering it: blockier edges,
+        /// about 2 ms a frame cheaper at 1280x720 under llvmpipe with two threads.
+        bool sharpUpscale = false;
     };
+    /// Height in pixels of the 3D the automatic render scale aims at on a software rasteriser.
+    static constexpr int kSoftwareSceneLines = 360;
 
     /// window may be null: the null renderer. The window's GL context must be current.
     explicit RenderSystem(platform::Window* window) : RenderSystem(window, Config{}) {}
@@ -58,6 +72,12 @@ public:
     /// Drawable size in pixels (the headless size without a window).
     glm::ivec2 screenSize() const { return target_.pixelSize; }
     const FrameTarget& frameTarget() const { return target_; }
+    /// The render scale in use (see Config::renderScale; 1 = cameras draw straight on screen).
+    float renderScale() const;
+    /// Size in pixels the on-screen cameras draw at (screenSize() times the render scale).
+    glm::ivec2 sceneSize() const { return scene3d_.pixelSize; }
+    /// Changes the render scale from the next frame (0 = automatic).
+    void setRenderScale(float scale) { config_.renderScale = scale; }
 
     /// Draws after all cameras, lower order first; returns an id for removeOverlayPass.
     /// Passes run only when drawing (not in the null renderer).
@@ -94,6 +114,9 @@ private:
     platform::Window* window_ = nullptr;
     Config config_;
     FrameTarget target_;
+    FrameTarget scene3d_;  ///< where on-screen cameras draw: target_, or the scaled image
+    std::unique_ptr<RenderTexture> sceneImage_;
+    bool software_ = false;
     std::unique_ptr<gl::SceneRenderer> scene_;
     DrawCounters nullCounters_;
     RenderQueue queue_;

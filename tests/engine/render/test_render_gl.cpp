@@ -297,3 +297,61 @@ TEST_F(GlScene, ScreenshotActionWritesThePicture) {
     SDL_FreeSurface(img);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(GlScene, RenderScaleDrawsTheSceneSmallerAndTheOverlaysAtWindowSize) {
+    // The automatic scale leaves small windows alone.
+    EXPECT_EQ(renderer_->sceneSize(), glm::ivec2(kW, kH));
+    camera(kBlue);
+    box(kRed, {0, 0, 5});
+    renderer_->setRenderScale(0.5f);
+    glm::ivec2 overlaySize{0};
+    renderer_->addOverlayPass([&](const FrameTarget& t) {
+        overlaySize = t.pixelSize;
+        // One window pixel: stays one pixel only if overlays are not scaled with the scene.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(3, kH - 1 - 3, 1, 1);
+        glClearColor(kGreen.r, kGreen.g, kGreen.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    const auto px = frame();
+    EXPECT_EQ(renderer_->sceneSize(), glm::ivec2(kW / 2, kH / 2));
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH * 4)) << "the screen is read at window size";
+    EXPECT_EQ(overlaySize, glm::ivec2(kW, kH));
+    EXPECT_TRUE(near(centre(px), kRed));
+    EXPECT_TRUE(near(at(px, 1, kH - 2), kBlue));
+    EXPECT_TRUE(near(at(px, 3, 3), kGreen));
+    EXPECT_TRUE(near(at(px, 4, 3), kBlue));
+    EXPECT_TRUE(near(at(px, 3, 4), kBlue));
+
+    renderer_->setRenderScale(1.0f);
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    EXPECT_EQ(renderer_->sceneSize(), glm::ivec2(kW, kH));
+}
+
+TEST_F(GlScene, PointLightLightsOnlyWhatItReachesOnALargeSurface) {
+    // A wall much larger than the lamp's reach: the lamp's pass covers a small part of the
+    // screen and the plain pass the rest; both must agree on depth and colour.
+    camera(kBlue);
+    GameObject& wall = world().createObject("wall");
+    wall.transform().setPosition({0, 0, 30});
+    auto m = makeMaterial(kGrey);
+    wall.addComponent<MeshRenderer>(share(shapes::box({100, 80, 1})), m);
+    const auto unlitPx = frame();
+    const glm::ivec4 plainCentre = centre(unlitPx);
+    GameObject& lamp = world().createObject("lamp");
+    lamp.transform().setPosition({0, 0, 28});
+    auto& light = lamp.addComponent<Light>(LightType::Point);
+    light.color = Color(1.0f);
+    light.range = 3.0f;
+    light.intensity = 2.0f;
+    const auto px = frame();
+    const glm::ivec4 lit = centre(px);
+    EXPECT_GT(lit.r, plainCentre.r + 20) << "the lamp brightens the wall in front of it";
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 2) << "the wall is drawn in the lamp's pass and the plain one";
+    EXPECT_EQ(renderer_->lastFrame().items, 1);
+    // Inside the lamp's screen rectangle but beyond its reach, and far outside it: as before.
+    EXPECT_EQ(at(px, kW / 2 + 6, kH / 2), at(unlitPx, kW / 2 + 6, kH / 2));
+    EXPECT_EQ(at(px, 2, 2), at(unlitPx, 2, 2));
+    EXPECT_EQ(at(px, kW - 3, kH - 3), at(unlitPx, kW - 3, kH - 3));
+}

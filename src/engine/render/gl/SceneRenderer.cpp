@@ -17,6 +17,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::render::gl {
@@ -45,6 +46,7 @@ struct SceneRenderer::Frame {
     glm::vec3 ambientSky{0.0f}, ambientEquator{0.0f}, ambientGround{0.0f};
     glm::vec4 fogColor{0.0f};
     glm::vec4 fogParams{0.0f};
+    glm::ivec4 viewport{0};  // x, y, width, height in pixels (also the scissor)
     // Point lights in view; each draw gets the ones that reach its objects.
     int pointCount = 0;
     std::array<glm::vec4, kMaxLightCandidates> pointPos{};  // xyz, 1 / range^2
@@ -71,6 +73,7 @@ bool SceneRenderer::init(std::string* error) {
     const std::string fog = sources::kFogFunction;
     if (!sky_.build(fog + sources::kSkyVertex, fog + sources::kSkyFragment, error, "sky")) return false;
     if (!particles_.build(sources::kParticleVertex, fog + sources::kParticleFragment, error, "particles")) return false;
+    if (!present_.build(sources::kPresentVertex, sources::kPresentFragment, error, "present")) return false;
     // The common variant is built now so a broken shader shows at start, not mid-level.
     litTried_.fill(false);
     // Every variant now, so no level stalls on a compile the first time a lamp comes into view.
@@ -199,6 +202,29 @@ void SceneRenderer::bindMaterial(const ShaderProgram& p, const Material& m) {
     }
 }
 
+glm::ivec4 SceneRenderer::screenRect(const Frame& f, const Bounds& box) {
+    // Pixels (x, y, width, height) inside the camera's viewport that box can cover; the whole
+    // viewport when the box reaches behind the camera.
+    if (box.empty()) return {f.viewport.x, f.viewport.y, 0, 0};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y, (c & 4) ? box.max.z : box.min.z);
+        const glm::vec4 clip = f.viewProj * glm::vec4(corner, 1.0f);
+        if (clip.w <= 1e-3f) return f.viewport;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    const glm::vec2 origin(f.viewport.x, f.viewport.y), size(f.viewport.z, f.viewport.w);
+    const glm::ivec2 a = glm::max(glm::ivec2(glm::floor(origin + (lo * 0.5f + 0.5f) * size)) - 1, glm::ivec2(f.viewport.x, f.viewport.y));
+    const glm::ivec2 b = glm::min(glm::ivec2(glm::ceil(origin + (hi * 0.5f + 0.5f) * size)) + 1,
+                                  glm::ivec2(f.viewport.x + f.viewport.z, f.viewport.y + f.viewport.w));
+    const glm::ivec4 r(a, glm::max(b - a, glm::ivec2(0)));
+    // Nearly all of it: one pass is cheaper than two.
+    if (static_cast<float>(r.z) * static_cast<float>(r.w) > 0.6f * size.x * size.y) return f.viewport;
+    return r;
+}
+
 void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f,
                               bool transparent) {
     if (items.empty()) return;
@@ -249,41 +275,74 @@ void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQu
                     if (RenderQueue::distanceToBox(glm::vec3(f.blob[kk]), group) < reach) blobs = f.blobCount;
                 }
         }
-        const int variant = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0) |
-                            (lights > 0 ? kPointLights : 0) | (blobs > 0 ? kShadows : 0);
-        const ShaderProgram& p = litProgram(variant);
-        if (!p.valid()) {
-            i = j;
-            continue;
+        const int plain = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0);
+        const int variant = plain | (lights > 0 ? kPointLights : 0) | (blobs > 0 ? kShadows : 0);
+        // The lamps and shadows reach only part of a large group (the ground, a scenery chunk):
+        // the loops run inside the screen rectangle they can touch, the plain shader elsewhere.
+        // Opaque only: that pass writes depth first, and the plain pass then fails the depth
+        // test on those pixels (same positions: gl_Position is invariant).
+        glm::ivec4 rect = f.viewport;
+        if (variant != plain && !transparent && m.blend == BlendMode::Opaque) {
+            Bounds reach;
+            for (int k = 0; k < lights; ++k) {
+                const auto kk = static_cast<std::size_t>(k);
+                const float r = 1.0f / std::sqrt(pos[kk].w);
+                reach.encapsulate(glm::vec3(pos[kk]) - glm::vec3(r));
+                reach.encapsulate(glm::vec3(pos[kk]) + glm::vec3(r));
+            }
+            for (int k = 0; k < blobs; ++k) {
+                const auto kk = static_cast<std::size_t>(k);
+                const float fade = 1.0f / f.blobParams[kk].y;
+                // The shadow falls up to fade / 0.35 away from the blob, towards the ground.
+                const float r = 1.0f / f.blob[kk].w + fade * 3.0f;
+                const glm::vec3 c(f.blob[kk]);
+                reach.encapsulate(c + glm::vec3(-r, -fade - 0.1f, -r));
+                reach.encapsulate(c + glm::vec3(r, 0.1f, r));
+            }
+            rect = screenRect(f, reach);
         }
-        if (&p != program) {
-            p.use();
-            setFrameUniforms(p, f);
-            program = &p;
-            material = nullptr;
+        const bool split = rect != f.viewport;
+        for (int pass = split ? 0 : 1; pass < 2; ++pass) {
+            const bool effects = pass == 0 || !split;
+            if (pass == 0 && (rect.z <= 0 || rect.w <= 0)) continue;  // nothing they reach is in view
+            const ShaderProgram& p = litProgram(effects ? variant : plain);
+            if (!p.valid()) continue;
+            if (&p != program) {
+                p.use();
+                setFrameUniforms(p, f);
+                program = &p;
+                material = nullptr;
+            }
+            if (&m != material) {
+                bindMaterial(p, m);
+                material = &m;
+            }
+            if (effects && lights > 0) {
+                p.set("uPointCount", lights);
+                glUniform4fv(p.uniform("uPointPos"), lights, glm::value_ptr(pos[0]));
+                glUniform3fv(p.uniform("uPointColor"), lights, glm::value_ptr(col[0]));
+            }
+            if (effects && blobs > 0) p.set("uBlobCount", blobs);
+            if (split) {
+                const glm::ivec4 r = pass == 0 ? rect : f.viewport;
+                glScissor(r.x, r.y, r.z, r.w);
+            }
+            GpuMesh* g = GpuMesh::ensure(*items[i].mesh, instanceBuffer_);
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            const std::size_t base = i * static_cast<std::size_t>(kInstanceStride);
+            for (GLuint k = 0; k < 7; ++k)
+                glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+            const auto count = static_cast<GLsizei>(j - i);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            counters_.drawCalls += 1;
+            if (pass == 1) {
+                counters_.items += count;
+                counters_.triangles += static_cast<std::int64_t>(g->indexCount / 3) * count;
+            }
         }
-        if (&m != material) {
-            bindMaterial(p, m);
-            material = &m;
-        }
-        if (lights > 0) {
-            p.set("uPointCount", lights);
-            glUniform4fv(p.uniform("uPointPos"), lights, glm::value_ptr(pos[0]));
-            glUniform3fv(p.uniform("uPointColor"), lights, glm::value_ptr(col[0]));
-        }
-        if (blobs > 0) p.set("uBlobCount", blobs);
-        GpuMesh* g = GpuMesh::ensure(*items[i].mesh, instanceBuffer_);
-        glBindVertexArray(g->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = i * static_cast<std::size_t>(kInstanceStride);
-        for (GLuint k = 0; k < 7; ++k)
-            glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-        const auto count = static_cast<GLsizei>(j - i);
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        counters_.drawCalls += 1;
-        counters_.items += count;
-        counters_.triangles += static_cast<std::int64_t>(g->indexCount / 3) * count;
+        if (split) glScissor(f.viewport.x, f.viewport.y, f.viewport.z, f.viewport.w);
         i = j;
     }
     glBindVertexArray(0);
@@ -390,6 +449,31 @@ void SceneRenderer::drawParticles(const Frame& f) {
     glDisable(GL_BLEND);
 }
 
+void SceneRenderer::present(unsigned texture, unsigned framebuffer, glm::ivec2 size, bool smooth) {
+    if (!present_.valid() || !texture) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    present_.use();
+    present_.set("uImage", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // never left bound while the next frame draws into it
+    glEnable(GL_DEPTH_TEST);
+    counters_.drawCalls += 1;
+}
+
 void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen) {
     const RenderSettings& rs = RenderSettings::current();
     Frame f;
@@ -411,6 +495,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, c
     const glm::ivec2 origin(glm::round(glm::vec2(full) * glm::vec2(camera.rect.x, camera.rect.y)));
     const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
     glViewport(origin.x, origin.y, size.x, size.y);
+    f.viewport = glm::ivec4(origin, size);
     glEnable(GL_SCISSOR_TEST);
     glScissor(origin.x, origin.y, size.x, size.y);
     glDepthMask(GL_TRUE);

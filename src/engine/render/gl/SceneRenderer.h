@@ -2,6 +2,7 @@
 // The OpenGL drawing of cameras: opaque groups as instanced draws, the sky, transparent
 // meshes far to near, then particles. Owned by the RenderSystem while a GL context lives.
 
+#include "engine/render/Bounds.h"
 #include "engine/render/DrawCounters.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/RenderQueue.h"
@@ -33,6 +34,10 @@ public:
     bool init(std::string* error);
     /// Draws one camera into its texture or the screen target.
     void drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen);
+    /// Stretches a colour texture over the whole of framebuffer (size pixels), filtered
+    /// linearly (smooth) or to the nearest texel: the 3D drawn at a reduced scale shown at
+    /// window size.
+    void present(unsigned texture, unsigned framebuffer, glm::ivec2 size, bool smooth);
     DrawCounters& counters() { return counters_; }
 
 private:
@@ -44,11 +49,13 @@ private:
     void drawSky(const Frame& f);
     void drawParticles(const Frame& f);
     void bindMaterial(const ShaderProgram& p, const Material& m);
+    static glm::ivec4 screenRect(const Frame& f, const Bounds& box);
 
     std::array<ShaderProgram, kVariantCount> lit_;
     std::array<bool, kVariantCount> litTried_{};
     ShaderProgram sky_;
     ShaderProgram particles_;
+    ShaderProgram present_;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
     unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;

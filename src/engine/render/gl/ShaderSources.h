@@ -36,6 +36,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform float uSpecular;
+invariant gl_Position;  // variants drawn over one another must agree on depth exactly
 #ifdef NEEDS_WORLD
 out vec3 vWorld;
 #endif
@@ -275,6 +276,25 @@ void main() {
     vec3 c = uAdditive > 0.5 ? vColor.rgb * (1.0 - f) : mix(vColor.rgb, uFogColor.rgb, f);
     oColor = encodeOutput(c, a);
 }
+)";
+
+// The scene image stretched over the whole target: a screen-aligned quad (a strip of two
+// triangles from gl_VertexID) with a bare texture lookup, the shape software rasterisers
+// copy on their fast path for rectangles instead of running a shader per pixel.
+inline constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uImage;
+void main() { oColor = texture(uImage, vUv); }  // the scene image is opaque already
 )";
 
 } // namespace engine::render::gl::sources

@@ -1,0 +1,126 @@
+// bench_render_levels: real levels (1, 29, 35) drawn at 1280x720 offscreen by a camera driving
+// the AI's lane, the way the level benchmark sets them up, reporting the median and the
+// 99th-percentile frame time (engine frame + glFinish) that the frame budget is written in.
+// Run under llvmpipe; LP_NUM_THREADS defaults to 2 here. TD_RENDER_SCALE overrides the
+// renderer's automatic render scale.
+// TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/Gl.h"
+#include "tandem/game/LevelDefinition.h"
+#include "tandem/game/level/LevelData.h"
+#include "tandem/game/level/LevelTemplateBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <sys/resource.h>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// CPU time of the whole process (every llvmpipe thread): steadier than wall time when the
+// machine is shared, and what the frame costs on a machine with the threads to spare.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
+const tandem::LevelCatalogue& catalogue() {
+    static tandem::LevelCatalogue cat = [] {
+        tandem::LevelCatalogue c;
+        std::string error;
+        if (!tandem::LevelCatalogue::load(std::string(TD_SOURCE_ASSETS) + "/levels", c, error)) std::abort();
+        return c;
+    }();
+    return cat;
+}
+
+void BM_LevelPercentiles(benchmark::State& state) {
+    engine::platform::WindowConfig wc;
+    wc.hidden = true;
+    wc.vsync = false;
+    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
+    std::string error;
+    auto window = engine::platform::Window::create(wc, &error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    engine::render::FrameStats stats;
+    glm::ivec2 scene{0};
+    {
+        engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
+        auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get());
+        eng.frame();
+        const auto& def = catalogue().levels[static_cast<std::size_t>(state.range(0) - 1)];
+        engine::World& w = eng.world();
+        w.beginBuild();
+        w.createObject("sun").addComponent<engine::render::Light>(engine::render::LightType::Directional);
+        engine::GameObject& camObj = w.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        camObj.addComponent<engine::render::Camera>().farClipPlane = 800.0f;
+        w.endBuild();
+        engine::GameObject& tpl = tandem::BuildLevelTemplate(w, catalogue(), def, nullptr);
+        engine::GameObject* copy = w.instantiate(tpl);
+        copy->setActive(true);
+        copy->transform().setPosition({0.0f, 0.0f, -1000.0f});
+        const std::vector<glm::vec3> lane = copy->getComponent<tandem::LevelData>()->routeFor(3.0f);
+        // TD_BENCH_HIDE=Ground (Scenery, Road, ... or the whole level: "all") for finding where the time goes.
+        if (const char* hide = std::getenv("TD_BENCH_HIDE")) {
+            if (std::string(hide) == "all") {
+                for (engine::Transform* t : copy->transform().children()) t->gameObject().setActive(false);
+            } else if (engine::Transform* t = copy->transform().findChild(hide)) {
+                t->gameObject().setActive(false);
+            }
+        }
+        auto place = [&](int frame) {
+            const std::size_t i = static_cast<std::size_t>(frame) % (lane.size() - 3);
+            camObj.transform().setPosition(lane[i] + glm::vec3(0.0f, 3.0f, 0.0f));
+            camObj.transform().lookAt(lane[i + 3] + glm::vec3(0.0f, 1.0f, 0.0f));
+        };
+        for (int i = 0; i < 10; ++i) {
+            place(i);
+            eng.frame();
+        }
+        glFinish();
+        const double cpu0 = processCpuMs();
+        int frame = 10;
+        for (auto _ : state) {
+            place(frame++);
+            const auto t0 = std::chrono::steady_clock::now();
+            eng.frame();
+            glFinish();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            stats.add(ms);
+            state.SetIterationTime(ms / 1000.0);
+        }
+        scene = renderer.sceneSize();
+        state.counters["tris"] = static_cast<double>(renderer.lastFrame().triangles);
+        state.counters["cpu_ms"] = (processCpuMs() - cpu0) / std::max<double>(1.0, static_cast<double>(stats.count()));
+    }
+    state.counters["median_ms"] = stats.median();
+    state.counters["p99_ms"] = stats.percentile(99.0);
+    state.counters["scene_h"] = scene.y;
+}
+BENCHMARK(BM_LevelPercentiles)->Arg(1)->Arg(29)->Arg(35)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
