@@ -51,6 +51,8 @@ RenderSystem::RenderSystem(platform::Window* window, Config config)
 
 RenderSystem::~RenderSystem() {
     if (window_) window_->makeCurrent();
+    if (scene_)
+        for (void* fence : framesInFlight_) glDeleteSync(static_cast<GLsync>(fence));
     sceneImage_.reset();
     scene_.reset();
     // Meshes and textures still held elsewhere see the context end and leave their names alone.
@@ -154,7 +156,21 @@ void RenderSystem::render() {
     }
     writeScreenshots();
     if (scene_ && config_.swapBuffers) window_->swap();
+    if (scene_) limitFramesInFlight();
     renderTimes_.add(statsClock_() - start);
+}
+
+// Without vsync (the offscreen driver, --fast) nothing stops the CPU from queueing frames faster
+// than the rasteriser draws them, and the driver keeps every queued frame's buffers alive. Wait
+// for the frame before last, so at most two are in flight.
+void RenderSystem::limitFramesInFlight() {
+    framesInFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (framesInFlight_.size() > 2) {
+        auto fence = static_cast<GLsync>(framesInFlight_.front());
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(fence);
+        framesInFlight_.pop_front();
+    }
 }
 
 std::vector<std::uint8_t> RenderSystem::readScreen() const {

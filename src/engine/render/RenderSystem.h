@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,8 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     std::vector<std::string> pendingScreenshots_;
+    std::deque<void*> framesInFlight_;  // GLsync fences of the last frames
+    void limitFramesInFlight();
     int screenshotsWritten_ = 0;
     FrameStats frameTimes_;
     FrameStats renderTimes_;
