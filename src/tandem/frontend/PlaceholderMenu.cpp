@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/Palette.h"
 #include "tandem/state/CoinsUpdate.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/SharedState.h"
@@ -21,11 +22,8 @@ namespace ui = engine::ui;
 namespace w = engine::ui::widgets;
 
 namespace {
-const glm::vec4 kPanel{0.10f, 0.13f, 0.20f, 0.92f};
-const glm::vec4 kIdle{0.25f, 0.30f, 0.40f, 1.0f};
-const glm::vec4 kAction{1.0f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kGreen{0.20f, 0.75f, 0.35f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+constexpr glm::vec4 kPanel = palette::panel, kIdle = palette::idle, kAction = palette::action, kGreen = palette::green,
+                    kGold = palette::gold;
 } // namespace
 
 void LevelPicker::start() {

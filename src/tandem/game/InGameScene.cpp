@@ -15,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/Palette.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/ChainLink.h"
@@ -53,15 +54,8 @@ using engine::World;
 
 namespace {
 
-// Interface colours: bright panels on a dark veil, the game's orange for actions.
-const glm::vec4 kPanel{0.10f, 0.13f, 0.20f, 0.92f};
-const glm::vec4 kVeil{0.0f, 0.0f, 0.0f, 0.55f};
-const glm::vec4 kAction{1.0f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kGreen{0.20f, 0.75f, 0.35f, 1.0f};
-const glm::vec4 kBlue{0.20f, 0.50f, 0.95f, 1.0f};
-const glm::vec4 kRed{0.90f, 0.25f, 0.25f, 1.0f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+constexpr glm::vec4 kPanel = palette::panel, kVeil = palette::veil, kAction = palette::action, kGreen = palette::green,
+                    kBlue = palette::blue, kRed = palette::red, kGold = palette::gold;
 
 /// Physics layer of both vehicles (the chained mode switches its self-collisions off).
 constexpr int kVehicleLayer = 8;
