@@ -36,7 +36,6 @@ struct RunContext::Modules {
     engine::ui::EventSystem* events = nullptr;
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
-    std::unique_ptr<engine::ui::UiRenderer> uiRenderer;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
@@ -119,14 +118,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
-    if (m.render->drawing()) {
-        m.uiRenderer = std::make_unique<engine::ui::UiRenderer>();
-        m.render->addOverlayPass(
-            [&m](const engine::render::FrameTarget& target) {
-                m.uiRenderer->draw(m.ui->build(target.pixelSize), target.pixelSize, target.framebuffer);
-            },
-            100);
-    }
+    // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
+    e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
     for (const auto& [seconds, file] : run.options.screenshots)
         run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
@@ -139,7 +132,6 @@ void tearDownModules(RunContext& run) {
         std::fprintf(stdout, "frame times: %s\n", m.render->frameTimes().summary().c_str());
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.
-    m.uiRenderer.reset();
     run.engine.shutdown();
     m.window.reset();
     engine::Audio::shutdown();
