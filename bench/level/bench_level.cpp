@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -16,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <memory>
 
@@ -65,8 +68,20 @@ void BM_InstantiateCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateCopy)->Arg(1)->Arg(35)->Unit(benchmark::kMillisecond);
 
+// CPU time of the whole process (every llvmpipe thread): steadier than wall time when the
+// machine is shared, and what the frame costs on a machine with the threads to spare.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 // One level copy drawn at 1280x720 offscreen by a camera driving the AI's lane, its look applied
-// as in play (sky, fog, sun); engine frame + glFinish. Run under llvmpipe with LP_NUM_THREADS=2.
+// as in play (sky, fog, sun); engine frame + glFinish, reported as the median and 99th
+// percentile the frame budget is written in. Run under llvmpipe with LP_NUM_THREADS=2.
+// TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
+// TD_RENDER_SCALE overrides the renderer's automatic render scale.
 void BM_RenderLevel(benchmark::State& state) {
     engine::platform::WindowConfig wc;
     wc.hidden = true;
@@ -78,9 +93,10 @@ void BM_RenderLevel(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    double totalMs = 0.0;
-    int frames = 0;
+    engine::render::FrameStats stats;
     engine::render::DrawCounters last;
+    glm::ivec2 scene{0};
+    double cpuPerFrame = 0.0;
     {
         engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
         auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get());
@@ -98,9 +114,13 @@ void BM_RenderLevel(benchmark::State& state) {
         copy->setActive(true);
         copy->transform().setPosition({0.0f, 0.0f, -1000.0f});
         const std::vector<glm::vec3> lane = copy->getComponent<tandem::LevelData>()->routeFor(3.0f);
-        // Knobs for finding where the time goes: TD_BENCH_HIDE=Ground (or Scenery, Road...).
-        if (const char* hide = std::getenv("TD_BENCH_HIDE"))
-            if (engine::Transform* t = copy->transform().findChild(hide)) t->gameObject().setActive(false);
+        if (const char* hide = std::getenv("TD_BENCH_HIDE")) {
+            if (std::string(hide) == "all") {
+                for (engine::Transform* t : copy->transform().children()) t->gameObject().setActive(false);
+            } else if (engine::Transform* t = copy->transform().findChild(hide)) {
+                t->gameObject().setActive(false);
+            }
+        }
         auto place = [&](int frame) {
             const std::size_t i = static_cast<std::size_t>(frame) % (lane.size() - 3);
             camObj.transform().setPosition(lane[i] + glm::vec3(0.0f, 3.0f, 0.0f));
@@ -111,6 +131,7 @@ void BM_RenderLevel(benchmark::State& state) {
             eng.frame();
         }
         glFinish();
+        const double cpu0 = processCpuMs();
         int frame = 10;
         for (auto _ : state) {
             place(frame++);
@@ -118,17 +139,22 @@ void BM_RenderLevel(benchmark::State& state) {
             eng.frame();
             glFinish();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            totalMs += ms;
-            ++frames;
+            stats.add(ms);
             state.SetIterationTime(ms / 1000.0);
         }
+        cpuPerFrame = (processCpuMs() - cpu0) / std::max<double>(1.0, static_cast<double>(stats.count()));
         last = renderer.lastFrame();
+        scene = renderer.sceneSize();
     }
     state.counters["drawn"] = last.items;
     state.counters["calls"] = last.drawCalls;
-    state.counters["mean_ms"] = frames ? totalMs / frames : 0.0;
+    state.counters["tris"] = static_cast<double>(last.triangles);
+    state.counters["median_ms"] = stats.median();
+    state.counters["p99_ms"] = stats.percentile(99.0);
+    state.counters["cpu_ms"] = cpuPerFrame;
+    state.counters["scene_h"] = scene.y;
 }
-BENCHMARK(BM_RenderLevel)->Arg(1)->Arg(29)->Arg(35)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevel)->Arg(1)->Arg(29)->Arg(35)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
