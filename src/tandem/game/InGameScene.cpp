@@ -83,7 +83,7 @@ const Assets& assets() {
 }
 
 GameObject& page(World& world, Transform& parent, const std::string& name, bool veil = true) {
-    ui::RectTransform& r = veil ? w::fill(world, parent, name) : w::fill(world, parent, name);
+    ui::RectTransform& r = w::fill(world, parent, name);
     if (veil) {
         auto& bg = r.gameObject().addComponent<ui::Image>();
         bg.setColor(kVeil);
@@ -102,10 +102,6 @@ ui::Button& action(World& world, Transform& parent, const std::string& name, con
 }
 
 // ---- the level's interface ----
-
-struct Hud {
-    GameObject* pauseBtn = nullptr;
-};
 
 void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView& view) {
     // Coins, top-left.
@@ -287,7 +283,7 @@ void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
 
 /// The map: a top-down camera above the player drawing into a texture that a corner panel
 /// shows, with an icon for each vehicle.
-void buildMap(World& world, Transform& canvas, GameManager& gm) {
+void buildMap(World& world, Transform& canvas) {
     auto texture = engine::render::RenderTexture::create(256, 256);
     GameObject& mapCamObj = world.createObject("mapCamera");
     mapCamObj.transform().setPosition({0.0f, 140.0f, -1000.0f});
@@ -306,7 +302,6 @@ void buildMap(World& world, Transform& canvas, GameManager& gm) {
     map.setRaycastTarget(false);
     auto& controller = map.gameObject().addComponent<MiniMapController>();
     controller.mapCamera = &mapCam;
-    (void)gm;
 }
 
 /// An icon template for the map (copied per registered object).
@@ -331,8 +326,7 @@ struct Rig {
 
 Rig buildCameraRig(World& world, GameManager& gm) {
     GameObject& follow = world.createObject("FollowCamera");
-    auto& fc = follow.addComponent<vehicle::FollowCamera>();
-    (void)fc;
+    follow.addComponent<vehicle::FollowCamera>().settings = assets().kit.camera;
     GameObject& orbit = world.createObject("CameraOrbit", &follow.transform());
     orbit.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
     orbit.addComponent<CameraTouchMovementControl>();
@@ -524,7 +518,7 @@ void BuildInGameScene(World& world) {
     vehicle::TouchControlPanel::build(world, controls.transform(), a.kit);
     gm.controls = &controls.gameObject();
     buildRaceTracker(world, c, gm);
-    buildMap(world, c, gm);
+    buildMap(world, c);
     buildInstruction(world, c, gm);
     buildHelp(world, c, gm);
     buildPausePage(world, c, gm);
