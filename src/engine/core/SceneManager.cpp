@@ -25,12 +25,14 @@ void SceneManager::loadScene(const std::string& name) {
         return;
     }
     pending_ = name;
+    engine_.world().leaveScene();
 }
 
 void SceneManager::loadScene(int buildIndex) {
     for (auto& e : scenes_)
         if (e.index == buildIndex) {
             pending_ = e.name;
+            engine_.world().leaveScene();
             return;
         }
     spdlog::error("scenes: no scene with build index {}", buildIndex);

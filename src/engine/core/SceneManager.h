@@ -21,7 +21,8 @@ public:
 
     void registerScene(int buildIndex, std::string name, Builder builder);
     bool hasScene(const std::string& name) const;
-    /// Queues a load for the end of this frame. Unknown names are logged and ignored.
+    /// Queues a load for the end of this frame; the old scene stops at once (World::leaveScene).
+    /// Unknown names are logged and ignored.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);
     /// Carries out a queued load; called by the Engine at the end of the frame.

@@ -136,20 +136,20 @@ void World::runFixedUpdate() {
     runPendingStarts();
     const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started_) c->fixedUpdate();
+        if (Component* c = ticking_[i]; c && c->started_ && !c->isPendingDestroy()) c->fixedUpdate();
 }
 
 void World::runUpdate() {
     runPendingStarts();
     const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started_) c->update();
+        if (Component* c = ticking_[i]; c && c->started_ && !c->isPendingDestroy()) c->update();
 }
 
 void World::runLateUpdate() {
     const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started_) c->lateUpdate();
+        if (Component* c = ticking_[i]; c && c->started_ && !c->isPendingDestroy()) c->lateUpdate();
 }
 
 static void markSubtree(GameObject& o, std::vector<GameObject*>& out) {
@@ -238,6 +238,11 @@ void World::unloadSceneObjects() {
         if (!r->keepAcrossScenes()) destroy(*r);
     flushDestroyed();
     pendingBuild_.clear();
+}
+
+void World::leaveScene() {
+    for (GameObject* r : roots())
+        if (!r->keepAcrossScenes()) destroy(*r);
 }
 
 std::vector<GameObject*> World::roots() const {

@@ -97,6 +97,9 @@ public:
     void flushDestroyed();
     /// Scene unload: destroys every root object not marked keepAcrossScenes.
     void unloadSceneObjects();
+    /// A scene load was asked for: every root object not marked keepAcrossScenes is destroyed
+    /// now, so for the rest of this frame the old scene gets no hooks, timed calls or routines.
+    void leaveScene();
 
     // ---- used by GameObject and Component ----
     void componentAttached(Component& c);

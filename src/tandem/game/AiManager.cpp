@@ -24,15 +24,16 @@ void AiManager::start() {
 void AiManager::onTriggerEnter(const engine::Contact& contact) {
     if (!contact.otherObject || !contact.otherObject->compareTag("LC")) return;
     if (GameManager::eRaceResults == raceResults::palyerWin) return;
-    if (LCEffect::instance) LCEffect::instance->ShowLevelCompleteEffect();
     GameManager* gm = GameManager::instance.get();
+    // Re-entering the finish, or arriving after the level was decided, changes nothing.
+    if (!gm || !gm->CanComplete()) return;
     if (GameManager::playWithoutChain) {
+        // A lost race: no celebration.
         GameManager::eRaceResults = raceResults::aiWin;
-        if (gm) {
-            gm->isLevelFail = true;
-            gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("ai-won"); });
-        }
-    } else if (gm) {
+        gm->isLevelFail = true;
+        gm->ScheduleLevelFail("ai-won", 2.0);
+    } else {
+        if (LCEffect::instance) LCEffect::instance->ShowLevelCompleteEffect();
         gm->isLevelComplete = true;
         gm->LevelComplete("ai-finish");
     }

@@ -25,7 +25,7 @@ void ChainLink::update() {
     if (checklinkCount == islinkedCount || isLevelFail) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm || gm->isLevelComplete) return;  // asked again next frame
-    gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("chain"); });
+    gm->ScheduleLevelFail("chain", 2.0);
     isLevelFail = true;
 }
 

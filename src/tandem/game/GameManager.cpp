@@ -16,14 +16,19 @@
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
 #include "tandem/game/AiManager.h"
+#include "tandem/game/ChainLink.h"
+#include "tandem/game/PlayerManager.h"
 #include "tandem/game/LevelRules.h"
 #include "tandem/game/VantorCameraView.h"
+#include "tandem/game/level/BlastBarrel.h"
+#include "tandem/game/level/CheckTrigger.h"
 #include "tandem/game/level/LevelData.h"
 #include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/drive/AICarController.h"
+#include "vehicle/drive/CarController.h"
 
 #include <spdlog/spdlog.h>
 
@@ -59,7 +64,7 @@ void GameManager::awake() {
     if (cameFromMenu) isTesting = false;
     isLevelComplete = false;
     isLevelFail = false;
-    eRaceResults = raceResults::none;
+    ResetRunWideLevelFlags();
     instance.set(this);
     UpdateCoinText();
     StoredFlags::HELP.CreateIfMissing(false);
@@ -67,7 +72,23 @@ void GameManager::awake() {
     show(loading, false);
 }
 
-void GameManager::onDestroy() { instance.clearIf(this); }
+void GameManager::onDestroy() {
+    instance.clearIf(this);
+    // Leaving by any way (home, next, a page's button during a slow-motion gate or a pause)
+    // must not take a stopped clock into the next scene.
+    engine::Time::setTimeScale(1.0);
+}
+
+// The flags the level's rules share outlive the scene; each level starts with them clear, so
+// nothing one level decided (a broken chain, a ground touch, a barrel's push) reaches the next.
+void GameManager::ResetRunWideLevelFlags() {
+    eRaceResults = raceResults::none;
+    ChainLink::isLevelFail = false;
+    PlayerManager::isCollided = false;
+    CheckTrigger::isLevelComplete = false;
+    BlastBarrel::explodeNow = false;
+    BlastBarrel::resetGroundCollision = false;
+}
 
 void GameManager::start() {
     playWithoutChain = isTesting || MenuShared::playWithoutChain;
@@ -217,7 +238,8 @@ void GameManager::DisableAllStartHelp() {
 }
 
 void GameManager::CountDown() {
-    // Real-time waits: the countdown runs on while the game is paused.
+    // Game-time waits: a pause holds the countdown, so it never releases the cars or shows the
+    // controls behind the pause page.
     runAsync(CountDownRoutine());
 }
 
@@ -230,15 +252,16 @@ engine::Routine GameManager::CountDownRoutine() {
             t.setLocalScale(glm::vec3(0.0f));
             countDownTxt->setAlpha(1.0f);
             engine::Tween::scaleFrom(t, engine::Axes::all(3.0f), 0.9f).ease(engine::Ease::OutQuad);
-            engine::Tween::alphaTo(*countDownTxt, 0.0f, 0.7f).ignoreTimeScale();
+            engine::Tween::alphaTo(*countDownTxt, 0.0f, 0.7f);
             countDownTxt->setText(i == 0 ? std::string("GO!") : std::to_string(i));
         }
-        co_await engine::WaitForRealSeconds{1.0};
+        co_await engine::WaitForSeconds{1.0};
     }
+    if (ended_) co_return;  // abandoned from the pause page meanwhile
     show(controls, true);
     if (LevelData* data = myLevel ? myLevel->getComponent<LevelData>() : nullptr) data->starttimerdelegate.raise();
     for (auto& release : onControlsReady) release();
-    co_await engine::WaitForRealSeconds{1.0};
+    co_await engine::WaitForSeconds{1.0};
     if (countDownTxt) countDownTxt->gameObject().setActive(false);
     show(controls, true);
 }
@@ -255,31 +278,54 @@ void GameManager::OffCountDownText() {
 // ---- ends of a level ----
 
 void GameManager::LevelComplete(const char* rule) {
-    if (isLevelFail) return;
+    if (!CanComplete()) return;
+    ended_ = true;
     playSlot(6);
     if (runActions) runActions(kPageLevelComplete, LevelSelectionShared::LevelNumber);
     invoke("EnableLCPage", 1.0, [this] { show(levelCompletePage, true); });
     MoveRaceTracker();
     if (!isTesting) NextLevelUnlock();
-    if (!completeTraced_) traceLevel("complete", rule);
-    completeTraced_ = true;
+    traceLevel("complete", rule);
 }
 
 void GameManager::ShowLevelFailPopUp(const char* rule) {
+    if (ended_) return;
+    ended_ = true;
+    failPending_ = false;
     MoveRaceTracker();
     playSlot(3);
     isLevelFail = true;
     if (runActions) runActions(kPageLevelFail, LevelSelectionShared::LevelNumber);
     invoke("ShowLFPage", 1.0, [this] { show(levelFailPage, true); });
-    if (!failTraced_) traceLevel("fail", rule);
-    failTraced_ = true;
+    traceLevel("fail", rule);
+}
+
+bool GameManager::ScheduleLevelFail(const char* rule, double delay) {
+    if (ended_ || failPending_) return false;
+    failPending_ = true;
+    // `rule` is one of the callers' string literals, so it outlives the wait.
+    invoke("ShowLevelFailPopUp", delay, [this, rule] { ShowLevelFailPopUp(rule); });
+    return true;
 }
 
 void GameManager::NextLevelUnlock() { GameEnum::RaiseLevelCounter(playWithoutChain, LevelSelectionShared::LevelNumber); }
 
 void GameManager::StopVehicles() {
-    show(myVehicle, false);
-    show(aiVehicle, false);
+    BrakeToHalt(myVehicle.get());
+    BrakeToHalt(aiVehicle.get());
+}
+
+void GameManager::BrakeToHalt(engine::GameObject* vehicle) {
+    if (!vehicle) return;
+    if (auto* ai = vehicle->getComponentInChildren<vehicle::AICarController>(true)) ai->hold();
+    std::vector<vehicle::CarController*> cars;
+    vehicle->getComponentsInChildren<vehicle::CarController>(cars, true);
+    for (auto* car : cars) {
+        // Drivers (the AI, an autopilot) take precedence over held input: take them off.
+        for (auto* driver : car->gameObject().getComponents<vehicle::CarDriver>()) driver->setEnabled(false);
+        car->canControl = true;
+        car->holdInput(0.0f, 0.0f, 1.0f);
+    }
 }
 
 void GameManager::UpdateCoinText() {
@@ -293,6 +339,7 @@ void GameManager::MoveRaceTracker() {
 // ---- pause and leaving ----
 
 void GameManager::PauseClick() {
+    if (ended_) return;  // nothing left to pause once the result is decided
     playSlot(2);
     show(pausePage, true);
     engine::Time::setTimeScale(0.0);
@@ -315,6 +362,18 @@ void GameManager::PauseRetryClick() {
     show(loading, true);
     playSlot(2);
     engine::Time::setTimeScale(1.0);
+    show(pausePage, false);
+    // The level stops here: nothing it scheduled may still fail or complete it behind the page.
+    if (!ended_) {
+        ended_ = true;
+        failPending_ = false;
+        isLevelFail = true;
+        cancelInvoke();
+        show(instruction_1, false);
+        MoveRaceTracker();
+        StopVehicles();
+        traceLevel("fail", "retry");
+    }
     show(levelFailPage, true);
 }
 

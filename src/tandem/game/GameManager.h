@@ -77,9 +77,22 @@ public:
     // ---- operations ----
     /// `rule` names what ended the level in the trace event `level` (finish, ai-finish, chain,
     /// ground, time...); the game's callers pass it, and leaving it out is allowed.
+    /// Both end operations act once: whatever ends the level first ends it for good, and a
+    /// failure already on its way (ScheduleLevelFail) wins over a later finish.
     void LevelComplete(const char* rule = "finish");
     void ShowLevelFailPopUp(const char* rule = "fail");
+    /// The delayed failures (a broken chain, a ground touch, the AI winning the race) go through
+    /// here: ShowLevelFailPopUp `delay` game seconds later, unless the level is over or another
+    /// failure is already pending. Returns whether it scheduled one.
+    bool ScheduleLevelFail(const char* rule, double delay);
+    /// A finish may still complete the level: not over, not failed, no failure pending.
+    bool CanComplete() const { return !ended_ && !isLevelFail && !failPending_; }
+    /// Completed, failed, or abandoned from the pause page: no rule may end it again.
+    bool LevelOver() const { return ended_; }
+    bool FailPending() const { return failPending_; }
     void NextLevelUnlock();
+    /// Brings both cars to a halt where they are and takes every driver off them; the cars stay
+    /// on screen behind the result page.
     void StopVehicles();
     void UpdateCoinText();
     void CountDown();
@@ -88,6 +101,7 @@ public:
     void PauseClick();
     void ResumeClick();
     void HomeClick();
+    /// Abandons the level from the pause page: it stops for good and the fail page opens.
     void PauseRetryClick();
     void ShowInstruction_2();
     void HideInstruction_2();
@@ -116,9 +130,11 @@ private:
     void DisableAllStartHelp();
     void MoveRaceTracker();
     void traceLevel(const char* what, const std::string& rule);
+    void ResetRunWideLevelFlags();
+    void BrakeToHalt(engine::GameObject* vehicle);
 
-    bool completeTraced_ = false;
-    bool failTraced_ = false;
+    bool ended_ = false;
+    bool failPending_ = false;
     bool refused_ = false;
 };
 

@@ -46,8 +46,10 @@ void PlayerManager::update() {
 void PlayerManager::onTriggerEnter(const engine::Contact& contact) {
     if (!contact.otherObject || !contact.otherObject->compareTag("LC")) return;
     if (GameManager::eRaceResults == raceResults::aiWin) return;
-    GameManager::eRaceResults = raceResults::palyerWin;
     GameManager* gm = GameManager::instance.get();
+    // A level already decided (the AI's finish, a failure on its way) is not won again.
+    if (gm && !gm->CanComplete()) return;
+    GameManager::eRaceResults = raceResults::palyerWin;
     if (gm) gm->isLevelComplete = true;
     if (LCEffect::instance) LCEffect::instance->ShowLevelCompleteEffect();
     if (gm) gm->invoke("LevelComplete", 0.0, [gm] { gm->LevelComplete("finish"); });
@@ -58,7 +60,7 @@ void PlayerManager::onCollisionEnter(const engine::Contact& contact) {
     GameManager* gm = GameManager::instance.get();
     if (gm && !gm->isLevelComplete && !isCollided) {
         isCollided = true;
-        gm->invoke("ShowLevelFailPopUp", 2.0, [gm] { gm->ShowLevelFailPopUp("ground"); });
+        gm->ScheduleLevelFail("ground", 2.0);
     }
     collidedToGround = true;
 }
@@ -82,7 +84,8 @@ void PlayerManager::fixedUpdate() {
     engine::physics::RaycastHit hit;
     engine::physics::RaycastOptions options;
     options.ignoreBody = rgb;  // a ray never reports the body it starts in
-    if (physics->raycast(t.position(), -t.up(), hitDistance, hit, options)) {
+    const glm::vec3 up = t.up();
+    if (physics->raycast(t.position() + up * groundRayLift, -up, groundRayLift + hitDistance, hit, options)) {
         isGrounded = true;
         isRotate = false;
         return;

@@ -25,6 +25,9 @@ public:
     engine::physics::RigidBody* rgb = nullptr;
     engine::Ref<engine::GameObject> myName;  ///< optional label above the vehicle
     float hitDistance = 1.0f;
+    /// The ground ray starts this far above the body's origin, which sits where the wheels touch
+    /// the road: a ray from the origin itself starts in or under the deck and misses it.
+    float groundRayLift = 0.5f;
     bool isGrounded = false;
     bool isRotate = false;
     bool collidedToGround = false;

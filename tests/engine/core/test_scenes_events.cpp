@@ -1,7 +1,9 @@
 // Scene loading with survivors, events, random numbers, the dispatcher and script parsing.
 #include "TestWorld.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Script.h"
 
@@ -20,9 +22,14 @@ TEST(Scenes, LoadReplacesSceneAtEndOfFrameAndKeepsSurvivors) {
     sm.registerScene(1, "MainMenu", [](World& w) { w.createObject("MenuThing"); });
     sm.loadSceneNow("Boot");
     EXPECT_EQ(sm.activeSceneIndex(), 0);
+    Ref<GameObject> bootThing(t.world().find("BootThing"));
     sm.loadScene("MainMenu");
-    EXPECT_NE(t.world().find("BootThing"), nullptr) << "load waits for the end of the frame";
+    // The old scene stops at once and is deleted at the end of the frame.
+    ASSERT_TRUE(bootThing);
+    EXPECT_TRUE(bootThing->isPendingDestroy());
+    EXPECT_EQ(sm.activeSceneName(), "Boot");
     t.frames(1);
+    EXPECT_FALSE(bootThing);
     EXPECT_EQ(sm.activeSceneName(), "MainMenu");
     EXPECT_EQ(t.world().find("BootThing"), nullptr);
     EXPECT_NE(t.world().find("Hub"), nullptr);
@@ -30,6 +37,47 @@ TEST(Scenes, LoadReplacesSceneAtEndOfFrameAndKeepsSurvivors) {
     sm.loadScene(0);
     t.frames(1);
     EXPECT_EQ(t.world().findAllWithTag("Untagged").size(), 3u);  // a second Hub joins the survivor
+}
+
+namespace {
+struct Counts {
+    int updates = 0, calls = 0, resumes = 0;
+};
+struct Ticker : Component {
+    Counts* counts = nullptr;
+    void update() override { ++counts->updates; }
+    Routine every() {
+        for (;;) {
+            co_await WaitForSeconds{0.01};
+            ++counts->resumes;
+        }
+    }
+};
+} // namespace
+
+// A load asked for by a button (before the frame's hooks run): in that frame the old scene gets
+// no update, and nothing it scheduled runs, though it is due.
+TEST(Scenes, NothingOfTheOldSceneRunsAfterALoadIsAsked) {
+    enginetest::TestEngine t(0.1);
+    auto& sm = t.engine.scenes();
+    Counts counts;
+    sm.registerScene(0, "Level", [&](World& w) {
+        auto& ticker = w.createObject("Ticker").addComponent<Ticker>();
+        ticker.counts = &counts;
+        ticker.invoke("due", 0.15, [&] { ++counts.calls; });
+        ticker.runAsync(ticker.every());
+    });
+    sm.registerScene(1, "Menu", [](World& w) { w.createObject("M"); });
+    sm.loadSceneNow("Level");
+    t.frames(1);
+    ASSERT_GT(counts.updates, 0);
+    const Counts before = counts;
+    sm.loadScene("Menu");
+    t.frames(3);
+    EXPECT_EQ(counts.updates, before.updates);
+    EXPECT_EQ(counts.resumes, before.resumes);
+    EXPECT_EQ(counts.calls, 0);
+    EXPECT_EQ(sm.activeSceneName(), "Menu");
 }
 
 TEST(Scenes, UnknownSceneIsRefusedAndNothingChanges) {

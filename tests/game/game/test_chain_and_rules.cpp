@@ -249,3 +249,37 @@ TEST_F(LevelTest, RaceTrackerFollowsTheDistancesAndFreezesWhenTheLevelEnds) {
     EXPECT_EQ(rt.playerSlider->value(), frozen);
     EXPECT_TRUE(rt.playerGlowImg->activeSelf());
 }
+
+// The ground test on a car whose origin sits on the road, as the vehicle kit builds them: the
+// deck counts as ground on the flat and on a slope, and a car in the air is in the air.
+TEST(PlayerGroundTest, FindsTheDeckOnTheFlatAndOnASlopeAndNotInTheAir) {
+    struct Case {
+        const char* where;
+        float roadPitch, heightAboveRoad;
+        bool grounded;
+    };
+    for (const Case c : {Case{"flat road", 0.0f, 0.0f, true}, Case{"flat road, springs compressed", 0.0f, -0.05f, true},
+                         Case{"12 degree slope", 12.0f, 0.0f, true}, Case{"in the air", 0.0f, 3.0f, false}}) {
+        SCOPED_TRACE(c.where);
+        enginetest::TestEngine t(0.02);
+        t.engine.addSubsystem<engine::physics::PhysicsWorld>();
+        engine::physics::PhysicsWorld::get()->setGravity(glm::vec3(0.0f));
+        engine::World& w = t.world();
+        engine::GameObject& road = w.createObject("road");
+        road.transform().setEulerAngles({c.roadPitch, 0.0f, 0.0f});
+        auto& deck = road.addComponent<engine::physics::BoxCollider>();
+        deck.setSize({10.0f, 1.0f, 30.0f});
+        deck.setCenter({0.0f, -0.5f, 0.0f});  // the deck's top face passes through the road's origin
+        engine::GameObject& car = w.createObject("Body");
+        car.transform().setEulerAngles({c.roadPitch, 0.0f, 0.0f});
+        car.transform().setPosition(road.transform().up() * c.heightAboveRoad);
+        auto& box = car.addComponent<engine::physics::BoxCollider>();
+        box.setSize({1.8f, 0.8f, 4.0f});
+        box.setCenter({0.0f, 0.75f, 0.0f});  // the chassis rides above the wheels' contact
+        car.addComponent<engine::physics::RigidBody>().setKinematic(true);
+        auto& pm = car.addComponent<PlayerManager>();
+        t.frames(3);
+        EXPECT_EQ(pm.isGrounded, c.grounded);
+        EXPECT_EQ(pm.isRotate, !c.grounded);
+    }
+}

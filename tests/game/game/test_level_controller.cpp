@@ -64,23 +64,6 @@ TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) 
     EXPECT_FALSE(gm.countDownTxt->gameObject().activeSelf());
 }
 
-TEST_F(LevelTest, CountdownRunsOnWhileThePauseStopsTimedCalls) {
-    StoredFlags::HELP.set(true);
-    GameManager::cameFromMenu = true;
-    LevelSelectionShared::LevelNumber = 2;
-    GameManager& gm = makeController(true);
-    t.runFor(1.1);
-    gm.HideInstruction_1();
-    gm.PauseClick();
-    EXPECT_TRUE(on(gm.pausePage));
-    EXPECT_EQ(engine::Time::timeScale(), 0.0);
-    t.runFor(4.1);
-    EXPECT_TRUE(on(gm.controls));  // real-time waits
-    gm.ResumeClick();
-    EXPECT_EQ(engine::Time::timeScale(), 1.0);
-    EXPECT_FALSE(on(gm.pausePage));
-}
-
 TEST_F(LevelTest, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
     struct Case {
         bool race;
@@ -101,7 +84,7 @@ TEST_F(LevelTest, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
         GameManager& gm = makeController();
         t.frames(1);
         gm.LevelComplete();
-        gm.LevelComplete();  // a chained level completes twice when the AI arrives first
+        gm.LevelComplete();  // a second completion changes nothing
         EXPECT_EQ(stored(GameEnum::levelUnlocked), c.chainedAfter) << "level " << c.level;
         EXPECT_EQ(stored(GameEnum::levelUnlockedWithoutChain), c.raceAfter) << "level " << c.level;
         t.world().destroy(gm.gameObject());

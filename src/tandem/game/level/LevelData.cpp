@@ -9,7 +9,6 @@
 #include "tandem/game/LevelRules.h"
 #include "tandem/game/TrackPath.h"
 #include "tandem/game/VantorCameraView.h"
-#include "tandem/game/level/BlastBarrel.h"
 
 #include <cmath>
 
@@ -19,7 +18,7 @@ namespace {
 
 bool levelOver() {
     GameManager* gm = GameManager::instance.get();
-    return gm && (gm->isLevelComplete || gm->isLevelFail);
+    return gm && (gm->isLevelComplete || gm->isLevelFail || gm->LevelOver());
 }
 
 void showObject(engine::GameObject* o, bool on) {
@@ -51,10 +50,6 @@ void LevelData::ApplyLook() const {
 
 void LevelData::awake() {
     instance.set(this);
-    // A barrel hit just before the last scene ended never got to clear its flags (its timed
-    // call died with it); a new level starts with them cleared.
-    BlastBarrel::explodeNow = false;
-    BlastBarrel::resetGroundCollision = false;
     ApplyLook();
 }
 
@@ -112,7 +107,8 @@ engine::Routine LevelData::TimerRoutine(int seconds) {
             if (GameManager* gm = GameManager::instance.get()) gm->ShowLevelFailPopUp("timer");
             break;
         }
-        co_await engine::WaitForRealSeconds{1.0};
+        // Game seconds: the clock stands still behind the pause page and slows with slow motion.
+        co_await engine::WaitForSeconds{1.0};
     }
     timerRunning_ = false;
 }

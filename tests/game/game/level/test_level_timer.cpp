@@ -1,4 +1,4 @@
-// The level copy's own settings: the real-time level timer from the end of the countdown, the
+// The level copy's own settings: the level timer (game seconds) from the end of the countdown, the
 // race-only objects of the chained mode, the look and weather at the start, checkpoints, and the
 // theme volumes with their blend.
 #include "LevelContentFixture.h"
@@ -15,12 +15,12 @@ namespace {
 struct TimerCase {
     float timeToReach;
     const char* first;
-    double failsAfter;  // real seconds from the start of the timer
+    double failsAfter;  // seconds of play from the start of the timer
 };
 
 } // namespace
 
-TEST_F(LevelContentTest, TimerCountsDownInRealSecondsTurnsRedAtTenAndFailsAtZero) {
+TEST_F(LevelContentTest, TimerCountsGameSecondsTurnsRedAtTenAndFailsAtZero) {
     const TimerCase cases[] = {{30.0f, "0:30", 30.0}, {75.0f, "1:15", 75.0}, {29.5f, "0:30", 30.0}, {9.0f, "0:09", 9.0}};
     for (const TimerCase& c : cases) {
         SCOPED_TRACE(c.timeToReach);
@@ -35,10 +35,15 @@ TEST_F(LevelContentTest, TimerCountsDownInRealSecondsTurnsRedAtTenAndFailsAtZero
         EXPECT_EQ(gm.timeToReachText->color() == glm::vec4(1, 0, 0, 1), redAtOnce);
         double elapsed = 0.0;
         if (!redAtOnce) {
-            // Paused game: the timer keeps counting real seconds.
+            // Behind the pause page the clock stands still; slow motion slows it (2 real
+            // seconds at half speed are one second of the level).
             engine::Time::setTimeScale(0.0);
-            t.runFor(c.failsAfter - 10.5);
+            t.runFor(40.0);
+            EXPECT_EQ(gm.timeToReachText->text(), c.first);
+            engine::Time::setTimeScale(0.5);
+            t.runFor(2.0);
             engine::Time::setTimeScale(1.0);
+            t.runFor(c.failsAfter - 11.5);
             EXPECT_NE(gm.timeToReachText->color(), glm::vec4(1, 0, 0, 1));
             EXPECT_FALSE(gm.outOfTimeTxt->gameObject().activeSelf());
             t.runFor(0.6);
