@@ -13,6 +13,12 @@ function(td_target_defaults target)
   endif()
 endfunction()
 
+# Engine invariants are checked in Debug and sanitizer builds (engine/core/Assert.h).
+add_compile_definitions($<$<CONFIG:Debug>:ENGINE_ASSERTS>)
+if(TD_SANITIZE OR TD_TSAN)
+  add_compile_definitions(ENGINE_ASSERTS)
+endif()
+
 if(TD_SANITIZE)
   # Link everything (tests, third-party static bits) with the sanitizer runtimes.
   add_link_options(-fsanitize=address,undefined)

@@ -10,13 +10,12 @@
 
 namespace engine::render {
 
-class BlobShadow : public Cloneable<BlobShadow> {
+class BlobShadow : public Registered<BlobShadow> {
 public:
     BlobShadow() = default;
     BlobShadow(const BlobShadow& other)
-        : Cloneable<BlobShadow>(other), radius(other.radius), strength(other.strength), offset(other.offset),
+        : Registered<BlobShadow>(other), radius(other.radius), strength(other.strength), offset(other.offset),
           fadeHeight(other.fadeHeight) {}
-    ~BlobShadow() override;
 
     float radius = 1.5f;          ///< world units of the shadow's soft disc
     float strength = 0.6f;        ///< darkening at the centre, 0..1
@@ -28,17 +27,11 @@ public:
     /// At most this many blobs are drawn (the ones nearest the camera).
     static constexpr int kMaxDrawn = 8;
 
-    int& registrySlot() { return slot_.index; }
-    static Registry<BlobShadow>& registry();
-    static const std::vector<BlobShadow*>& all() { return registry().items(); }
 
 protected:
     void awake() override { setTicking(false); }
-    void onEnable() override { registry().add(this, slot_.index); }
-    void onDisable() override { registry().remove(this, slot_.index); }
 
 private:
-    RegistrySlot slot_;
 };
 
 } // namespace engine::render

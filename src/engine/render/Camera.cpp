@@ -8,18 +8,9 @@
 
 namespace engine::render {
 
-Registry<Camera>& Camera::registry() {
-    static Registry<Camera> r;
-    return r;
-}
-
 Camera::Camera() = default;
 Camera::Camera(const Camera& other) = default;
-Camera::~Camera() { registry().remove(this, slot_.index); }
-
 void Camera::awake() { setTicking(false); }
-void Camera::onEnable() { registry().add(this, slot_.index); }
-void Camera::onDisable() { registry().remove(this, slot_.index); }
 
 float Camera::cullDistanceFor(int layer) const {
     if (layer < 0 || layer >= kLayerCount) return farClipPlane;

@@ -25,11 +25,10 @@ enum class ClearFlags {
 
 inline constexpr int kLayerCount = 32;
 
-class Camera : public Cloneable<Camera> {
+class Camera : public Registered<Camera> {
 public:
     Camera();
     Camera(const Camera& other);
-    ~Camera() override;
 
     // ---- projection ----
     float fieldOfView = 60.0f;      ///< vertical, degrees
@@ -83,16 +82,10 @@ public:
     static void setScreenSize(const glm::ivec2& pixels) { screenSize_ = pixels; }
     static glm::ivec2 screenSize() { return screenSize_; }
 
-    int& registrySlot() { return slot_.index; }
-    static Registry<Camera>& registry();
-
 protected:
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
 
 private:
-    RegistrySlot slot_;
     static inline glm::ivec2 screenSize_{1280, 720};
 };
 

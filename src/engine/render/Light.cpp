@@ -4,13 +4,6 @@
 
 namespace engine::render {
 
-Registry<Light>& Light::registry() {
-    static Registry<Light> r;
-    return r;
-}
-
-Light::~Light() { registry().remove(this, slot_.index); }
-
 glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
 Light* Light::sun() {

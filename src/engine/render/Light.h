@@ -10,12 +10,11 @@ namespace engine::render {
 
 enum class LightType { Directional, Point };
 
-class Light : public Cloneable<Light> {
+class Light : public Registered<Light> {
 public:
     Light() = default;
     explicit Light(LightType type) : type(type) {}
-    Light(const Light& other) : Cloneable<Light>(other), type(other.type), color(other.color), intensity(other.intensity), range(other.range) {}
-    ~Light() override;
+    Light(const Light& other) : Registered<Light>(other), type(other.type), color(other.color), intensity(other.intensity), range(other.range) {}
 
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -26,19 +25,13 @@ public:
     /// The direction the light travels (the object's forward).
     glm::vec3 direction() const;
 
-    int& registrySlot() { return slot_.index; }
-    static Registry<Light>& registry();
-    static const std::vector<Light*>& all() { return registry().items(); }
     /// The brightest enabled directional light, or nullptr.
     static Light* sun();
 
 protected:
     void awake() override { setTicking(false); }
-    void onEnable() override { registry().add(this, slot_.index); }
-    void onDisable() override { registry().remove(this, slot_.index); }
 
 private:
-    RegistrySlot slot_;
 };
 
 } // namespace engine::render

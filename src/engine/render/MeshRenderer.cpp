@@ -4,19 +4,12 @@
 
 namespace engine::render {
 
-Registry<MeshRenderer>& MeshRenderer::registry() {
-    static Registry<MeshRenderer> r;
-    return r;
-}
-
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Cloneable<MeshRenderer>(other), mesh(other.mesh), materials(other.materials) {
+    : Registered<MeshRenderer>(other), mesh(other.mesh), materials(other.materials) {
     // A copied prop gets its own copy of an instanced material so edits stay apart.
     if (other.ownMaterial_ && !materials.empty() && materials[0]) materials[0] = materials[0]->clone();
     ownMaterial_ = other.ownMaterial_;
 }
-
-MeshRenderer::~MeshRenderer() { registry().remove(this, slot_.index); }
 
 const MaterialPtr& MeshRenderer::sharedMaterial() const {
     static const MaterialPtr none;

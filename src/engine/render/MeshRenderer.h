@@ -12,12 +12,11 @@
 
 namespace engine::render {
 
-class MeshRenderer : public Cloneable<MeshRenderer> {
+class MeshRenderer : public Registered<MeshRenderer> {
 public:
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) { materials.push_back(std::move(material)); }
     MeshRenderer(const MeshRenderer& other);
-    ~MeshRenderer() override;
 
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
@@ -31,17 +30,11 @@ public:
     /// World-space box of the mesh (empty without a mesh).
     Bounds worldBounds() const;
 
-    int& registrySlot() { return slot_.index; }
-    static Registry<MeshRenderer>& registry();
-    static const std::vector<MeshRenderer*>& all() { return registry().items(); }
 
 protected:
     void awake() override { setTicking(false); }
-    void onEnable() override { registry().add(this, slot_.index); }
-    void onDisable() override { registry().remove(this, slot_.index); }
 
 private:
-    RegistrySlot slot_;
     bool ownMaterial_ = false;
 };
 

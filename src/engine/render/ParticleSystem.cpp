@@ -20,11 +20,6 @@ std::uint32_t nextSeed() {
 }
 } // namespace
 
-Registry<ParticleSystem>& ParticleSystem::registry() {
-    static Registry<ParticleSystem> r;
-    return r;
-}
-
 ParticleSystem::ParticleSystem() : rng_(nextSeed()) {}
 
 ParticleSystem::ParticleSystem(ParticlePreset preset) : ParticleSystem() { applyPreset(preset); }
@@ -68,8 +63,6 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other) : ParticleSystem() {
     square = other.square;
     if (!other.enabled()) setEnabled(false);
 }
-
-ParticleSystem::~ParticleSystem() { registry().remove(this, slot_.index); }
 
 void ParticleSystem::applyPreset(ParticlePreset preset) {
     // Start from the defaults so nothing of an earlier preset stays behind.
@@ -140,12 +133,12 @@ void ParticleSystem::applyPreset(ParticlePreset preset) {
 }
 
 void ParticleSystem::onEnable() {
-    registry().add(this, slot_.index);
+    Registered<ParticleSystem>::onEnable();
     if (playOnAwake) play();
 }
 
 void ParticleSystem::onDisable() {
-    registry().remove(this, slot_.index);
+    Registered<ParticleSystem>::onDisable();
     playing_ = false;
     particles_.clear();
 }

@@ -34,12 +34,11 @@ struct Particle {
     Color color{1.0f};
 };
 
-class ParticleSystem : public Cloneable<ParticleSystem> {
+class ParticleSystem : public Registered<ParticleSystem> {
 public:
     ParticleSystem();
     explicit ParticleSystem(ParticlePreset preset);
     ParticleSystem(const ParticleSystem& other);
-    ~ParticleSystem() override;
 
     // ---- emission ----
     bool looping = true;          ///< false: one burst, then the system ends
@@ -103,9 +102,6 @@ public:
     /// Where the shape is centred now (the main camera's position when following it).
     glm::vec3 emitterCenter() const;
 
-    int& registrySlot() { return slot_.index; }
-    static Registry<ParticleSystem>& registry();
-    static const std::vector<ParticleSystem*>& all() { return registry().items(); }
 
 protected:
     void onEnable() override;
@@ -122,7 +118,6 @@ private:
     float emitDebt_ = 0.0f;
     bool playing_ = false;
     std::uint32_t rng_ = 1;
-    RegistrySlot slot_;
 };
 
 } // namespace engine::render

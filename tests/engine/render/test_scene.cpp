@@ -282,3 +282,31 @@ TEST_F(SceneFixture, CopiedObjectsDrawAndFilmToo) {
     EXPECT_EQ(MeshRenderer::all().size(), 2u);
     EXPECT_EQ(visible(cam), (Names{"prefab", "prefab(Clone)"}));
 }
+
+// The registry follows every way a component starts and stops being drawn: switched off and
+// on, its object deactivated, destroyed, copied; the set stays exact after each swap.
+TEST_F(SceneFixture, RegistryHoldsExactlyTheEnabledComponents) {
+    const std::size_t before = MeshRenderer::all().size();
+    std::vector<MeshRenderer*> r;
+    for (const char* name : {"r0", "r1", "r2", "r3", "r4"})
+        r.push_back(&world.createObject(name).addComponent<MeshRenderer>(cube, nullptr));
+    auto live = [&] {
+        std::vector<std::string> names;
+        for (MeshRenderer* m : MeshRenderer::all()) names.push_back(m->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    r[1]->setEnabled(false);
+    r[3]->gameObject().setActive(false);
+    world.destroy(r[0]->gameObject());
+    engine.frame();
+    GameObject* copy = world.instantiate(r[4]->gameObject());
+    copy->setName("copy");
+    r[1]->setEnabled(true);
+    EXPECT_EQ(MeshRenderer::all().size(), before + 4);
+    const std::vector<std::string> expected{"copy", "r1", "r2", "r4"};
+    std::vector<std::string> ours;
+    for (const std::string& n : live())
+        if (n == "copy" || n[0] == 'r') ours.push_back(n);
+    EXPECT_EQ(ours, expected);
+}
