@@ -11,6 +11,9 @@ function(td_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(TD_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+  endif()
 endfunction()
 
 # Engine invariants are checked in Debug and sanitizer builds (engine/core/Assert.h).
@@ -22,6 +25,9 @@ endif()
 if(TD_SANITIZE)
   # Link everything (tests, third-party static bits) with the sanitizer runtimes.
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(TD_TSAN)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # td_add_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
