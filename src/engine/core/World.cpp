@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -91,6 +93,9 @@ void World::addTicking(Component& c) {
 
 void World::removeTicking(Component& c) {
     if (c.activeSlot_ < 0) return;
+    ENGINE_ASSERT(c.activeSlot_ < static_cast<int>(ticking_.size()) &&
+                      ticking_[static_cast<std::size_t>(c.activeSlot_)] == &c,
+                  "a component's ticking slot points at another component");
     ticking_[static_cast<std::size_t>(c.activeSlot_)] = nullptr;
     c.activeSlot_ = -1;
     tickingDirty_ = true;

@@ -197,14 +197,17 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
 
 // ---- registration ----
 
-void PhysicsWorld::addBody(RigidBody& b) {
-    if (b.world_) return;
-    b.world_ = this;
-    if (!b.serial_) b.serial_ = nextSerial_++;
-    b.dirty_ = true;
-    bodies_.push_back(&b);
+template <class T>
+void PhysicsWorld::enrol(T& item, std::vector<T*>& list) {
+    if (item.world_) return;
+    item.world_ = this;
+    if (!item.serial_) item.serial_ = nextSerial_++;  // a serial survives leaving and rejoining
+    item.dirty_ = true;
+    list.push_back(&item);
     structureDirty_ = true;
 }
+
+void PhysicsWorld::addBody(RigidBody& b) { enrol(b, bodies_); }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
     if (b.world_ != this) return;
@@ -222,14 +225,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::addCollider(Collider& c) {
-    if (c.world_) return;
-    c.world_ = this;
-    if (!c.serial_) c.serial_ = nextSerial_++;
-    c.dirty_ = true;
-    colliders_.push_back(&c);
-    structureDirty_ = true;
-}
+void PhysicsWorld::addCollider(Collider& c) { enrol(c, colliders_); }
 
 void PhysicsWorld::removeCollider(Collider& c) {
     if (c.world_ != this) return;
@@ -255,14 +251,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::addJoint(CharacterJoint& j) {
-    if (j.world_) return;
-    j.world_ = this;
-    if (!j.serial_) j.serial_ = nextSerial_++;
-    j.dirty_ = true;
-    joints_.push_back(&j);
-    structureDirty_ = true;
-}
+void PhysicsWorld::addJoint(CharacterJoint& j) { enrol(j, joints_); }
 
 void PhysicsWorld::removeJoint(CharacterJoint& j) {
     if (j.world_ != this) return;

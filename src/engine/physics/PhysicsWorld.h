@@ -83,6 +83,9 @@ private:
     void addJoint(CharacterJoint& j);
     void removeJoint(CharacterJoint& j);
     void markStructureDirty() { structureDirty_ = true; }
+    /// Joins one component to its list; built on the next step.
+    template <class T>
+    void enrol(T& item, std::vector<T*>& list);
 
     void resolveColliders();
     void buildBody(RigidBody& b);
