@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "SampleApp.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -262,15 +263,14 @@ void buildScene(World& w, const std::string& weather, bool burst) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string screenshot, weather = "dust";
-    int frames = 30;
-    bool headless = false, burst = false, msaa = true;
+    sample::Run run{"render_demo"};
+    std::string weather = "dust";
+    bool burst = false, msaa = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--weather" && i + 1 < argc) weather = argv[++i];
-        else if (a == "--headless") headless = true;
+        if (sample::takeCommonOption(argc, argv, i, run)) continue;
+        if (a == "--weather" && i + 1 < argc) weather = argv[++i];
+        else if (a == "--headless") run.headless = true;
         else if (a == "--burst") burst = true;
         else if (a == "--no-msaa") msaa = false;
         else {
@@ -280,44 +280,19 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<platform::Window> window;
-    if (!headless) {
+    if (!run.headless) {
         platform::WindowConfig wc;
-        wc.title = "render_demo";
         if (!msaa) wc.msaaSamples = 0;
-        std::string error;
-        window = platform::Window::create(wc, &error);
-        if (!window) {
-            std::fprintf(stderr, "render_demo: %s\n", error.c_str());
-            return 1;
-        }
+        window = sample::openWindow(run, wc);
+        if (!window) return 1;
     }
     {
-        // A virtual clock for screenshots makes the picture the same on every run.
-        std::unique_ptr<Clock> clock;
-        if (screenshot.empty()) clock = std::make_unique<RealClock>();
-        else clock = std::make_unique<VirtualClock>();
-        Engine engine(std::move(clock), Engine::Config{1.0 / 60.0, screenshot.empty() ? 1.0 / 60.0 : 0.0});
-        auto& renderer = engine.addSubsystem<RenderSystem>(window.get());
-        engine.world().beginBuild();
-        buildScene(engine.world(), weather, burst);
-        engine.world().endBuild();
-
-        int frame = 0;
-        bool running = true;
-        while (running) {
-            if (window) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) running = false;
-                    if (e.type == SDL_WINDOWEVENT) window->handleEvent(e);
-                }
-            }
-            if (!screenshot.empty() && frame == frames - 1) renderer.requestScreenshot(screenshot);
-            engine.frame();
-            ++frame;
-            if (!screenshot.empty() && frame >= frames) running = false;
-            if (headless && frame >= frames) running = false;
-        }
+        auto engine = sample::makeEngine(run);
+        auto& renderer = engine->addSubsystem<RenderSystem>(window.get());
+        engine->world().beginBuild();
+        buildScene(engine->world(), weather, burst);
+        engine->world().endBuild();
+        sample::runFrames(*engine, renderer, window.get(), run);
         spdlog::info("render_demo: {}; last frame: {} draw calls, {} items, {} triangles, {} particles",
                      renderer.frameTimes().summary(), renderer.lastFrame().drawCalls, renderer.lastFrame().items,
                      renderer.lastFrame().triangles, renderer.lastFrame().particles);

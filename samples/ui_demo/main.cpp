@@ -15,6 +15,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "SampleApp.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -135,15 +136,13 @@ void build(World& world, UiSystem& ui, bool typed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string screenshot;
-    int frames = 30;
+    sample::Run run{"ui_demo"};
     bool typed = false;
     glm::ivec2 size = platform::kDefaultWindowSize;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--typed") typed = true;
+        if (sample::takeCommonOption(argc, argv, i, run)) continue;
+        if (a == "--typed") typed = true;
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &size.x, &size.y) == 2) ++i;
         else {
             std::fprintf(stderr, "usage: ui_demo [--screenshot FILE] [--frames N] [--size WxH] [--typed]\n");
@@ -151,19 +150,12 @@ int main(int argc, char** argv) {
         }
     }
     platform::WindowConfig wc;
-    wc.title = "ui_demo";
     wc.size = size;
-    std::string error;
-    auto window = platform::Window::create(wc, &error);
-    if (!window) {
-        std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = sample::openWindow(run, wc);
+    if (!window) return 1;
     {
-        std::unique_ptr<Clock> clock;
-        if (screenshot.empty()) clock = std::make_unique<RealClock>();
-        else clock = std::make_unique<VirtualClock>();
-        Engine engine(std::move(clock), Engine::Config{1.0 / 60.0, screenshot.empty() ? 1.0 / 60.0 : 0.0});
+        auto enginePtr = sample::makeEngine(run);
+        Engine& engine = *enginePtr;
         // Order: input, then pointer events, then the interface, then the renderer.
         engine.addSubsystem<input::Input>(input::Input::Config{window->drawableSize(), 2.0f});
         engine.addSubsystem<EventSystem>();
@@ -181,12 +173,7 @@ int main(int argc, char** argv) {
         engine.world().endBuild();
         ui.showToast("Added 1000 Coins successfully.");
 
-        for (int frame = 0; !engine.quitRequested(); ++frame) {
-            if (!screenshot.empty() && frame == frames - 1) renderer.requestScreenshot(screenshot);
-            engine.frame();
-            if (!screenshot.empty() && frame >= frames - 1) break;
-            if (auto* in = input::Input::find(); in && in->keyDown(SDL_SCANCODE_ESCAPE)) break;
-        }
+        sample::runFrames(engine, renderer, window.get(), run);
         spdlog::info("ui_demo: {} triangles in {} batches", overlay.renderer().lastTriangles(), overlay.renderer().lastBatches());
     }
     return 0;

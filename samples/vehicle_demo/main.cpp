@@ -31,6 +31,7 @@
 #include "vehicle/drive/CarController.h"
 #include "vehicle/drive/Chain.h"
 #include "vehicle/drive/VehicleFactory.h"
+#include "SampleApp.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -88,14 +89,14 @@ void scenery(World& w, float length) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string screenshot;
-    int frames = 300, vehicleIndex = 0;
+    sample::Run run{"vehicle_demo"};
+    run.frames = 300;
+    int vehicleIndex = 0;
     bool lineup = false, autopilot = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--vehicle" && i + 1 < argc) vehicleIndex = std::atoi(argv[++i]);
+        if (sample::takeCommonOption(argc, argv, i, run)) continue;
+        if (a == "--vehicle" && i + 1 < argc) vehicleIndex = std::atoi(argv[++i]);
         else if (a == "--lineup") lineup = true;
         else if (a == "--autopilot") autopilot = true;
         else {
@@ -118,18 +119,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::WindowConfig wc;
-    wc.title = "vehicle_demo";
-    auto window = platform::Window::create(wc, &error);
-    if (!window) {
-        std::fprintf(stderr, "vehicle_demo: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = sample::openWindow(run);
+    if (!window) return 1;
     {
-        std::unique_ptr<Clock> clock;
-        if (screenshot.empty()) clock = std::make_unique<RealClock>();
-        else clock = std::make_unique<VirtualClock>();
-        Engine engine(std::move(clock), Engine::Config{1.0 / 60.0, screenshot.empty() ? 1.0 / 60.0 : 0.0});
+        auto enginePtr = sample::makeEngine(run);
+        Engine& engine = *enginePtr;
         // Order: input, pointer events, interface, physics, then the renderer.
         engine.addSubsystem<input::Input>(input::Input::Config{window->drawableSize(), 2.0f});
         engine.addSubsystem<ui::EventSystem>();
@@ -176,7 +170,7 @@ int main(int argc, char** argv) {
             player.root->transform().setPosition({0.0f, 0.05f, 0.0f});
             player.autopilot->setReference(ai.ai);
             // Screenshots drive themselves; a person drives with the touch controls or the keys.
-            if (autopilot || !screenshot.empty()) player.autopilot->engage();
+            if (autopilot || !run.screenshot.empty()) player.autopilot->engage();
             for (int i = 0; i < 20; ++i) engine.frame();  // settle on the springs
             vehicle::Chain::build(w, kit.chain, *player.rigidBody, player.layout.hookRight, *ai.rigidBody,
                                   ai.layout.hookLeft, kVehicleLayer)
@@ -191,12 +185,7 @@ int main(int argc, char** argv) {
             vehicle::TouchControlPanel::build(w, canvas.transform(), kit);
         }
 
-        for (int frame = 0; !engine.quitRequested(); ++frame) {
-            if (!screenshot.empty() && frame == frames - 1) renderer.requestScreenshot(screenshot);
-            engine.frame();
-            if (!screenshot.empty() && frame >= frames - 1) break;
-            if (auto* in = input::Input::find(); in && in->keyDown(SDL_SCANCODE_ESCAPE)) break;
-        }
+        sample::runFrames(engine, renderer, window.get(), run);
         spdlog::info("vehicle_demo: {}; last frame {} draw calls, {} triangles", renderer.frameTimes().summary(),
                      renderer.lastFrame().drawCalls, renderer.lastFrame().triangles);
     }
