@@ -63,6 +63,8 @@ void LevelComplete::UpdateCoinText() {
     if (totalCoinsText) totalCoinsText->setText(total);
     if (totalScoreTxt) totalScoreTxt->setText(total);
     if (levelRewardTxt) levelRewardTxt->setText(std::to_string(RewardOfCurrentLevel()));
+    // The level's own coin label at the top shows the same total as the page.
+    if (GameManager::instance) GameManager::instance->UpdateCoinText();
 }
 
 void LevelComplete::NextBtnClick() {

@@ -56,6 +56,7 @@ TEST_F(ResultPagesTest, CompletePagePaysTheRewardOncePerOpening) {
     EXPECT_EQ(p.complete->totalCoinsText->text(), "150");
     EXPECT_EQ(p.complete->totalScoreTxt->text(), "150");
     EXPECT_EQ(p.complete->levelRewardTxt->text(), "50");
+    EXPECT_EQ(gm.totalCoins->text(), "150") << "the level's coin label agrees with the page";
     EXPECT_TRUE(LevelComplete::isLevelComplete);
     EXPECT_TRUE(p.complete->nextBtn->activeSelf());
 }
