@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace engine::data {
 
@@ -73,7 +74,12 @@ double Value::checked(double min, double max, const std::string& range) const {
 double Value::number(double min, double max) const { return checked(min, max, numberText(min) + " to " + numberText(max)); }
 
 float Value::numberF(float min, float max) const {
-    return static_cast<float>(checked(min, max, numberText(min) + " to " + numberText(max)));
+    const std::string range = numberText(min) + " to " + numberText(max);
+    // Compared as floats, so 0.1 in a file meets a 0.1f bound; beyond a float's range first.
+    const double v = checked(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), range);
+    const float f = static_cast<float>(v);
+    if (f < min || f > max) expected("a number from " + range);
+    return f;
 }
 
 int Value::integer(int min, int max) const {
