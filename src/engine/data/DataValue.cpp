@@ -47,17 +47,20 @@ std::size_t distance(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::string numberText(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+namespace {
+// Shortest text that reads back as the same number: plain decimals unless they run long.
+template <class T>
+std::string shortest(T v) {
+    char fixed[400], sci[64];
+    auto f = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
+    auto e = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+    if (f.ec == std::errc() && (f.ptr - fixed <= 16 || e.ec != std::errc())) return std::string(fixed, f.ptr);
+    return e.ec == std::errc() ? std::string(sci, e.ptr) : std::string("?");
 }
+} // namespace
 
-std::string numberText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
+std::string numberText(double v) { return shortest(v); }
+std::string numberText(float v) { return shortest(v); }
 
 void Value::fail(const std::string& problem) const { throw DataError(*file_, path_, problem); }
 
