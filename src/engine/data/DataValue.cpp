@@ -191,6 +191,14 @@ void Object::readVec3(const std::string& key, glm::vec3& out, float min, float m
     if (auto v = optional(key)) out = v->vec3(min, max);
 }
 
+std::vector<std::string> Object::keys() {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : self_.json().items())
+        if (key != kCommentKey) out.push_back(key);
+    asked_.insert(asked_.end(), out.begin(), out.end());
+    return out;
+}
+
 void Object::rejectUnknownKeys() const {
     for (const auto& [key, value] : self_.json().items()) {
         if (key == kCommentKey || std::find(asked_.begin(), asked_.end(), key) != asked_.end()) continue;

@@ -117,6 +117,9 @@ public:
         if (auto v = optional(key)) out = v->oneOf(table);
     }
 
+    /// Every key (but `_comment`), for objects that map names to values; all count as known.
+    std::vector<std::string> keys();
+
     /// Refuses any key that nothing asked for (`_comment` aside), naming the nearest known one.
     void rejectUnknownKeys() const;
 
