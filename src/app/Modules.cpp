@@ -88,6 +88,8 @@ void openWindow(RunContext& run) {
     engine::platform::WindowConfig config;
     config.title = engine::Settings::getString("productName", "Tandem Drive");
     config.size = {engine::Settings::getInt("window.width", 1280), engine::Settings::getInt("window.height", 720)};
+    config.msaaSamples = engine::Settings::getInt("window.msaa", config.msaaSamples);
+    config.vsync = engine::Settings::getBool("window.vsync", config.vsync);
     std::string error;
     run.modules->window = engine::platform::Window::create(config, &error);
     if (!run.modules->window) spdlog::warn("window: {}; running without drawing", error);
@@ -102,7 +104,7 @@ bool setUpModules(RunContext& run, std::string& error) {
     // Headless runs record what would have been played; a machine without a sound card falls
     // back to the same silent device.
     engine::Audio::installDefault(run.options.headless);
-    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), error)) return false;
+    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error)) return false;
 
     openWindow(run);
     engine::Engine& e = run.engine;
@@ -112,8 +114,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     if (m.window) m.input->setWindow(m.window.get());
     m.events = &e.addSubsystem<engine::ui::EventSystem>(m.input);
     engine::ui::UiSystem::Config uiConfig;
-    uiConfig.fontPath = engine::Settings::getString("ui.font", uiConfig.fontPath);
-    uiConfig.boldFontPath = engine::Settings::getString("ui.boldFont", uiConfig.boldFontPath);
+    uiConfig.fontPath = engine::Settings::getString("ui.fontPath", uiConfig.fontPath);
+    uiConfig.boldFontPath = engine::Settings::getString("ui.fontBoldPath", uiConfig.boldFontPath);
     m.ui = &e.addSubsystem<engine::ui::UiSystem>(e.dispatcher(), uiConfig);
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();

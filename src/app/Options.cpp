@@ -37,6 +37,7 @@ bool validDate(const std::string& s) {
 const char* usageText() {
     return "usage: tandem-drive [options]\n"
            "  --data-dir DIR           where the player's data lives (default $XDG_DATA_HOME/tandem-drive)\n"
+           "  --assets DIR             play from another asset folder (a copy of share/tandem-drive/assets)\n"
            "  --headless               no window and no audio device\n"
            "  --fast                   virtual clock: each frame advances --frame-dt seconds without waiting\n"
            "  --frame-dt SECONDS       frame length under --fast (default 0.016667)\n"
@@ -79,6 +80,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+            if (o.assetsDir.empty()) {
+                error = "--assets: needs a folder";
+                return false;
+            }
         } else if (a == "--frame-dt") {
             if (!value(v)) return false;
             if (!toDouble(v, o.frameDt) || o.frameDt <= 0.0 || o.frameDt > 1.0) {

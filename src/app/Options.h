@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
     std::string dataDir;               ///< --data-dir; empty: $XDG_DATA_HOME/tandem-drive
+    std::string assetsDir;             ///< --assets; empty: the assets installed beside the program
     bool headless = false;             ///< --headless: no window, no audio device
     bool fast = false;                 ///< --fast: virtual clock, frames do not wait
     double frameDt = 1.0 / 60.0;       ///< --frame-dt: real seconds per frame under --fast

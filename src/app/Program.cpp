@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/AssetCheck.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,10 +16,6 @@
 #include <filesystem>
 #include <random>
 #include <spdlog/spdlog.h>
-
-#ifndef TD_SOURCE_ASSETS
-#define TD_SOURCE_ASSETS "assets"
-#endif
 
 namespace app {
 
@@ -41,19 +38,31 @@ int runProgram(const Options& o, const char* argv0) {
         return 1;
     }
     engine::Paths::setDataDir(dataDir);
-    engine::Paths::setAssetRoot(engine::Paths::locateAssets(argv0, TD_SOURCE_ASSETS));
+    fs::path assets;
+    std::string error;
+    if (!resolveAssetRoot(o.assetsDir, argv0, assets, error)) {
+        std::fprintf(stderr, "tandem-drive: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Paths::setAssetRoot(assets);
     engine::log::init((dataDir / "tandem-drive.log").string(), o.verbose);
+    spdlog::info("assets: {}", assets.string());
 
     if (!o.traceFile.empty() && !engine::Trace::open(o.traceFile)) {
         std::fprintf(stderr, "tandem-drive: cannot write the trace file %s\n", o.traceFile.c_str());
         return 1;
     }
 
-    std::string error;
-    if (!engine::Settings::load(engine::Paths::asset("settings/build.json").string(), error) ||
+    if (!engine::Settings::load(engine::Paths::asset("settings/build.json").string(), "settings/build.json", error) ||
         (!o.settingsFile.empty() && !engine::Settings::applyOverrides(o.settingsFile, error))) {
         std::fprintf(stderr, "tandem-drive: %s\n", error.c_str());
         spdlog::error("settings: {}", error);
+        return 1;
+    }
+    // Files the whole game needs: a bad one stops the start with its file, field and problem.
+    if (!checkStartupAssets(assets, error)) {
+        std::fprintf(stderr, "tandem-drive: %s\n", error.c_str());
+        spdlog::error("assets: {}", error);
         return 1;
     }
     engine::Device::setIdentity(engine::Settings::getString("productName", "Tandem Drive"),

@@ -1,172 +1,145 @@
 #include "vehicle/KitSettings.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "engine/data/DataFile.h"
 
 namespace vehicle {
 
 namespace {
-using nlohmann::json;
 
-// Reads optional fields of one section; the first bad one names itself in err.
-struct Reader {
-    const json& obj;
-    std::string section;
-    std::string err;
-    template <class T>
-    void num(const char* key, T& out) {
-        if (!err.empty() || !obj.contains(key)) return;
-        if (!obj[key].is_number()) err = section + key + " must be a number";
-        else out = obj[key].get<T>();
-    }
-    void flag(const char* key, bool& out) {
-        if (!err.empty() || !obj.contains(key)) return;
-        if (!obj[key].is_boolean()) err = section + key + " must be true or false";
-        else out = obj[key].get<bool>();
-    }
-};
+using engine::data::Object;
 
-const json& sectionOf(const json& doc, const char* key, std::string& err) {
-    static const json empty = json::object();
-    if (!doc.contains(key)) return empty;
-    if (!doc[key].is_object()) {
-        err = std::string(key) + " must be an object";
-        return empty;
+// Ranges keep each value where the kit's physics stays sound (no division by zero, no
+// negative masses, no solver asked for a million iterations); the tuning lives in kit.json.
+void readEngine(Object& e, EngineTuning& t) {
+    e.read("gearShiftingDelay", t.gearShiftingDelay, 0.0f, 2.0f);
+    e.read("gearShiftingThreshold", t.gearShiftingThreshold, 0.3f, 1.0f);
+    e.read("clutchInertia", t.clutchInertia, 0.0f, 5.0f);
+    e.read("downForce", t.downForce, 0.0f, 1000.0f);
+    e.read("engineTorque", t.engineTorque, 0.0f, 100000.0f);
+    e.read("brakeTorque", t.brakeTorque, 0.0f, 100000.0f);
+    e.read("maxEngineRPM", t.maxEngineRPM, 500.0f, 20000.0f);
+    e.read("minEngineRPM", t.minEngineRPM, 100.0f, 20000.0f);
+    e.read("useRevLimiter", t.useRevLimiter);
+    e.read("useNOS", t.useNOS);
+    e.read("useTurbo", t.useTurbo);
+    e.read("useExhaustFlame", t.useExhaustFlame);
+    e.read("useClutchMarginAtFirstGear", t.useClutchMarginAtFirstGear);
+    e.read("gears", t.gears, 1, 10);
+    if (t.maxEngineRPM <= t.minEngineRPM) e.required("maxEngineRPM").fail("should exceed minEngineRPM");
+}
+
+void readChassis(Object& c, ChassisSettings& s) {
+    c.read("suspensionTravel", s.suspensionTravel, 0.05f, 2.0f);
+    c.read("springFrequency", s.springFrequency, 0.1f, 10.0f);
+    c.read("dampingRatio", s.dampingRatio, 0.0f, 3.0f);
+    c.read("antiRoll", s.antiRoll, 0.0f, 5.0f);
+    c.read("grip", s.grip, 0.05f, 5.0f);
+    c.read("lateralStiffness", s.lateralStiffness, 0.0f, 100.0f);
+    c.read("handbrakeGrip", s.handbrakeGrip, 0.0f, 1.0f);
+    c.read("steerAngle", s.steerAngle, 1.0f, 80.0f);
+    c.read("highSpeedSteerAngle", s.highSpeedSteerAngle, 0.0f, 80.0f);
+    c.read("steerSpeed", s.steerSpeed, 0.1f, 100.0f);
+    c.read("dragCoefficient", s.dragCoefficient, 0.0f, 10.0f);
+    c.read("rollingResistance", s.rollingResistance, 0.0f, 1.0f);
+    c.read("centreOfMassHeight", s.centreOfMassHeight, -1.0f, 1.0f);
+    c.read("referenceMass", s.referenceMass, 0.0f, 100000.0f);
+}
+
+void readDriver(Object& d, DriverSettings& s) {
+    d.read("maxSpeed", s.maxSpeed, 1.0f, 500.0f);
+    d.read("lookAheadMin", s.lookAheadMin, 0.5f, 100.0f);
+    d.read("lookAheadPerMps", s.lookAheadPerMps, 0.0f, 10.0f);
+    d.read("lineGain", s.lineGain, 0.0f, 50.0f);
+    d.read("maxLateralAccel", s.maxLateralAccel, 0.5f, 50.0f);
+    d.read("brakeAhead", s.brakeAhead, 0.0f, 20.0f);
+    d.read("recoverDistance", s.recoverDistance, 0.5f, 100.0f);
+    d.read("recoverSpeed", s.recoverSpeed, 1.0f, 300.0f);
+    d.read("speedGain", s.speedGain, 0.0f, 10.0f);
+    d.read("maxSteerAngle", s.maxSteerAngle, 1.0f, 80.0f);
+    d.read("brakeDecel", s.brakeDecel, 0.0f, 30.0f);
+    d.read("crestAccel", s.crestAccel, 0.0f, 30.0f);
+    d.read("sagAccel", s.sagAccel, 0.0f, 50.0f);
+}
+
+void readCamera(Object& c, CameraSettings& s) {
+    c.read("distance", s.distance, 0.5f, 100.0f);
+    c.read("height", s.height, -10.0f, 100.0f);
+    c.read("lookAhead", s.lookAhead, 0.0f, 5.0f);
+    c.read("positionSmoothing", s.positionSmoothing, 0.0f, 100.0f);
+    c.read("rotationSmoothing", s.rotationSmoothing, 0.0f, 100.0f);
+    c.read("lookHeight", s.lookHeight, -10.0f, 10.0f);
+}
+
+void readChain(Object& c, ChainSettings& s) {
+    c.read("links", s.links, 2, 32);
+    c.read("linkLength", s.linkLength, 0.05f, 5.0f);
+    c.read("linkRadius", s.linkRadius, 0.01f, 1.0f);
+    c.read("linkMass", s.linkMass, 0.1f, 1000.0f);
+    c.read("slack", s.slack, 1.0f, 3.0f);
+    c.read("breakForce", s.breakForce, 1.0f, 1.0e9f);
+    c.read("breakTorque", s.breakTorque, 1.0f, 1.0e12f);
+    c.read("linearDamping", s.linearDamping, 0.0f, 1.0f);
+    c.read("angularDamping", s.angularDamping, 0.0f, 1.0f);
+    c.read("swingLimit", s.swingLimit, 0.0f, 180.0f);
+    c.read("twistLimit", s.twistLimit, 0.0f, 180.0f);
+    c.read("maxStretch", s.maxStretch, 0.0f, 100.0f);
+    c.read("solverIterations", s.solverIterations, 1, 1000);
+}
+
+template <class T>
+void section(Object& doc, const char* key, T& out, void (*read)(Object&, T&)) {
+    if (auto v = doc.optional(key)) {
+        Object o = v->object();
+        read(o, out);
+        o.rejectUnknownKeys();
     }
-    return doc[key];
 }
+
+KitSettings readKit(const engine::data::Value& root, KitSettings k) {
+    Object doc = root.object();
+    int mode = static_cast<int>(k.inputMode);
+    doc.read("inputMode", mode, 0, 1);
+    k.inputMode = static_cast<InputMode>(mode);
+    doc.read("steeringType", k.steeringType, 0, 2);
+    doc.read("tiltSensitivity", k.tiltSensitivity, 0.0f, 10.0f);
+    doc.read("tiltDeadZone", k.tiltDeadZone, 0.0f, 0.5f);
+    doc.read("steeringWheelMaxAngle", k.steeringWheelMaxAngle, 30.0f, 1080.0f);
+    doc.read("steeringWheelReturnSpeed", k.steeringWheelReturnSpeed, 0.0f, 5000.0f);
+    section(doc, "engine", k.tuning, readEngine);
+    section(doc, "chassis", k.chassis, readChassis);
+    section(doc, "ai", k.driver, readDriver);
+    section(doc, "camera", k.camera, readCamera);
+    section(doc, "chain", k.chain, readChain);
+    doc.rejectUnknownKeys();
+    return k;
 }
+
+} // namespace
 
 bool KitSettings::load(const std::filesystem::path& file, KitSettings& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the kit settings";
+    return load(file, file.string(), out, error);
+}
+
+bool KitSettings::load(const std::filesystem::path& file, const std::string& name, KitSettings& out, std::string& error) {
+    try {
+        const engine::data::Document doc = engine::data::Document::read(file, name);
+        out = readKit(doc.root(), out);
+        return true;
+    } catch (const engine::data::DataError& e) {
+        error = e.what();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string(), out, error);
 }
 
 bool KitSettings::parse(const std::string& text, const std::string& source, KitSettings& out, std::string& error) {
-    const json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = source + ": not a JSON object";
+    try {
+        const engine::data::Document doc = engine::data::Document::parse(text, source);
+        out = readKit(doc.root(), out);
+        return true;
+    } catch (const engine::data::DataError& e) {
+        error = e.what();
         return false;
     }
-    KitSettings k = out;
-    std::string err;
-    auto fail = [&](const std::string& e) {
-        error = source + ": " + e;
-        return false;
-    };
-
-    Reader top{doc, "", ""};
-    int mode = static_cast<int>(k.inputMode);
-    top.num("inputMode", mode);
-    top.num("steeringType", k.steeringType);
-    top.num("tiltSensitivity", k.tiltSensitivity);
-    top.num("tiltDeadZone", k.tiltDeadZone);
-    top.num("steeringWheelMaxAngle", k.steeringWheelMaxAngle);
-    top.num("steeringWheelReturnSpeed", k.steeringWheelReturnSpeed);
-    if (!top.err.empty()) return fail(top.err);
-    if (mode != 0 && mode != 1) return fail("inputMode must be 0 (keyboard) or 1 (touch screen)");
-    if (k.steeringType < 0 || k.steeringType > 2) return fail("steeringType must be 0, 1 or 2");
-    k.inputMode = static_cast<InputMode>(mode);
-
-    const json& car = sectionOf(doc, "engine", err);
-    if (!err.empty()) return fail(err);
-    Reader e{car, "engine.", ""};
-    EngineTuning& t = k.tuning;
-    e.num("gearShiftingDelay", t.gearShiftingDelay);
-    e.num("gearShiftingThreshold", t.gearShiftingThreshold);
-    e.num("clutchInertia", t.clutchInertia);
-    e.num("downForce", t.downForce);
-    e.num("engineTorque", t.engineTorque);
-    e.num("brakeTorque", t.brakeTorque);
-    e.num("maxEngineRPM", t.maxEngineRPM);
-    e.num("minEngineRPM", t.minEngineRPM);
-    e.flag("useRevLimiter", t.useRevLimiter);
-    e.flag("useNOS", t.useNOS);
-    e.flag("useTurbo", t.useTurbo);
-    e.flag("useExhaustFlame", t.useExhaustFlame);
-    e.flag("useClutchMarginAtFirstGear", t.useClutchMarginAtFirstGear);
-    e.num("gears", t.gears);
-    if (!e.err.empty()) return fail(e.err);
-    if (t.minEngineRPM <= 0.0f || t.maxEngineRPM <= t.minEngineRPM) return fail("engine.maxEngineRPM must exceed engine.minEngineRPM > 0");
-    if (t.gears < 1 || t.gears > 10) return fail("engine.gears must be 1..10");
-
-    const json& ch = sectionOf(doc, "chassis", err);
-    if (!err.empty()) return fail(err);
-    Reader c{ch, "chassis.", ""};
-    ChassisSettings& s = k.chassis;
-    c.num("suspensionTravel", s.suspensionTravel);
-    c.num("springFrequency", s.springFrequency);
-    c.num("dampingRatio", s.dampingRatio);
-    c.num("antiRoll", s.antiRoll);
-    c.num("grip", s.grip);
-    c.num("lateralStiffness", s.lateralStiffness);
-    c.num("handbrakeGrip", s.handbrakeGrip);
-    c.num("steerAngle", s.steerAngle);
-    c.num("highSpeedSteerAngle", s.highSpeedSteerAngle);
-    c.num("steerSpeed", s.steerSpeed);
-    c.num("dragCoefficient", s.dragCoefficient);
-    c.num("rollingResistance", s.rollingResistance);
-    c.num("centreOfMassHeight", s.centreOfMassHeight);
-    c.num("referenceMass", s.referenceMass);
-    if (!c.err.empty()) return fail(c.err);
-    if (s.suspensionTravel <= 0.0f || s.springFrequency <= 0.0f || s.grip <= 0.0f)
-        return fail("chassis.suspensionTravel, springFrequency and grip must be positive");
-
-    const json& dr = sectionOf(doc, "ai", err);
-    if (!err.empty()) return fail(err);
-    Reader d{dr, "ai.", ""};
-    DriverSettings& ds = k.driver;
-    d.num("maxSpeed", ds.maxSpeed);
-    d.num("lookAheadMin", ds.lookAheadMin);
-    d.num("lookAheadPerMps", ds.lookAheadPerMps);
-    d.num("lineGain", ds.lineGain);
-    d.num("maxLateralAccel", ds.maxLateralAccel);
-    d.num("brakeAhead", ds.brakeAhead);
-    d.num("recoverDistance", ds.recoverDistance);
-    d.num("recoverSpeed", ds.recoverSpeed);
-    d.num("speedGain", ds.speedGain);
-    if (!d.err.empty()) return fail(d.err);
-
-    const json& cam = sectionOf(doc, "camera", err);
-    if (!err.empty()) return fail(err);
-    Reader cr{cam, "camera.", ""};
-    cr.num("distance", k.camera.distance);
-    cr.num("height", k.camera.height);
-    cr.num("lookAhead", k.camera.lookAhead);
-    cr.num("positionSmoothing", k.camera.positionSmoothing);
-    cr.num("rotationSmoothing", k.camera.rotationSmoothing);
-    cr.num("lookHeight", k.camera.lookHeight);
-    if (!cr.err.empty()) return fail(cr.err);
-
-    const json& chain = sectionOf(doc, "chain", err);
-    if (!err.empty()) return fail(err);
-    Reader cn{chain, "chain.", ""};
-    ChainSettings& cs = k.chain;
-    cn.num("links", cs.links);
-    cn.num("linkLength", cs.linkLength);
-    cn.num("linkRadius", cs.linkRadius);
-    cn.num("linkMass", cs.linkMass);
-    cn.num("slack", cs.slack);
-    cn.num("breakForce", cs.breakForce);
-    cn.num("breakTorque", cs.breakTorque);
-    cn.num("linearDamping", cs.linearDamping);
-    cn.num("angularDamping", cs.angularDamping);
-    cn.num("swingLimit", cs.swingLimit);
-    cn.num("maxStretch", cs.maxStretch);
-    cn.num("solverIterations", cs.solverIterations);
-    if (!cn.err.empty()) return fail(cn.err);
-    if (cs.links < 2 || cs.linkLength <= 0.0f || cs.linkMass <= 0.0f || cs.breakForce <= 0.0f)
-        return fail("chain.links must be at least 2 and linkLength, linkMass, breakForce positive");
-
-    out = k;
-    return true;
 }
 
 } // namespace vehicle

@@ -1,8 +1,9 @@
 #pragma once
 // The kit's settings asset (assets/vehicles/kit.json): the input mode and steering defaults of
 // the touch-control panel, the car chassis defaults, the AI driver, the follow camera and the
-// chain. Loaded once by whoever sets up a scene; every field has a working default, so a missing
-// file leaves the kit in its built-in configuration.
+// chain. Loaded once by whoever sets up a scene; every field has a working default that agrees
+// with the shipped file, and every field read is checked for type and range (unknown keys are
+// refused).
 
 #include "vehicle/Powertrain.h"
 #include "vehicle/Route.h"
@@ -45,23 +46,24 @@ struct CameraSettings {
     float lookHeight = 1.0f;      ///< metres above the target's origin the camera looks at
 };
 
-/// The chain of jointed links between two vehicles.
+/// The chain of jointed links between two vehicles (defaults as shipped in kit.json).
 struct ChainSettings {
-    int links = 12;
+    int links = 4;
     float linkLength = 0.45f;      ///< metres between joints
     float linkRadius = 0.06f;
     float linkMass = 4.0f;         ///< kg
     float slack = 1.15f;           ///< chain length / hook distance at set-up (sag)
-    float breakForce = 3500.0f;    ///< N on a joint that breaks it (seven times the pull of a steady drive)
+    float breakForce = 10000.0f;   ///< N on a joint that breaks it (driving abreast loads one with about 200 N)
     float breakTorque = 1.0e9f;    ///< N·m; the links swing freely, so torque never breaks them
     float linearDamping = 0.35f;   ///< calms the links' swinging
     float angularDamping = 0.6f;
     float swingLimit = 70.0f;      ///< degrees each joint may bend
+    float twistLimit = 45.0f;      ///< degrees each joint may twist either way about the chain
     /// Metres the chain may be pulled beyond its length (its joints' anchor drifts added up)
     /// before the most strained link snaps. Joints to bodies hundreds of times heavier than a
     /// link give way softly instead of carrying the whole pull, so the force they report
     /// under-reads a steady tug; the stretch does not.
-    float maxStretch = 0.5f;
+    float maxStretch = 0.7f;
     int solverIterations = 20;     ///< the physics world runs at least this many while a chain exists
 };
 
@@ -79,8 +81,9 @@ struct KitSettings {
     ChainSettings chain;
 
     /// Reads kit.json; missing fields keep their defaults. A bad file or field gives false with
-    /// the file and field named.
+    /// the file, the field and the problem named (`name` is how messages call the file).
     static bool load(const std::filesystem::path& file, KitSettings& out, std::string& error);
+    static bool load(const std::filesystem::path& file, const std::string& name, KitSettings& out, std::string& error);
     static bool parse(const std::string& text, const std::string& source, KitSettings& out, std::string& error);
 };
 

@@ -1,87 +1,96 @@
 #include "vehicle/VehicleSpec.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "engine/data/DataFile.h"
+
+#include <iterator>
 
 namespace vehicle {
 
 namespace {
-using nlohmann::json;
 
-bool readVec3(const json& j, const char* key, glm::vec3& out, std::string& err) {
-    if (!j.contains(key)) return true;
-    const json& v = j.at(key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        err = std::string(key) + " must be an array of 3 numbers";
-        return false;
+using engine::data::Array;
+using engine::data::Object;
+using engine::data::Value;
+
+VehicleSpec readVehicle(const Value& v) {
+    Object o = v.object();
+    VehicleSpec s;
+    s.name = o.required("name").string(64, true);
+    o.read("cost", s.cost, 0, 100000000);
+    if (auto m = o.optional("model")) {
+        Object model = m->object();
+        if (auto style = model.optional("style")) {
+            s.style = style->string(32);
+            bool known = false;
+            for (const char* k : kVehicleStyles) known = known || s.style == k;
+            if (!known) {
+                std::string names;
+                for (const char* k : kVehicleStyles) names += (names.empty() ? "" : ", ") + std::string(k);
+                style->expected("one of " + names);
+            }
+        }
+        glm::vec4 body(s.bodyColor, 1.0f), trim(s.trimColor, 1.0f);
+        model.readColour("bodyColor", body);
+        model.readColour("trimColor", trim);
+        s.bodyColor = body;
+        s.trimColor = trim;
+        if (auto size = model.optional("size")) {
+            s.size = size->vec3(0.0f, 30.0f);
+            if (s.size.x < 0.3f || s.size.y < 0.3f || s.size.z < 1.0f || s.size.x > 5.0f || s.size.y > 6.0f || s.size.z > 20.0f)
+                size->fail("should be a width of 0.3 to 5, a height of 0.3 to 6 and a length of 1 to 20 metres");
+        }
+        model.read("mass", s.mass, 100.0f, 100000.0f);
+        model.read("topSpeed", s.topSpeed, 10.0f, 500.0f);
+        model.rejectUnknownKeys();
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    return true;
+    o.rejectUnknownKeys();
+    return s;
 }
 
-bool readNumber(const json& j, const char* key, float& out, float minValue, std::string& err) {
-    if (!j.contains(key)) return true;
-    if (!j.at(key).is_number() || j.at(key).get<float>() < minValue) {
-        err = std::string(key) + " must be a number of at least " + std::to_string(minValue);
-        return false;
+VehicleCatalogue readCatalogue(const Value& root) {
+    Object doc = root.object();
+    VehicleCatalogue cat;
+    const Array list = doc.required("vehicles").array(1, 64);
+    for (std::size_t i = 0; i < list.size(); ++i) cat.vehicles.push_back(readVehicle(list[i]));
+    if (auto p = doc.optional("vehiclePower")) {
+        const Array power = p->array(0, 64);
+        for (std::size_t i = 0; i < power.size(); ++i) cat.vehiclePower.push_back(power[i].string(32));
     }
-    out = j.at(key).get<float>();
-    return true;
+    if (auto z = doc.optional("zoomOutIndexArray")) {
+        const Array zoom = z->array(0, 64);
+        for (std::size_t i = 0; i < zoom.size(); ++i) cat.zoomOutIndexArray.push_back(zoom[i].integer(0, 64));
+    }
+    doc.rejectUnknownKeys();
+    return cat;
 }
-}
+
+} // namespace
 
 bool VehicleCatalogue::load(const std::filesystem::path& file, VehicleCatalogue& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the vehicle catalogue";
+    return load(file, file.string(), out, error);
+}
+
+bool VehicleCatalogue::load(const std::filesystem::path& file, const std::string& name, VehicleCatalogue& out,
+                            std::string& error) {
+    try {
+        const engine::data::Document doc = engine::data::Document::read(file, name);
+        out = readCatalogue(doc.root());
+        return true;
+    } catch (const engine::data::DataError& e) {
+        error = e.what();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string(), out, error);
 }
 
 bool VehicleCatalogue::parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error) {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array()) {
-        error = source + ": expected an object with a \"vehicles\" array";
+    try {
+        const engine::data::Document doc = engine::data::Document::parse(text, source);
+        out = readCatalogue(doc.root());
+        return true;
+    } catch (const engine::data::DataError& e) {
+        error = e.what();
         return false;
     }
-    VehicleCatalogue cat;
-    int index = 0;
-    for (const json& v : doc["vehicles"]) {
-        const std::string where = source + ": vehicles[" + std::to_string(index++) + "].";
-        VehicleSpec s;
-        std::string err;
-        if (!v.is_object()) {
-            error = where.substr(0, where.size() - 1) + " must be an object";
-            return false;
-        }
-        if (v.contains("name")) s.name = v["name"].is_string() ? v["name"].get<std::string>() : "";
-        if (v.contains("cost") && v["cost"].is_number_integer()) s.cost = v["cost"].get<int>();
-        const json model = v.value("model", json::object());
-        if (model.contains("style")) {
-            if (!model["style"].is_string()) {
-                error = where + "model.style must be a string";
-                return false;
-            }
-            s.style = model["style"].get<std::string>();
-        }
-        if (!readVec3(model, "bodyColor", s.bodyColor, err) || !readVec3(model, "trimColor", s.trimColor, err) ||
-            !readVec3(model, "size", s.size, err) || !readNumber(model, "mass", s.mass, 1.0f, err) ||
-            !readNumber(model, "topSpeed", s.topSpeed, 1.0f, err)) {
-            error = where + "model." + err;
-            return false;
-        }
-        if (s.size.x <= 0.3f || s.size.y <= 0.3f || s.size.z <= 1.0f) {
-            error = where + "model.size must be at least 0.3 x 0.3 x 1 metres";
-            return false;
-        }
-        cat.vehicles.push_back(std::move(s));
-    }
-    out = std::move(cat);
-    return true;
 }
 
 } // namespace vehicle

@@ -24,12 +24,21 @@ struct VehicleSpec {
     float topSpeed = 200.0f;           ///< km/h
 };
 
+/// The model styles the model builder knows.
+inline constexpr const char* kVehicleStyles[] = {"sports", "hyper", "sedan",    "muscle",    "hatch",  "suv",    "monster",
+                                                 "ambulance", "towtruck", "tractor", "jeep", "truck", "bus", "taxi",
+                                                 "van", "mini", "dumptruck", "pickup", "police", "coach", "coupe"};
+
 struct VehicleCatalogue {
     std::vector<VehicleSpec> vehicles;
+    std::vector<std::string> vehiclePower;  ///< the garage's power captions ("410 HP"), in garage order
+    std::vector<int> zoomOutIndexArray;     ///< the garage's vehicles shown with the far camera
 
     /// Reads a catalogue file ({"vehicles":[{"name", "cost", "model":{...}}]}). On a bad file
-    /// returns false with the file and the field named in error.
+    /// returns false with the file, the field and the problem named in error (`name` is how
+    /// messages call the file; the path when not given).
     static bool load(const std::filesystem::path& file, VehicleCatalogue& out, std::string& error);
+    static bool load(const std::filesystem::path& file, const std::string& name, VehicleCatalogue& out, std::string& error);
     /// Same from text (tests); source names it in errors.
     static bool parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error);
 };

@@ -11,7 +11,7 @@ static bool parse(std::vector<std::string> args, Options& o, std::string& err) {
 TEST(CommandLine, ParsesTheContractOptions) {
     Options o;
     std::string err;
-    ASSERT_TRUE(parse({"--data-dir", "/tmp/x", "--headless", "--fast", "--frame-dt", "0.02", "--seed", "42", "--quit-at", "5",
+    ASSERT_TRUE(parse({"--data-dir", "/tmp/x", "--assets", "/tmp/my-assets", "--headless", "--fast", "--frame-dt", "0.02", "--seed", "42", "--quit-at", "5",
                        "--today", "2024-02-29", "--network", "offline", "--play", "35", "--mode", "race", "--vehicle", "29",
                        "--trace", "-", "--screenshot", "2.5:/tmp/a.png", "--screenshot", "3:/tmp/b.png",
                        "--store-int", "totalCoins=500", "--store-str", "HELP=true", "--store-str", "myNameStr=a=b",
@@ -19,6 +19,7 @@ TEST(CommandLine, ParsesTheContractOptions) {
                       o, err))
         << err;
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.assetsDir, "/tmp/my-assets");
     EXPECT_TRUE(o.headless && o.fast);
     EXPECT_DOUBLE_EQ(o.frameDt, 0.02);
     EXPECT_EQ(*o.seed, 42u);
@@ -54,6 +55,8 @@ TEST(CommandLine, RefusesBadValuesNamingThem) {
         {{"--today", "23-02-01"}, "--today"},
         {{"--network", "wifi"}, "--network: 'wifi'"},
         {{"--quit-at"}, "option --quit-at needs a value"},
+        {{"--assets"}, "option --assets needs a value"},
+        {{"--assets", ""}, "--assets: needs a folder"},
         {{"--quit-at", "-2"}, "--quit-at: '-2'"},
         {{"--frame-dt", "0"}, "--frame-dt"},
         {{"--screenshot", "later.png"}, "--screenshot: 'later.png' is not SECONDS:FILE"},

@@ -1,40 +1,79 @@
 #include "engine/device/Settings.h"
 
-#include <fstream>
+#include "engine/data/DataFile.h"
+
 #include <spdlog/spdlog.h>
 #include <sstream>
 
 namespace engine {
 
-static bool readJson(const std::string& file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open";
-        return false;
+namespace {
+
+using engine::data::Named;
+using engine::data::Object;
+
+constexpr Named<int> kOrientations[] = {{"landscape", 0}, {"portrait", 1}};
+
+// The keys the program reads, with their types and ranges: a misspelt or mistyped key stops
+// the start instead of quietly reading as a default.
+void checkSettings(const engine::data::Value& root) {
+    Object doc = root.object();
+    std::string text;
+    int number = 0;
+    bool flag = false;
+    if (auto v = doc.optional("productName")) v->string(128, true);
+    if (auto v = doc.optional("packageIdentifier")) v->string(256, true);
+    if (auto w = doc.optional("window")) {
+        Object window = w->object();
+        window.readEnum("orientation", number, kOrientations);
+        window.read("width", number, 64, 16384);
+        window.read("height", number, 64, 16384);
+        window.read("msaa", number, 0, 16);
+        window.read("vsync", flag);
+        window.rejectUnknownKeys();
     }
-    try {
-        out = nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return false;
+    if (auto u = doc.optional("ui")) {
+        Object ui = u->object();
+        ui.read("referenceWidth", number, 1, 16384);
+        ui.read("referenceHeight", number, 1, 16384);
+        ui.read("fontPath", text, 4096);
+        ui.read("fontBoldPath", text, 4096);
+        ui.rejectUnknownKeys();
     }
-    if (!out.is_object()) {
-        error = file + ": the top level must be an object";
-        return false;
+    if (auto f = doc.optional("frame")) {
+        Object frame = f->object();
+        frame.read("targetFps", number, 0, 1000);
+        frame.rejectUnknownKeys();
     }
-    return true;
+    doc.rejectUnknownKeys();
 }
 
-bool Settings::load(const std::string& baseFile, std::string& error) {
+bool readChecked(const std::string& file, const std::string& name, nlohmann::json& out, std::string& error) {
+    try {
+        const engine::data::Document doc = engine::data::Document::read(file, name.empty() ? file : name);
+        checkSettings(doc.root());
+        out = doc.json();
+        return true;
+    } catch (const engine::data::DataError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+bool Settings::load(const std::string& baseFile, std::string& error) { return load(baseFile, baseFile, error); }
+
+bool Settings::load(const std::string& baseFile, const std::string& name, std::string& error) {
     nlohmann::json doc;
-    if (!readJson(baseFile, doc, error)) return false;
+    if (!readChecked(baseFile, name, doc, error)) return false;
     doc_ = std::move(doc);
     return true;
 }
 
 bool Settings::applyOverrides(const std::string& file, std::string& error) {
     nlohmann::json patch;
-    if (!readJson(file, patch, error)) return false;
+    if (!readChecked(file, file, patch, error)) return false;
     doc_.merge_patch(patch);
     return true;
 }

@@ -28,7 +28,7 @@ struct SoundClipTable {
     /// Clips held by name outside the slots.
     std::map<std::string, std::string> named;
 
-    /// Checks the JSON; on failure `error` names the file and the field.
+    /// Checks the JSON; on failure `error` names the file, the field and the problem.
     static bool parse(const nlohmann::json& doc, const std::string& file, SoundClipTable& out, std::string& error);
 };
 
@@ -38,6 +38,8 @@ public:
     /// error (false, `error` names the file and field); a missing or unreadable WAV only logs a
     /// warning and leaves its slots without a clip, so they stay silent.
     static bool load(const std::filesystem::path& file, SoundClips& out, std::string& error);
+    /// Same, with `name` as messages call the file ("sounds/clips.json").
+    static bool load(const std::filesystem::path& file, const std::string& name, SoundClips& out, std::string& error);
 
     /// The clips of a scene's slots, index = slot; empty for a scene the table does not list.
     std::vector<std::shared_ptr<engine::AudioClip>> slots(const std::string& scene) const;
@@ -48,6 +50,7 @@ public:
     /// The program's set (empty until loadShared succeeds, so everything is silent).
     static const SoundClips& shared();
     static bool loadShared(const std::filesystem::path& file, std::string& error);
+    static bool loadShared(const std::filesystem::path& file, const std::string& name, std::string& error);
 
 private:
     SoundClipTable table_;

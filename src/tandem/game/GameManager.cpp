@@ -135,7 +135,12 @@ bool GameManager::BuildLevel() {
     std::string why;
     engine::GameObject* levelTemplate = nullptr;
     if (levelss && level >= 1 && level <= levelss->levels()) levelTemplate = levelss->levelTemplate(level);
-    if (!levelTemplate) why = "There is no level " + std::to_string(level) + " to play.";
+    if (!levelTemplate) {
+        // A refused level file says which file, field and problem; the player can fix it.
+        const std::string reason = levelss ? levelss->refusal(level) : std::string();
+        why = reason.empty() ? "There is no level " + std::to_string(level) + " to play."
+                             : "Level " + std::to_string(level) + " cannot be played: " + reason;
+    }
     if (isTesting) {
         myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, "vehicle", why);
         aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "computer vehicle", why);

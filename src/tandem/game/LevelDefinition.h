@@ -2,6 +2,7 @@
 // A level as data: what assets/levels/levelNN.json describes (docs/LEVELS.md), loaded and
 // checked once at start. The level builder turns it into the level copy's objects.
 
+#include "tandem/game/TrackItem.h"
 #include "tandem/game/TrackPath.h"
 
 #include <glm/glm.hpp>
@@ -30,15 +31,6 @@ struct ThemeLook {
     glm::vec4 roadColor{0.25f, 0.25f, 0.27f, 1.0f};
 };
 
-/// A hazard or prop placed along the road: `at` metres from the start, `offset` metres to the
-/// right of the centre line (negative = left), with the component's own settings.
-struct TrackItem {
-    std::string type;
-    float at = 0.0f;
-    float offset = 0.0f;
-    nlohmann::json settings = nlohmann::json::object();
-};
-
 struct ThemeChange {
     float at = 0.0f;
     NextThemeEnum next = NextThemeEnum::desert;
@@ -63,20 +55,40 @@ struct LevelDefinition {
     TrackPath buildPath() const { return TrackPath::build(segments, roadWidth, deckHeight); }
 };
 
-/// Everything under assets/levels: the 35 levels, their rewards and the themes.
+/// What assets/levels holds: the level files in play order, their rewards and the themes.
+/// The program checks the catalogue and the themes at start; each level file is read when its
+/// level is first played, so a bad file refuses that level only.
 struct LevelCatalogue {
-    std::vector<LevelDefinition> levels;  ///< levels[n - 1] is level n
+    std::string dir;                      ///< the levels folder
+    std::vector<std::string> files;       ///< level n's file name at [n - 1]
+    std::vector<LevelDefinition> levels;  ///< every level, filled by load() only
     std::vector<int> levelReward;         ///< coins for level n at [n - 1]
     std::vector<ThemeLook> themes;        ///< indexed by NextThemeEnum
 
-    /// Loads and checks every file; on failure `error` names the file and the field.
+    /// Reads catalogue.json and themes.json; on failure `error` names the file, field and problem.
+    static bool loadIndex(const std::string& levelsDir, LevelCatalogue& out, std::string& error);
+    /// loadIndex and then every level file (tests, benchmarks, asset checks).
     static bool load(const std::string& levelsDir, LevelCatalogue& out, std::string& error);
+    /// Reads level n's file (1-based); false with `error` naming the file, field and problem.
+    bool loadLevel(int levelNumber, LevelDefinition& out, std::string& error) const;
+    /// How messages name a file of this folder ("levels/level20.json").
+    std::string displayName(const std::string& file) const;
+    int count() const { return static_cast<int>(files.size()); }
     const ThemeLook& look(NextThemeEnum t) const { return themes.at(static_cast<std::size_t>(t)); }
 };
 
-/// Parses one level file's JSON (exposed for tests); `file` is used in messages.
+/// Parses one level file's JSON (the fuzz target and tests); `file` is used in messages.
 bool parseLevel(const nlohmann::json& doc, const std::string& file, LevelDefinition& out, std::string& error);
+/// Same from the file's text.
+bool parseLevelText(const std::string& text, const std::string& file, LevelDefinition& out, std::string& error);
+/// Parses themes.json's JSON (the fuzz target and tests).
+bool parseThemes(const nlohmann::json& doc, const std::string& file, std::vector<ThemeLook>& out, std::string& error);
 const char* themeName(NextThemeEnum t);
 bool themeFromName(const std::string& name, NextThemeEnum& out);
+
+/// Largest road a level may have, in metres, and the most segments, items and volumes:
+/// beyond them a level would take too long to build or draw.
+inline constexpr float kMaxRoadLength = 6000.0f;
+inline constexpr std::size_t kMaxSegments = 100, kMaxItems = 100, kMaxCheckpoints = 32, kMaxThemeChanges = 16;
 
 } // namespace tandem

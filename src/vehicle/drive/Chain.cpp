@@ -149,7 +149,7 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
             j.setAnchor({0.0f, 0.0f, end * seg * 0.5f});
             j.setAxis({0.0f, 0.0f, 1.0f});
             j.setSwingAxis({0.0f, 1.0f, 0.0f});
-            j.setTwistLimits(-45.0f, 45.0f);
+            j.setTwistLimits(-s.twistLimit, s.twistLimit);
             j.setSwingLimits(std::min(s.swingLimit, 85.0f), s.swingLimit);
             j.setBreakForce(s.breakForce);
             j.setBreakTorque(s.breakTorque);

@@ -53,7 +53,7 @@ public:
     /// Raised once, in the update after the first joint broke.
     engine::Event<> onBroken;
 
-    float maxStretch = 0.5f;  ///< copied from ChainSettings by Chain::build
+    float maxStretch = 0.7f;  ///< copied from ChainSettings by Chain::build
 
 protected:
     void update() override;

@@ -35,16 +35,16 @@ TEST(SoundClipTable, BadTablesNameTheFieldAtFault) {
         const char* field;
     };
     const Case cases[] = {
-        {R"([1, 2])", "(top)"},
+        {R"([1, 2])", "clips.json: expected an object, got a list"},
         {R"({"clips": {}})", "scenes: missing"},
-        {R"({"scenes": [], "clips": {}})", "scenes: must be an object"},
-        {R"({"scenes": {"MainMenu": "menu_music"}})", "scenes.MainMenu: must be a list"},
-        {R"({"scenes": {"MainMenu": ["menu_music", 3]}})", "scenes.MainMenu[1]: must be a clip name or null"},
+        {R"({"scenes": [], "clips": {}})", "scenes: expected an object, got a list"},
+        {R"({"scenes": {"MainMenu": "menu_music"}})", R"(scenes.MainMenu: expected a list, got "menu_music")"},
+        {R"({"scenes": {"MainMenu": ["menu_music", 3]}})", "scenes.MainMenu[1]: expected a string, got 3"},
         {R"({"scenes": {"InGame": ["", "browse"]}})", "scenes.InGame[0]"},
         {R"({"scenes": {"InGame": ["../secret"]}})", "scenes.InGame[0]"},
-        {R"({"scenes": {}, "clips": {"MenuSound": null}})", "clips.MenuSound: must be a clip name"},
-        {R"({"scenes": {}, "clips": ["menu_music"]})", "clips: must be an object"},
-        {R"({"scenes": {}, "sounds": {}})", "sounds: unknown field"},
+        {R"({"scenes": {}, "clips": {"MenuSound": null}})", "clips.MenuSound: expected a string, got null"},
+        {R"({"scenes": {}, "clips": ["menu_music"]})", "clips: expected an object, got a list"},
+        {R"({"scenes": {}, "sounds": {}})", "sounds: unknown key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,8 +1,12 @@
 // Level files: the shipped catalogue loads and every level is drivable as data (curves, time
 // limits, rewards); bad files are refused with the file and the field named.
+#include "LevelsCopy.h"
 #include "tandem/game/LevelDefinition.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace tandem;
 using nlohmann::json;
@@ -37,22 +41,53 @@ TEST(LevelFile, RefusesBadFieldsNamingThem) {
         EXPECT_EQ(d.theme, NextThemeEnum::snow);
         EXPECT_EQ(d.segments.size(), 2u);
     }
+    {
+        // Each kind's settings arrive typed; a kind given none keeps its defaults.
+        json withItems = good;
+        withItems["hazards"] = json::parse(R"([{"type": "traffic", "at": 20, "settings": {"cars": 3, "speed": 9}},
+            {"type": "pendulum", "at": 40}])");
+        LevelDefinition d;
+        std::string e;
+        ASSERT_TRUE(parseLevel(withItems, "l.json", d, e)) << e;
+        ASSERT_EQ(d.hazards.size(), 2u);
+        EXPECT_EQ(d.hazards[0].kind, TrackItemKind::traffic);
+        EXPECT_EQ(settingsOf<TrafficSettings>(d.hazards[0]).cars, 3);
+        EXPECT_FLOAT_EQ(settingsOf<TrafficSettings>(d.hazards[0]).speed, 9.0f);
+        EXPECT_FLOAT_EQ(settingsOf<TrafficSettings>(d.hazards[0]).length, TrafficSettings{}.length);
+        EXPECT_FLOAT_EQ(settingsOf<PendulumSettings>(d.hazards[1]).angle, PendulumSettings{}.angle);
+    }
     struct Case {
         const char* patch;
         const char* message;
     };
     const Case cases[] = {
-        {R"({"level": 36})", "l.json: level: should be between"},
-        {R"({"theme": "jungle"})", "l.json: theme: should be one of"},
-        {R"({"timeToReach": "soon"})", "l.json: timeToReach: should be a number"},
-        {R"({"segments": []})", "l.json: segments: should be a non-empty list"},
-        {R"({"segments": [{"type": "loop", "length": 10}]})", "l.json: segments[0].type: unknown segment 'loop'"},
-        {R"({"segments": [{"type": "curve", "length": 20, "angle": 90}]})", "segments[0].angle: turns tighter than a 40 m radius"},
-        {R"({"segments": [{"type": "slope", "length": 20, "rise": 10}]})", "segments[0].rise: steeper than 15 %"},
-        {R"({"hazards": [{"type": "barrel", "at": 5000}]})", "l.json: hazards[0].at: should be between"},
-        {R"({"hazards": [{"type": "ufo", "at": 10}]})", "hazards[0].type: unknown item 'ufo'"},
-        {R"({"themeChanges": [{"at": 10, "next": "moon"}]})", "themeChanges[0].next"},
-        {R"({"weather": {"rain": 1}})", "l.json: weather.rain: should be true or false"},
+        {R"({"level": 36})", "l.json: level: expected a whole number from 1 to 35, got 36"},
+        {R"({"level": 4.7})", "l.json: level: expected a whole number, got 4.7"},
+        {R"({"theme": "jungle"})", R"(l.json: theme: expected one of desert, highway, snow, water, city, got "jungle")"},
+        {R"({"timeToReach": "soon"})", R"(l.json: timeToReach: expected a number, got "soon")"},
+        {R"({"timeToReach": null})", "l.json: timeToReach: missing"},
+        {R"({"wether": {"rain": true}})", R"(l.json: wether: unknown key (did you mean "weather"?))"},
+        {R"({"weather": {"rain": 1}})", "l.json: weather.rain: expected true or false, got 1"},
+        {R"({"weather": {"fog": true}})", "l.json: weather.fog: unknown key"},
+        {R"({"segments": []})", "l.json: segments: expected a list of 1 to 100 entries, got 0"},
+        {R"({"segments": [{"type": "loop", "length": 10}]})", R"(l.json: segments[0].type: expected one of straight, curve)"},
+        {R"({"segments": [{"type": "straight", "length": 10, "angle": 5}]})", "l.json: segments[0].angle: unknown key"},
+        {R"({"segments": [{"type": "curve", "length": 20, "angle": 90}]})", "l.json: segments[0].angle: turns tighter than a 40 m radius"},
+        {R"({"segments": [{"type": "slope", "length": 20, "rise": 10}]})", "l.json: segments[0].rise: steeper than 15 %"},
+        {R"({"segments": [{"type": "straight", "length": 2000}, {"type": "straight", "length": 2000},
+            {"type": "straight", "length": 2000}, {"type": "straight", "length": 2000}]})",
+         "l.json: segments: the road is 8000 m long; the longest allowed is 6000 m"},
+        {R"({"checkpoints": [50, 900]})", "l.json: checkpoints[1]: expected a number from 0 to"},
+        {R"({"hazards": [{"type": "barrel", "at": 5000}]})", "l.json: hazards[0].at: expected a number from 0 to"},
+        {R"({"hazards": [{"type": "ufo", "at": 10}]})", R"(l.json: hazards[0].type: expected one of barrel, woodenBox)"},
+        {R"({"hazards": [{"type": "barrel", "at": 10, "settings": {"radius": 2}}]})", "l.json: hazards[0].settings.radius: unknown key"},
+        {R"({"hazards": [{"type": "traffic", "at": 10, "settings": {"cars": 4.7}}]})",
+         "l.json: hazards[0].settings.cars: expected a whole number, got 4.7"},
+        {R"({"raceOnly": [{"type": "pendulum", "at": 10, "settings": {"angle": "abc"}}]})",
+         R"(l.json: raceOnly[0].settings.angle: expected a number, got "abc")"},
+        {R"({"raceOnly": [{"type": "scroller", "at": 10, "settings": {"sped": 1}}]})",
+         R"(l.json: raceOnly[0].settings.sped: unknown key (did you mean "speed"?))"},
+        {R"({"themeChanges": [{"at": 10, "next": "moon"}]})", "l.json: themeChanges[0].next: expected one of"},
     };
     for (const Case& c : cases) {
         json doc = good;
@@ -92,4 +127,58 @@ TEST(TrackPath, JumpLeavesAGapAndLandsAtTheBaseHeight) {
     EXPECT_FALSE(p.at(33.0f).deck);
     EXPECT_TRUE(p.at(37.0f).deck);
     EXPECT_NEAR(p.at(40.0f).position.y, 6.0f, 1e-3f);
+}
+
+using leveltest::LevelsCopy;
+
+TEST(LevelCatalogue, ABadLevelFileRefusesThatLevelOnly) {
+    LevelsCopy copy;
+    copy.write("level20.json", R"({"level": 20, "theme": "city", "timeToReach": 60,
+        "segments": [{"type": "straight", "length": 100}, {"type": "straight", "length": "abc"}]})");
+    LevelCatalogue cat;
+    std::string error;
+    ASSERT_TRUE(LevelCatalogue::loadIndex(copy.dir.string(), cat, error)) << error;
+    LevelDefinition def;
+    EXPECT_FALSE(cat.loadLevel(20, def, error));
+    EXPECT_EQ(error, R"(levels/level20.json: segments[1].length: expected a number, got "abc")");
+    EXPECT_TRUE(cat.loadLevel(19, def, error)) << error;
+    EXPECT_TRUE(cat.loadLevel(21, def, error)) << error;
+    // Loading everything stops at the bad file and names it.
+    EXPECT_FALSE(LevelCatalogue::load(copy.dir.string(), cat, error));
+    EXPECT_NE(error.find("levels/level20.json"), std::string::npos) << error;
+}
+
+TEST(LevelCatalogue, IndexAndThemeFilesAreChecked) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"catalogue.json", R"({"levels": ["level01.json"], "levelReward": [1]})",
+         "levels/catalogue.json: levels: expected a list of 35 entries, got 1"},
+        {"catalogue.json", R"({"levels": [], "levelRewards": []})", "levels/catalogue.json: levels: expected a list of 35"},
+        {"themes.json", R"({"desert": {"lightDirection": ["a", 1, 0]}})",
+         R"(levels/themes.json: desert.lightDirection[0]: expected a number, got "a")"},
+        {"themes.json", R"({"desert": {"lightDirection": [0, 0, 0]}})",
+         "levels/themes.json: desert.lightDirection: should point somewhere (length at least 0.1)"},
+        {"themes.json", R"({"desert": {"fogStart": 500, "fogEnd": 100}})", "levels/themes.json: desert.fogEnd: should be beyond fogStart"},
+        {"themes.json", R"({"desert": {"fogg": [1, 1, 1]}})", R"(levels/themes.json: desert.fogg: unknown key (did you mean "fog"?))"},
+    };
+    for (const Case& c : cases) {
+        LevelsCopy copy;
+        if (std::string(c.file) == "themes.json") {
+            // The other four themes stay as shipped.
+            std::ifstream in(copy.dir / "themes.json");
+            json themes = json::parse(in, nullptr, true, true);
+            themes["desert"] = json::parse(c.text)["desert"];
+            copy.write("themes.json", themes.dump());
+        } else {
+            copy.write(c.file, c.text);
+        }
+        LevelCatalogue cat;
+        std::string error;
+        EXPECT_FALSE(LevelCatalogue::loadIndex(copy.dir.string(), cat, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
 }

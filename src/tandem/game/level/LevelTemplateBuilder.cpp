@@ -379,10 +379,6 @@ struct Builder {
         const TrackSample& s = path->at(item.at);
         return s.position + s.right() * item.offset;
     }
-    float settingF(const TrackItem& item, const char* key, float fallback) const {
-        auto it = item.settings.find(key);
-        return it != item.settings.end() && it->is_number() ? it->get<float>() : fallback;
-    }
     GameObject& trigger(GameObject& o, const glm::vec3& size, const glm::vec3& centre = glm::vec3(0.0f)) {
         auto& box = o.addComponent<engine::physics::BoxCollider>();
         box.setSize(size);
@@ -647,20 +643,23 @@ struct Builder {
         const std::string name = item.type + "_" + std::to_string(index);
         const TrackSample& s = path->at(item.at);
         const glm::vec3 pos = itemPosition(item);
-        if (item.type == "barrel") return &barrel(parent, name, pos, s.yaw);
-        if (item.type == "woodenBox") return &woodenBox(parent, name, pos, s.yaw);
-        if (item.type == "traffic") return &traffic(parent, name, item, pos);
-        if (item.type == "train") return &train(parent, name, item, pos, s);
-        if (item.type == "slowMotion") return &slowMotion(parent, name, s);
-        if (item.type == "door") return &door(parent, name, item, s);
-        if (item.type == "policeLights") return &policeLights(parent, name, item, s);
-        if (item.type == "obstacle") return &obstacle(parent, name, item, s);
-        if (item.type == "spinner") return &spinner(parent, name, item, s);
-        if (item.type == "pendulum") return &pendulum(parent, name, item, s);
-        if (item.type == "bobber") return &bobber(parent, name, item, s);
-        if (item.type == "pulse") return &pulse(parent, name, item, s);
-        if (item.type == "scroller") return &scroller(parent, name, item);
-        if (item.type == "sign") return &sign(parent, name, item, s);
+        // One case per kind of the item table (TrackItem.h); the compiler names a missing one.
+        switch (item.kind) {
+        case TrackItemKind::barrel: return &barrel(parent, name, pos, s.yaw);
+        case TrackItemKind::woodenBox: return &woodenBox(parent, name, pos, s.yaw);
+        case TrackItemKind::traffic: return &traffic(parent, name, item, pos);
+        case TrackItemKind::train: return &train(parent, name, item, pos, s);
+        case TrackItemKind::slowMotion: return &slowMotion(parent, name, s);
+        case TrackItemKind::door: return &door(parent, name, item, s);
+        case TrackItemKind::policeLights: return &policeLights(parent, name, item, s);
+        case TrackItemKind::obstacle: return &obstacle(parent, name, item, s);
+        case TrackItemKind::spinner: return &spinner(parent, name, item, s);
+        case TrackItemKind::pendulum: return &pendulum(parent, name, item, s);
+        case TrackItemKind::bobber: return &bobber(parent, name, item, s);
+        case TrackItemKind::pulse: return &pulse(parent, name, item, s);
+        case TrackItemKind::scroller: return &scroller(parent, name, item);
+        case TrackItemKind::sign: return &sign(parent, name, item, s);
+        }
         return nullptr;
     }
 
@@ -711,9 +710,10 @@ struct Builder {
     GameObject& traffic(GameObject& parent, const std::string& name, const TrackItem& item, const glm::vec3& pos) {
         // A road on the ground running along the level's z axis (the cars turn round in world
         // axes), with a trigger at each end.
-        const float length = settingF(item, "length", 140.0f);
-        const float speed = settingF(item, "speed", 14.0f);
-        const int cars = std::clamp(static_cast<int>(settingF(item, "cars", 2.0f)), 1, 6);
+        const TrafficSettings& set = settingsOf<TrafficSettings>(item);
+        const float length = set.length;
+        const float speed = set.speed;
+        const int cars = set.cars;
         GameObject& o = child(parent, name, {pos.x, 0.0f, pos.z});
         keepClear.push_back({pos.x, 0.0f, pos.z});
         for (float dz = -length * 0.5f; dz <= length * 0.5f; dz += 10.0f) keepClear.push_back({pos.x, 0.0f, pos.z + dz});
@@ -750,7 +750,7 @@ struct Builder {
                       const TrackSample& s) {
         // The line crosses below the road at right angles; the train rolls in from one side and
         // stops short of the crossing once it has passed the barrier's cube.
-        const float speed = settingF(item, "speed", 12.0f);
+        const float speed = settingsOf<TrainSettings>(item).speed;
         const glm::vec3 across = s.right();
         const float lineYaw = s.yaw + 90.0f;
         const glm::vec3 centre{pos.x, 0.0f, pos.z};
@@ -880,7 +880,7 @@ struct Builder {
         addMesh(pivot, std::move(board), flatMaterial("gantrySign"));
         auto& anim = pivot.addComponent<AnimationPlayer>();
         anim.to = {0.0f, s.yaw, 25.0f};
-        anim.seconds = settingF(item, "time", 1.4f);
+        anim.seconds = settingsOf<ObstacleSettings>(item).time;
         anim.loop = engine::LoopKind::PingPong;
         GameObject& zone = child(pivot, "animstart", {0.0f, -height + 2.0f, -12.0f});
         trigger(zone, {s.width + 6.0f, 8.0f, 30.0f});
@@ -914,8 +914,8 @@ struct Builder {
         auto& rot = pivot.addComponent<RotateObject>();
         rot.r_type = Typee::Pendulum;
         rot.axis = RotationAxis::Z;
-        rot.pendulum_dist = settingF(item, "angle", 35.0f);
-        rot.pendumum_time = settingF(item, "time", 1.6f);
+        rot.pendulum_dist = settingsOf<PendulumSettings>(item).angle;
+        rot.pendumum_time = settingsOf<PendulumSettings>(item).time;
         return pivot;
     }
 
@@ -951,10 +951,11 @@ struct Builder {
         GameObject& o = child(parent, name, pos);
         const glm::vec3 fwd = glm::normalize(b.position - a.position);
         o.transform().setLocalRotation(glm::quatLookAt(-fwd, glm::vec3(0, 1, 0)));
-        const float len = settingF(item, "length", 16.0f);
-        Mesh m = shapes::plane({settingF(item, "width", 5.0f), len}, 1, {1.0f, len / 4.0f});
+        const ScrollerSettings& set = settingsOf<ScrollerSettings>(item);
+        const float len = set.length;
+        Mesh m = shapes::plane({set.width, len}, 1, {1.0f, len / 4.0f});
         addMesh(o, std::move(m), chevronMaterial());
-        o.addComponent<MaterialOffset>().scrollSpeed = settingF(item, "speed", 0.5f);
+        o.addComponent<MaterialOffset>().scrollSpeed = set.speed;
         return o;
     }
 

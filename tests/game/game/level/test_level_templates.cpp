@@ -54,9 +54,10 @@ TEST_F(LevelTemplateTest, EveryShippedLevelBuildsOneFinishAtTheRoadsEndAboveTheG
     int withHazards = 0;
     for (int n = 1; n <= levels.levels(); ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        const LevelDefinition& def = levels.catalogue().levels[static_cast<std::size_t>(n - 1)];
         engine::GameObject* tpl = levels.levelTemplate(n);
-        ASSERT_NE(tpl, nullptr);
+        ASSERT_NE(tpl, nullptr) << levels.refusal(n);
+        ASSERT_NE(levels.definition(n), nullptr);
+        const LevelDefinition& def = *levels.definition(n);
         EXPECT_EQ(levels.levelTemplate(n), tpl) << "built once";
         EXPECT_FALSE(tpl->activeSelf());
         std::vector<engine::GameObject*> all;
