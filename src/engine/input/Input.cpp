@@ -154,10 +154,18 @@ void Input::handleEvent(const SDL_Event& e) {
         mouseDown_ = true;
         fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // Hover is no touch: only a held button makes the mouse a finger.
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        const glm::vec2 at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        fingerMove(kMouseFingerId, at);
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0) {
+            // The release happened where we did not hear it (outside the window, another grab).
+            mouseDown_ = false;
+            fingerUp(kMouseFingerId, at);
+        }
         break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;

@@ -1,9 +1,10 @@
 #pragma once
-// The player's input: touches (the mouse acts as one finger), keyboard, a game controller and
-// the accelerometer (simulated from keys on the desktop). A Subsystem added by the program
-// before the interface's EventSystem and the script driver. beginFrame pumps SDL's events when
-// SDL video is up (a window exists); headless there is no pump, and injected input (scripts,
-// tests) is all there is. Injected input goes through the same finger and key paths as SDL's.
+// The player's input: touches (the mouse is one finger while its left button is held),
+// keyboard, a game controller and the accelerometer (simulated from keys on the desktop). A
+// Subsystem added by the program before the interface's EventSystem and the script driver.
+// beginFrame pumps SDL's events when SDL video is up (a window exists); headless there is no
+// pump, and injected input (scripts, tests) is all there is. Injected input goes through the
+// same finger and key paths as SDL's.
 //
 // Keys are SDL scancodes. Window positions are in window points (SDL's mouse units), origin at
 // the top-left, y down; normalised positions are those divided by the screen size (0..1).
@@ -47,8 +48,11 @@ enum class Axis { Throttle, Steer };
 
 class Input : public Subsystem {
 public:
-    /// Finger id of the mouse. Injected fingers get ids of -1000 and below, one per tap or drag.
-    static constexpr std::int64_t kMouseFingerId = -1;
+    /// What game code keeps for "no finger"; the mouse and injected fingers never use it.
+    static constexpr std::int64_t kNoFinger = -1;
+    /// Finger id of the mouse, a finger only while its left button is held (hover is no touch).
+    /// Injected fingers get ids of -1000 and below, one per tap or drag.
+    static constexpr std::int64_t kMouseFingerId = -2;
 
     struct Config {
         /// Screen size when no window exists (headless) or before the first poll.

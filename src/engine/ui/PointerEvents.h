@@ -20,7 +20,7 @@ class Canvas;
 
 /// One pointer (finger, mouse or scripted touch) as a handler sees it.
 struct PointerEventData {
-    std::int64_t pointerId = 0;          ///< stable while the finger is down (mouse is -1)
+    std::int64_t pointerId = 0;          ///< stable while the finger is down (the mouse: Input::kMouseFingerId); never -1
     glm::vec2 screenPosition{0.0f};      ///< window pixels, top-left origin, y down
     glm::vec2 canvasPosition{0.0f};      ///< canvas units of the handler's canvas, lower-left origin, y up
     glm::vec2 pressScreenPosition{0.0f}; ///< where this finger went down, window pixels

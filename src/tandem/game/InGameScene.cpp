@@ -44,6 +44,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+
 namespace tandem {
 
 namespace ui = engine::ui;
@@ -326,11 +328,18 @@ struct Rig {
 
 Rig buildCameraRig(World& world, GameManager& gm) {
     GameObject& follow = world.createObject("FollowCamera");
-    follow.addComponent<vehicle::FollowCamera>().settings = assets().kit.camera;
+    const vehicle::CameraSettings& settings = assets().kit.camera;
+    follow.addComponent<vehicle::FollowCamera>().settings = settings;
+    // The orbit turns about the point the follow camera looks at (the player's car), and the rig
+    // hangs back from it where the follow camera is: a drag swings the camera round the car
+    // instead of turning it away from it.
+    const float reach = std::hypot(settings.distance, settings.height - settings.lookHeight);
     GameObject& orbit = world.createObject("CameraOrbit", &follow.transform());
+    orbit.transform().setLocalPosition({0.0f, 0.0f, reach});
     orbit.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
     orbit.addComponent<CameraTouchMovementControl>();
     GameObject& rig = world.createObject("CameraRig", &orbit.transform());
+    rig.transform().setLocalPosition({0.0f, 0.0f, -reach});
     auto& view = rig.addComponent<VantorCameraView>();
     GameObject& longView = world.createObject("longViewPos", &orbit.transform());
     longView.transform().setLocalPosition({0.0f, 4.0f, -10.0f});

@@ -77,3 +77,59 @@ TEST_F(WindowInput, WindowEventsReachTheWindowAndResizeTheScreen) {
     EXPECT_EQ(in->screenSize(), glm::ivec2(800, 480));
     EXPECT_EQ(window->size(), glm::ivec2(800, 480)) << "the window heard of its new size";
 }
+
+TEST_F(WindowInput, TheMouseIsAFingerOnlyWhileItsButtonIsHeld) {
+    using input::Input;
+    using input::TouchPhase;
+    auto button = [](bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto motion = [](int x, int y, Uint32 state) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = state;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    auto phase = [&]() -> int {
+        const input::Finger* f = in->finger(Input::kMouseFingerId);
+        return f ? static_cast<int>(f->phase) : -1;
+    };
+    EXPECT_NE(Input::kMouseFingerId, Input::kNoFinger) << "game code keeps -1 for no finger";
+    t->frames(1);
+
+    push(motion(100, 100, 0));
+    t->frames(1);
+    EXPECT_EQ(in->touchCount(), 0) << "hover is no touch";
+
+    push(button(true, 100, 100));
+    t->frames(1);
+    EXPECT_EQ(phase(), static_cast<int>(TouchPhase::Began));
+    push(motion(160, 120, SDL_BUTTON_LMASK));
+    t->frames(1);
+    EXPECT_EQ(phase(), static_cast<int>(TouchPhase::Moved));
+    EXPECT_EQ(in->finger(Input::kMouseFingerId)->delta, glm::vec2(60.0f, 20.0f));
+    push(button(false, 160, 120));
+    t->frames(1);
+    EXPECT_EQ(phase(), static_cast<int>(TouchPhase::Ended));
+    push(motion(300, 200, 0));
+    t->frames(1);
+    EXPECT_EQ(in->touchCount(), 0) << "the release freed the finger; moving on is hover again";
+
+    // A release we never heard of (let go outside the window): the next motion without the
+    // button lifts the finger where it is.
+    push(button(true, 50, 50));
+    t->frames(1);
+    push(motion(70, 50, 0));
+    t->frames(1);
+    EXPECT_EQ(phase(), static_cast<int>(TouchPhase::Ended));
+    t->frames(1);
+    EXPECT_EQ(in->touchCount(), 0);
+}
