@@ -14,11 +14,11 @@ export SDL_AUDIODRIVER=dummy
 if [ "$mode" = all ] || [ "$mode" = --address ]; then
   "$root/scripts/build.sh" "$root/build-asan" RelWithDebInfo -DTD_SANITIZE=ON -DTD_BUILD_BENCH=OFF
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # Tests that open a GL context or a window load Mesa's driver and the X11/offscreen video
+  # Tests that open a GL context or a window (the real-mouse scenario too) load Mesa's driver and the X11/offscreen video
   # drivers; those leak small buffers in modules that are unloaded before LeakSanitizer looks,
   # so the frames cannot be named, let alone suppressed. They run with leak checking off;
   # everything else runs with it on.
-  gl_tests='^(GlScene|PixelFixture|WindowInput)\.'
+  gl_tests='^(GlScene|PixelFixture|WindowInput)\.|^input\.real_'
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 900 -L 'unit|scenario' -E "$gl_tests"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
