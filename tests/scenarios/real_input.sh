@@ -39,9 +39,10 @@ fail() {
 }
 step() { echo "real input: $*"; }
 
-# The autopilot keeps the chain whole while the mouse is at work.
-printf '1 autopilot on\n' >"$work/drive.script"
-SDL_AUDIODRIVER=dummy "$exe" --play 3 --mode chained --data-dir "$work" --store-str HELP=true \
+# A race, so that no chain can break on a slow machine while the mouse is at work; the
+# autopilot drives the car, slower than the AI, which needs a minute to win.
+printf '1 autopilot on 60\n' >"$work/drive.script"
+SDL_AUDIODRIVER=dummy "$exe" --play 3 --mode race --data-dir "$work" --store-str HELP=true \
   --script "$work/drive.script" --trace "$trace" --quit-at 240 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
@@ -160,7 +161,7 @@ wait_for '"path":"Canvas/pausePage","shown":false' 30 "$mark"
 wait_camera "$mark" 4
 check_view "$mark" "after clicking resume"
 never_turning "$mark" "clicking resume"
-grep -q '"ev":"level".*"what":"fail"' "$trace" && fail "the level failed while the mouse was at work"
+grep -Eq '"ev":"level".*"what":"(fail|complete)"' "$trace" && fail "the level ended while the mouse was at work"
 
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
