@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/events/EventSystem.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"

@@ -8,7 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/events/EventSystem.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>

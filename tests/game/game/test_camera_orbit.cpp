@@ -19,7 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/events/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/GameManager.h"

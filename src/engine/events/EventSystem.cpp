@@ -1,4 +1,4 @@
-#include "engine/ui/EventSystem.h"
+#include "engine/events/EventSystem.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -2,7 +2,7 @@
 #include "UiFixture.h"
 
 #include "engine/core/Script.h"
-#include "engine/input/InputActions.h"
+#include "engine/events/InputActions.h"
 #include "engine/ui/InputField.h"
 
 using namespace engine;
