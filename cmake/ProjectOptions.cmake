@@ -30,6 +30,47 @@ if(TD_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# td_headers(target FOLDERS a/b ... FILES c ... HEADERS d/X.h ...): the headers of src/<folder>
+# become reachable, as "<folder>/X.h", to the target and to whatever links it, and nothing else
+# of src/ does. Each library gets an include root of its own holding a link per folder (FOLDERS,
+# subfolders included), a link per header of a folder (FILES, for a folder whose subfolders are
+# other libraries) or a link per named header (HEADERS). So an include of a library that is not
+# linked fails to compile: layers hold by construction.
+function(td_headers target)
+  cmake_parse_arguments(H "" "" "FOLDERS;FILES;HEADERS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(header ${H_HEADERS})
+    get_filename_component(parent ${root}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${header})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${header} ${root}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  foreach(folder ${H_FOLDERS})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  foreach(folder ${H_FILES})
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+    foreach(h ${headers})
+      get_filename_component(name ${h} NAME)
+      if(NOT IS_SYMLINK ${root}/${folder}/${name})
+        file(CREATE_LINK ${h} ${root}/${folder}/${name} SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # td_add_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 function(td_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})

@@ -9,7 +9,7 @@
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
 #include "tandem/frontend/Palette.h"
-#include "tandem/state/CoinsUpdate.h"
+#include "tandem/frontend/CoinsUpdate.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/SharedState.h"
 #include "vehicle/VehicleSpec.h"

@@ -24,6 +24,7 @@
 #include "tandem/game/level/CheckTrigger.h"
 #include "tandem/game/level/LevelData.h"
 #include "tandem/game/level/LevelsInstantiate.h"
+#include "tandem/state/CoinsTotal.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
 #include "vehicle/FollowCamera.h"
@@ -334,7 +335,7 @@ void GameManager::BrakeToHalt(engine::GameObject* vehicle) {
 }
 
 void GameManager::UpdateCoinText() {
-    if (totalCoins) totalCoins->setText(std::to_string(engine::Store::getInt(GameEnum::TotalCoins, 0)));
+    if (totalCoins) totalCoins->setText(std::to_string(CoinsTotal::TotalCoins()));
 }
 
 void GameManager::MoveRaceTracker() {

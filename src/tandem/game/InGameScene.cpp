@@ -30,7 +30,6 @@
 #include "tandem/game/VantorCameraView.h"
 #include "tandem/game/level/LevelData.h"
 #include "tandem/game/level/LevelsInstantiate.h"
-#include "tandem/state/CoinsUpdate.h"
 #include "tandem/state/SharedState.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/KitSettings.h"

@@ -9,7 +9,7 @@
 #include "tandem/game/GameManager.h"
 #include "tandem/game/LevelServices.h"
 #include "tandem/game/level/LevelData.h"
-#include "tandem/state/CoinsUpdate.h"
+#include "tandem/state/CoinsTotal.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
 
@@ -43,7 +43,7 @@ int LevelComplete::RewardOfCurrentLevel() { return rewardOf(LevelSelectionShared
 // while it is open pays nothing.
 void LevelComplete::onEnable() {
     isLevelComplete = true;
-    CoinsUpdate::AddCoins(RewardOfCurrentLevel());
+    CoinsTotal::AddCoins(RewardOfCurrentLevel());
     UpdateCoinText();
     if (LevelSelectionShared::LevelNumber == GameEnum::totalLevels) {
         if (newGameGameObj) newGameGameObj->setActive(true);
@@ -59,7 +59,7 @@ void LevelComplete::start() {
 }
 
 void LevelComplete::UpdateCoinText() {
-    const std::string total = std::to_string(engine::Store::getInt(GameEnum::TotalCoins, 0));
+    const std::string total = std::to_string(CoinsTotal::TotalCoins());
     if (totalCoinsText) totalCoinsText->setText(total);
     if (totalScoreTxt) totalScoreTxt->setText(total);
     if (levelRewardTxt) levelRewardTxt->setText(std::to_string(RewardOfCurrentLevel()));
@@ -97,7 +97,7 @@ void LevelFail::onEnable() {
 void LevelFail::start() {
     if (skipLevelBtn) skipLevelBtn->onClick().addListener([this] { SkipLevelCall(); });
     if (retryBtn) retryBtn->onClick().addListener([this] { LoadMenuScene(); });
-    if (totalCoinsText) totalCoinsText->setText(std::to_string(engine::Store::getInt(GameEnum::TotalCoins, 0)));
+    if (totalCoinsText) totalCoinsText->setText(std::to_string(CoinsTotal::TotalCoins()));
 }
 
 void LevelFail::SkipLevelCall() {

@@ -6,12 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
-#ifdef VEHICLE_KIT_HAS_AUDIO
 #include "engine/audio/Audio.h"
-#endif
-#ifdef VEHICLE_KIT_HAS_INPUT
 #include "engine/input/Input.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -106,13 +102,11 @@ DriveCommand CarController::gatherCommand() {
     } else if (PlayerInputSource* s = PlayerInput::source()) {
         p = s->playerCommand();
     } else {
-#ifdef VEHICLE_KIT_HAS_INPUT
         if (auto* in = engine::input::Input::find()) {
             p.throttle = in->throttle();
             p.steer = in->steer();
             p.handbrake = in->handbrake();
         }
-#endif
     }
     cmd = fromPlayer(p);
     if (held_) cmd.brake = std::max(cmd.brake, heldBrake_);
@@ -298,13 +292,11 @@ void CarController::update() {
     }
     const float rpmShare = (powertrain_.rpm() - tuning_.minEngineRPM) / std::max(tuning_.maxEngineRPM - tuning_.minEngineRPM, 1.0f);
     if (onEngineSound) onEngineSound(rpmShare, last_.throttle);
-#ifdef VEHICLE_KIT_HAS_AUDIO
     if (engineClip_) {
         if (!voice_) voice_ = engine::Audio::startLoop(engineClip_, 0.0f, 1.0f);
         voice_->setPitch(0.7f + 1.3f * rpmShare);
         voice_->setVolume(0.35f + 0.45f * last_.throttle);
     }
-#endif
 }
 
 } // namespace vehicle

@@ -7,9 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
-#ifdef VEHICLE_KIT_HAS_MODEL
 #include "vehicle/model/VehicleModel.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -139,9 +137,7 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
         col.setRadius(s.linkRadius);
         col.setHeight(std::max(seg, 2.0f * s.linkRadius));
         link.addComponent<ChainLinkBody>();
-#ifdef VEHICLE_KIT_HAS_MODEL
         model::addChainLinkVisual(link, seg, s.linkRadius);
-#endif
 
         auto joinTo = [&](RigidBody* other, float end) {
             auto& j = link.addComponent<CharacterJoint>();

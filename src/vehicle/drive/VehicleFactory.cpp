@@ -8,9 +8,7 @@
 #include "vehicle/drive/Autopilot.h"
 #include "vehicle/drive/CarController.h"
 
-#ifdef VEHICLE_KIT_HAS_MODEL
 #include "vehicle/model/VehicleModel.h"
-#endif
 
 namespace vehicle {
 
@@ -44,10 +42,8 @@ VehicleParts VehicleFactory::create(engine::World& world, const VehicleSpec& spe
     car.setTuning(t);
     p.car = &car;
 
-#ifdef VEHICLE_KIT_HAS_MODEL
     model::ModelParts model;
     if (options.model) model = model::build(world, body.transform(), spec, l);
-#endif
     for (int i = 0; i < 4; ++i) {
         WheelSetup w;
         w.mount = l.mounts[static_cast<std::size_t>(i)];
@@ -56,9 +52,7 @@ VehicleParts VehicleFactory::create(engine::World& world, const VehicleSpec& spe
         w.drive = i >= 2 || l.allWheelDrive;
         w.handbrake = i >= 2;
         w.leftSide = i % 2 == 0;
-#ifdef VEHICLE_KIT_HAS_MODEL
         w.visual = model.wheels[static_cast<std::size_t>(i)];
-#endif
         car.addWheel(w);
     }
 

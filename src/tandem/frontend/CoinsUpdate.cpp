@@ -1,12 +1,9 @@
-#include "tandem/state/CoinsUpdate.h"
+#include "tandem/frontend/CoinsUpdate.h"
 
 #include "engine/core/World.h"
-#include "engine/store/Store.h"
 #include "engine/ui/Text.h"
-#include "tandem/state/GameEnum.h"
+#include "tandem/state/CoinsTotal.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 namespace tandem {
@@ -30,27 +27,19 @@ void CoinsUpdate::onDisable() {
 
 void CoinsUpdate::onDestroy() { instance.clearIf(this); }
 
-int CoinsUpdate::TotalCoins() const { return engine::Store::getInt(GameEnum::TotalCoins); }
+int CoinsUpdate::TotalCoins() const { return CoinsTotal::TotalCoins(); }
 
 void CoinsUpdate::setTotalCoins(int value) {
-    engine::Store::setInt(GameEnum::TotalCoins, value);
+    CoinsTotal::SetTotalCoins(value);
     show(value);
 }
 
 void CoinsUpdate::UpdateCoinsTxt() { show(TotalCoins()); }
 
-void CoinsUpdate::AddCoins(int amount) {
-    // No limit on the total; past the int range it stops at the edge instead of wrapping.
-    const long long sum = static_cast<long long>(engine::Store::getInt(GameEnum::TotalCoins)) + amount;
-    engine::Store::setInt(GameEnum::TotalCoins, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
-}
+void CoinsUpdate::AddCoins(int amount) { CoinsTotal::AddCoins(amount); }
 
 void CoinsUpdate::show(int total) {
-#if TD_HAVE_ENGINE_UI
     if (engine::ui::Text* text = totalCoinsTxt.get()) text->setText(std::to_string(total));
-#else
-    (void)total;  // without the interface module no text can exist to show it in
-#endif
 }
 
 } // namespace tandem

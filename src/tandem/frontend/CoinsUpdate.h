@@ -1,6 +1,7 @@
 #pragma once
-// The coin total's component: owns one coin text of the menu scene and the refresh hook that
-// pages run to bring every registered coin text up to date. The newest one is `instance`.
+// A coin counter of the menu scene: owns one coin text showing the stored total (CoinsTotal) and
+// the refresh hook that pages run to bring every registered coin text up to date. The newest one
+// is `instance`.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -32,7 +33,7 @@ public:
     void setTotalCoins(int value);
     /// Shows the stored total in this component's text.
     void UpdateCoinsTxt();
-    /// Adds `amount` to the stored total (read, add, write back); refreshes no text.
+    /// Adds `amount` to the stored total (CoinsTotal::AddCoins); refreshes no text.
     static void AddCoins(int amount);
 
     void remapReferences(const engine::CloneMap& map) override;

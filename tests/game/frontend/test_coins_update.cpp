@@ -1,9 +1,9 @@
-// What a coin counter shows; the total and the hook without a text are in test_coins_total.cpp.
-#include "StateFixture.h"
+// A coin counter of the menu: what it shows, its refresh hook, the newest instance and copies.
+#include "../state/StateFixture.h"
 
 #include "../../engine/core/TestWorld.h"
 #include "engine/ui/Text.h"
-#include "tandem/state/CoinsUpdate.h"
+#include "tandem/frontend/CoinsUpdate.h"
 
 using namespace tandem;
 
@@ -96,4 +96,64 @@ TEST_F(CoinsUpdateTest, ACopyShowsTheTotalInItsOwnCopyOfTheText) {
     copied->UpdateCoinsAction.raise();
     EXPECT_EQ(copied->totalCoinsTxt->text(), "12");
     EXPECT_EQ(text.text(), "");
+}
+
+TEST_F(CoinsUpdateTest, AddCoinsAndSettingTheTotalRunNoHook) {
+    CoinsUpdate& coins = makeCounter("coins");
+    int hookRuns = 0;
+    coins.UpdateCoinsAction.subscribe([&] { ++hookRuns; });
+    CoinsUpdate::AddCoins(5);
+    coins.setTotalCoins(40);
+    EXPECT_EQ(hookRuns, 0);
+    EXPECT_EQ(store.getInt("totalCoins"), 40);
+    store.setInt("totalCoins", 41);
+    EXPECT_EQ(coins.TotalCoins(), 41);
+}
+
+TEST_F(CoinsUpdateTest, OwnRefreshIsRegisteredOnceAndRemovedForGoodWhenHidden) {
+    CoinsUpdate& coins = makeCounter("coins");
+    EXPECT_FALSE(coins.UpdateCoinsAction.empty());  // its own refresh, added when created
+    int pageRefreshes = 0;
+    coins.UpdateCoinsAction.subscribe([&] { ++pageRefreshes; });
+
+    coins.gameObject().setActive(false);
+    coins.gameObject().setActive(true);
+    coins.gameObject().setActive(false);  // hiding again removes nothing else
+    coins.UpdateCoinsAction.raise();
+    EXPECT_EQ(pageRefreshes, 1);
+
+    // With only its own refresh, hiding leaves the hook empty, and an empty hook does nothing.
+    CoinsUpdate& lone = makeCounter("lone");
+    lone.gameObject().setActive(false);
+    EXPECT_TRUE(lone.UpdateCoinsAction.empty());
+    lone.gameObject().setActive(true);
+    EXPECT_TRUE(lone.UpdateCoinsAction.empty());
+    lone.UpdateCoinsAction.raise();
+}
+
+TEST_F(CoinsUpdateTest, InstanceIsTheNewestLiveOne) {
+    CoinsUpdate& older = makeCounter("older");
+    EXPECT_EQ(CoinsUpdate::instance.get(), &older);
+    CoinsUpdate& newer = makeCounter("newer");
+    EXPECT_EQ(CoinsUpdate::instance.get(), &newer);
+    t.world().destroy(older.gameObject());
+    t.frames(1);
+    EXPECT_EQ(CoinsUpdate::instance.get(), &newer);
+    t.world().destroy(newer.gameObject());
+    t.frames(1);
+    EXPECT_EQ(CoinsUpdate::instance.get(), nullptr);
+}
+
+TEST_F(CoinsUpdateTest, ACopyStartsWithOnlyItsOwnRefresh) {
+    CoinsUpdate& original = makeCounter("original");
+    original.UpdateCoinsAction.subscribe([] {});
+    engine::GameObject* copy = t.world().instantiate(original.gameObject());
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->getComponent<CoinsUpdate>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(CoinsUpdate::instance.get(), copied);
+    // The copy's own refresh only: hiding it empties its hook, the original's listeners stay there.
+    copy->setActive(false);
+    EXPECT_TRUE(copied->UpdateCoinsAction.empty());
+    EXPECT_FALSE(original.UpdateCoinsAction.empty());
 }

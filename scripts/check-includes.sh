@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The layers' include direction: engine <- vehicle kit <- game <- program.
+#  - no engine file includes the kit, the game or the program;
+#  - no kit file includes the game or the program;
+#  - no game file includes the program;
+#  - no library puts all of src/ on its include path. Each library exports only its own headers
+#    (td_headers in cmake/ProjectOptions.cmake), so an include of a library that is not linked
+#    fails to compile; this keeps that from being undone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+forbid() {  # forbid FOLDER PATTERN WHAT
+  local hits
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]+[\"<]($2)/" "$1" || true)
+  if [ -n "$hits" ]; then
+    echo "check-includes: $3:" >&2
+    echo "$hits" >&2
+    status=1
+  fi
+}
+forbid src/engine 'vehicle|tandem|app' "the engine includes the kit, the game or the program"
+forbid src/vehicle 'tandem|app' "the vehicle kit includes the game or the program"
+forbid src/tandem 'app' "the game includes the program"
+wide=$(grep -rnE 'include_directories\([^)]*PROJECT_SOURCE_DIR\}/src[ )]' --include=CMakeLists.txt src tests bench samples tools || true)
+if [ -n "$wide" ]; then
+  echo "check-includes: a target puts all of src/ on its include path (use td_headers):" >&2
+  echo "$wide" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "check-includes: the layers' includes point one way"
+exit "$status"
