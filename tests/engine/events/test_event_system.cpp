@@ -35,6 +35,9 @@ protected:
 
 } // namespace
 
+// Suites are named after what they test.
+using PointerEventSystem = UiFixture;
+
 TEST(EventSystem, OverlappingElementsTopmostTakesThePressUnlessItLetsItThrough) {
     // lower at (100,100) 200x100, upper at (200,120) 200x100, upper added later (drawn on top);
     // the tap lands where they overlap.
@@ -86,7 +89,7 @@ TEST(EventSystem, OverlappingElementsTopmostTakesThePressUnlessItLetsItThrough) 
     }
 }
 
-TEST_F(UiFixture, PressOnALabelGoesToItsButton) {
+TEST_F(PointerEventSystem, PressOnALabelGoesToItsButton) {
     int clicks = 0;
     Button& b = button("Play", canvasObject, {100, 100}, {300, 100}, &clicks);
     image("Label", b.gameObject(), {120, 120}, {260, 60});
@@ -97,7 +100,7 @@ TEST_F(UiFixture, PressOnALabelGoesToItsButton) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiFixture, TwoFingersOnTwoElementsArePressedAndReleasedApart) {
+TEST_F(PointerEventSystem, TwoFingersOnTwoElementsArePressedAndReleasedApart) {
     GameObject& gas = image("Gas", canvasObject, {1600, 100}, {200, 200});
     GameObject& brake = image("Brake", canvasObject, {100, 100}, {200, 200});
     auto& gasRec = gas.addComponent<Recorder>();
@@ -130,7 +133,7 @@ TEST_F(UiFixture, TwoFingersOnTwoElementsArePressedAndReleasedApart) {
     EXPECT_NEAR(gasRec.events.back().screenPosition.y, 1080.0f - 600.0f, 1e-2f);
 }
 
-TEST_F(UiFixture, DragInsideAPanelTakesThePressFromTheButtonUnderTheFinger) {
+TEST_F(PointerEventSystem, DragInsideAPanelTakesThePressFromTheButtonUnderTheFinger) {
     GameObject& panel = image("Scroll", canvasObject, {0, 0}, {1000, 500});
     auto& drag = panel.addComponent<DragRecorder>();
     int clicks = 0;
@@ -158,7 +161,7 @@ TEST_F(UiFixture, DragInsideAPanelTakesThePressFromTheButtonUnderTheFinger) {
     EXPECT_NEAR(summed, 700.0f, 1e-2f) << "drag deltas add up to the whole way from the press";
 }
 
-TEST_F(UiFixture, DraggingTheObjectPressedKeepsItsPressAndEndsAfterTheLift) {
+TEST_F(PointerEventSystem, DraggingTheObjectPressedKeepsItsPressAndEndsAfterTheLift) {
     GameObject& handle = image("Handle", canvasObject, {0, 0}, {1000, 500});
     auto& rec = handle.addComponent<DragRecorder>();
     in.injectDrag({100.0f / 1920, 0.9f}, {400.0f / 1920, 0.9f}, 0.3);
@@ -170,7 +173,7 @@ TEST_F(UiFixture, DraggingTheObjectPressedKeepsItsPressAndEndsAfterTheLift) {
     EXPECT_EQ(tail, (std::vector<std::string>{"up", "click", "end"}));
 }
 
-TEST_F(UiFixture, SmallMovesBelowTheThresholdStillClick) {
+TEST_F(PointerEventSystem, SmallMovesBelowTheThresholdStillClick) {
     int clicks = 0;
     button("Ok", canvasObject, {100, 100}, {200, 100}, &clicks);
     in.injectDrag({150.0f / 1920, 1 - 150.0f / 1080}, {155.0f / 1920, 1 - 150.0f / 1080}, 0.2);
@@ -178,7 +181,7 @@ TEST_F(UiFixture, SmallMovesBelowTheThresholdStillClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiFixture, PressSelectsTheSelectableAndElsewhereClearsIt) {
+TEST_F(PointerEventSystem, PressSelectsTheSelectableAndElsewhereClearsIt) {
     Button& a = button("A", canvasObject, {100, 100}, {100, 100});
     Button& b = button("B", canvasObject, {300, 100}, {100, 100});
     Button& off = button("Off", canvasObject, {500, 100}, {100, 100});
@@ -214,7 +217,7 @@ TEST_F(UiFixture, PressSelectsTheSelectableAndElsewhereClearsIt) {
     EXPECT_EQ(events.currentSelectedGameObject(), nullptr) << "a destroyed selection reads as none";
 }
 
-TEST_F(UiFixture, PointerDownReachesAnElementBeforeUpdatesSeeTheFingerBegin) {
+TEST_F(PointerEventSystem, PointerDownReachesAnElementBeforeUpdatesSeeTheFingerBegin) {
     GameObject& region = image("TouchRegion", canvasObject, {960, 0}, {960, 1080});
     auto& area = region.addComponent<PressArea>();
     auto& watcher = t.world().createObject("Orbit").addComponent<TouchWatcher>();
@@ -232,7 +235,7 @@ TEST_F(UiFixture, PointerDownReachesAnElementBeforeUpdatesSeeTheFingerBegin) {
     EXPECT_FALSE(events.isPointerOverGameObject(5));
 }
 
-TEST_F(UiFixture, AButtonThatRemovesItselfOnClickLeavesTheElementBelowPressable) {
+TEST_F(PointerEventSystem, AButtonThatRemovesItselfOnClickLeavesTheElementBelowPressable) {
     int lowerClicks = 0, closeClicks = 0;
     button("Below", canvasObject, {100, 100}, {200, 200}, &lowerClicks);
     Button& close = button("Close", canvasObject, {100, 100}, {200, 200}, &closeClicks);
@@ -244,7 +247,7 @@ TEST_F(UiFixture, AButtonThatRemovesItselfOnClickLeavesTheElementBelowPressable)
     EXPECT_EQ(lowerClicks, 1);
 }
 
-TEST_F(UiFixture, CanvasFittedToMorePixelsThanTheWindowHasPointsStillHitsUnderTheFinger) {
+TEST_F(PointerEventSystem, CanvasFittedToMorePixelsThanTheWindowHasPointsStillHitsUnderTheFinger) {
     // A high-density screen: the canvas is fitted to 3840x2160 pixels, fingers come in points.
     canvasObject.getComponent<ui::Canvas>()->setReferenceResolution({1920, 1080});
     canvasObject.getComponent<ui::Canvas>()->applyScreen({3840, 2160});
@@ -259,7 +262,7 @@ TEST_F(UiFixture, CanvasFittedToMorePixelsThanTheWindowHasPointsStillHitsUnderTh
     EXPECT_NEAR(centre.y, 1080.0f - 50.0f, 1e-3f);
 }
 
-TEST_F(UiFixture, SceneChangeReleasesPressesOnObjectsThatSurviveIt) {
+TEST_F(PointerEventSystem, SceneChangeReleasesPressesOnObjectsThatSurviveIt) {
     t.engine.scenes().registerScene(1, "MainMenu", [](World&) {});
     canvasObject.setKeepAcrossScenes(true);
     auto& popup = image("Popup", canvasObject, {0, 0}, {500, 500}).addComponent<Recorder>();

@@ -47,7 +47,10 @@ struct InputFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(InputFixture, InjectedTapIsDownOneFrameUpTheNextThenGone) {
+// Suites are named after what they test.
+using InputDevices = InputFixture;
+
+TEST_F(InputDevices, InjectedTapIsDownOneFrameUpTheNextThenGone) {
     in.injectTap({0.25f, 0.5f});
     EXPECT_EQ(in.touchCount(), 0) << "injected input waits for the frame";
     t.frames(1);
@@ -61,7 +64,7 @@ TEST_F(InputFixture, InjectedTapIsDownOneFrameUpTheNextThenGone) {
     EXPECT_FALSE(in.injecting());
 }
 
-TEST_F(InputFixture, InjectedDragMovesInAStraightLineAndLiftsAtTheEndAfterItsDuration) {
+TEST_F(InputDevices, InjectedDragMovesInAStraightLineAndLiftsAtTheEndAfterItsDuration) {
     in.injectDrag({0.0f, 0.5f}, {1.0f, 0.5f}, 1.0);  // 1000 points in 1 s, frames of 0.1 s
     t.frames(1);
     ASSERT_EQ(onlyPhase(), static_cast<int>(TouchPhase::Began));
@@ -84,7 +87,7 @@ TEST_F(InputFixture, InjectedDragMovesInAStraightLineAndLiftsAtTheEndAfterItsDur
     EXPECT_NEAR(t.engine.time().realtimeSinceStartup - downAt, 1.0, 1e-6) << "lifted after its duration";
 }
 
-TEST_F(InputFixture, TwoFingersAreTrackedApartAndLiftAlone) {
+TEST_F(InputDevices, TwoFingersAreTrackedApartAndLiftAlone) {
     in.queueEvent(fingerEvent(SDL_FINGERDOWN, 7, 0.1f, 0.2f));
     in.queueEvent(fingerEvent(SDL_FINGERDOWN, 9, 0.8f, 0.6f));
     t.frames(1);
@@ -105,7 +108,7 @@ TEST_F(InputFixture, TwoFingersAreTrackedApartAndLiftAlone) {
     EXPECT_EQ(in.finger(9)->delta, glm::vec2(0.0f));
 }
 
-TEST_F(InputFixture, MouseIsOneFingerAndAClickWithinOneFrameIsStillSeenPressed) {
+TEST_F(InputDevices, MouseIsOneFingerAndAClickWithinOneFrameIsStillSeenPressed) {
     in.queueEvent(mouseButton(true, 100, 50));
     in.queueEvent(mouseButton(false, 100, 50));
     t.frames(1);
@@ -123,7 +126,7 @@ TEST_F(InputFixture, MouseIsOneFingerAndAClickWithinOneFrameIsStillSeenPressed) 
     EXPECT_EQ(in.touchCount(), 0);
 }
 
-TEST_F(InputFixture, BackKeyIsPressedForOneFrameFromEveryDevice) {
+TEST_F(InputDevices, BackKeyIsPressedForOneFrameFromEveryDevice) {
     struct Case {
         const char* name;
         std::function<void(InputFixture&)> press;
@@ -157,7 +160,7 @@ TEST_F(InputFixture, BackKeyIsPressedForOneFrameFromEveryDevice) {
     }
 }
 
-TEST_F(InputFixture, KeysGiveDrivingAxesAndHandbrake) {
+TEST_F(InputDevices, KeysGiveDrivingAxesAndHandbrake) {
     struct Case {
         std::vector<SDL_Scancode> held;
         float throttle, steer;
@@ -188,7 +191,7 @@ TEST_F(InputFixture, KeysGiveDrivingAxesAndHandbrake) {
     EXPECT_FLOAT_EQ(in.steer(), 0.5f);
 }
 
-TEST_F(InputFixture, KeyPressedAndReleasedWithinAFrameIsSeenDownAndUp) {
+TEST_F(InputDevices, KeyPressedAndReleasedWithinAFrameIsSeenDownAndUp) {
     in.queueEvent(keyEvent(SDL_SCANCODE_SPACE, true));
     in.queueEvent(keyEvent(SDL_SCANCODE_SPACE, false));
     t.frames(1);
@@ -215,7 +218,7 @@ TEST_F(InputFixture, KeyPressedAndReleasedWithinAFrameIsSeenDownAndUp) {
     EXPECT_EQ(in.backspaces(), 2);
 }
 
-TEST_F(InputFixture, SimulatedTiltFollowsTheKeysAndEasesBackToRest) {
+TEST_F(InputDevices, SimulatedTiltFollowsTheKeysAndEasesBackToRest) {
     // simulatedTiltSpeed 2 per second, frames of 0.1 s: 0.2 per frame while a key is held.
     t.frames(1);
     EXPECT_FALSE(in.hasAccelerometer());
@@ -246,7 +249,7 @@ TEST_F(InputFixture, SimulatedTiltFollowsTheKeysAndEasesBackToRest) {
     EXPECT_NEAR(glm::length(in.acceleration()), 1.0f, 1e-5f);
 }
 
-TEST_F(InputFixture, InjectedTextWaitsForTheTapBeforeIt) {
+TEST_F(InputDevices, InjectedTextWaitsForTheTapBeforeIt) {
     in.injectTap({0.5f, 0.5f});
     in.injectText("abc");
     t.frames(1);  // down
@@ -263,7 +266,7 @@ TEST_F(InputFixture, InjectedTextWaitsForTheTapBeforeIt) {
     EXPECT_EQ(in.typedText(), "x");
 }
 
-TEST_F(InputFixture, LosingFocusReleasesKeysAndCancelsTheMouseFinger) {
+TEST_F(InputDevices, LosingFocusReleasesKeysAndCancelsTheMouseFinger) {
     in.queueEvent(keyEvent(SDL_SCANCODE_W, true));
     in.queueEvent(mouseButton(true, 10, 10));
     t.frames(1);
@@ -278,7 +281,7 @@ TEST_F(InputFixture, LosingFocusReleasesKeysAndCancelsTheMouseFinger) {
     EXPECT_EQ(in.finger(Input::kMouseFingerId)->phase, TouchPhase::Canceled);
 }
 
-TEST_F(InputFixture, WindowResizeChangesTheScreenAndCloseQuits) {
+TEST_F(InputDevices, WindowResizeChangesTheScreenAndCloseQuits) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;

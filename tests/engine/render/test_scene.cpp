@@ -54,7 +54,10 @@ using Names = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(SceneFixture, CullingByLayerDistanceMaskAndFrustum) {
+// Suites are named after what they test.
+using SceneDrawing = SceneFixture;
+
+TEST_F(SceneDrawing, CullingByLayerDistanceMaskAndFrustum) {
     Camera& cam = camera();
     cam.layerCullDistances[13] = 50.0f;
     box("near13", {0, 0, 40}, 13);
@@ -74,7 +77,7 @@ TEST_F(SceneFixture, CullingByLayerDistanceMaskAndFrustum) {
     EXPECT_EQ(visible(cam), (Names{"near13"}));
 }
 
-TEST_F(SceneFixture, HiddenRenderersAndInactiveObjectsAreNotDrawn) {
+TEST_F(SceneDrawing, HiddenRenderersAndInactiveObjectsAreNotDrawn) {
     Camera& cam = camera();
     MeshRenderer& a = box("a", {0, 0, 5});
     MeshRenderer& b = box("b", {1, 0, 5});
@@ -89,7 +92,7 @@ TEST_F(SceneFixture, HiddenRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_EQ(visible(cam), (Names{"a"}));
 }
 
-TEST_F(SceneFixture, TransparentDrawsFarToNearAndMaterialsEachDraw) {
+TEST_F(SceneDrawing, TransparentDrawsFarToNearAndMaterialsEachDraw) {
     Camera& cam = camera();
     auto glass = makeMaterial(Color(1, 1, 1, 0.5f));
     glass->blend = BlendMode::Transparent;
@@ -112,7 +115,7 @@ TEST_F(SceneFixture, TransparentDrawsFarToNearAndMaterialsEachDraw) {
     EXPECT_EQ(o.size(), 2u);
 }
 
-TEST_F(SceneFixture, CameraProjectsPointsToViewport) {
+TEST_F(SceneDrawing, CameraProjectsPointsToViewport) {
     Camera& cam = camera({0, 2, 0});
     Camera::setScreenSize({200, 100});
     const glm::vec3 ahead = cam.worldToViewportPoint({0, 2, 10});
@@ -139,7 +142,7 @@ TEST_F(SceneFixture, CameraProjectsPointsToViewport) {
     Camera::setScreenSize({1280, 720});
 }
 
-TEST_F(SceneFixture, MainCameraPrefersTheTaggedScreenCamera) {
+TEST_F(SceneDrawing, MainCameraPrefersTheTaggedScreenCamera) {
     Camera& a = camera();
     a.depth = 5;
     Camera& b = camera();
@@ -154,7 +157,7 @@ TEST_F(SceneFixture, MainCameraPrefersTheTaggedScreenCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
-TEST_F(SceneFixture, BurstParticlesLiveTheirLifetimeOnGameTime) {
+TEST_F(SceneDrawing, BurstParticlesLiveTheirLifetimeOnGameTime) {
     GameObject& o = world.createObject("fx");
     o.setActive(false);
     auto& ps = o.addComponent<ParticleSystem>(ParticlePreset::WoodSplinters);
@@ -183,7 +186,7 @@ TEST_F(SceneFixture, BurstParticlesLiveTheirLifetimeOnGameTime) {
     EXPECT_EQ(ps.particleCount(), ps.burstCount);
 }
 
-TEST_F(SceneFixture, WeatherStaysAroundAMovingCamera) {
+TEST_F(SceneDrawing, WeatherStaysAroundAMovingCamera) {
     Camera& cam = camera();
     cam.gameObject().setTag("MainCamera");
     GameObject& o = world.createObject("rain");
@@ -269,7 +272,7 @@ TEST(RenderHeadless, NullRendererRunsTheFrameLoop) {
     Camera::setScreenSize({1280, 720});
 }
 
-TEST_F(SceneFixture, CopiedObjectsDrawAndFilmToo) {
+TEST_F(SceneDrawing, CopiedObjectsDrawAndFilmToo) {
     // World::instantiate copies components; each copy must join the renderer on its own.
     Camera& cam = camera();
     GameObject& prefab = world.createObject("prefab");
@@ -285,7 +288,7 @@ TEST_F(SceneFixture, CopiedObjectsDrawAndFilmToo) {
 
 // The registry follows every way a component starts and stops being drawn: switched off and
 // on, its object deactivated, destroyed, copied; the set stays exact after each swap.
-TEST_F(SceneFixture, RegistryHoldsExactlyTheEnabledComponents) {
+TEST_F(SceneDrawing, RegistryHoldsExactlyTheEnabledComponents) {
     const std::size_t before = MeshRenderer::all().size();
     std::vector<MeshRenderer*> r;
     for (const char* name : {"r0", "r1", "r2", "r3", "r4"})

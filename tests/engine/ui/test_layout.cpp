@@ -31,6 +31,9 @@ glm::vec2 screenCenter(const Canvas& c, const RectTransform& rt) { return c.canv
 
 } // namespace
 
+// Suites are named after what they test.
+using CanvasLayout = UiFixture;
+
 TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
     struct Case {
         glm::ivec2 screen;
@@ -45,7 +48,7 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
         EXPECT_NEAR(Canvas::scaleFor(c.screen, {1920, 1080}, c.match), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
 }
 
-TEST_F(UiFixture, AnchoredElementsFollowTheEdgesWhenTheScreenWidens) {
+TEST_F(CanvasLayout, AnchoredElementsFollowTheEdgesWhenTheScreenWidens) {
     Canvas& c = canvas();
     // Top-right corner button, a centred panel and a full-width bar along the bottom.
     RectTransform& corner = element(c.gameObject(), "corner", {1.0f, 1.0f}, {-20.0f, -20.0f}, {100.0f, 50.0f});
@@ -78,7 +81,7 @@ TEST_F(UiFixture, AnchoredElementsFollowTheEdgesWhenTheScreenWidens) {
     }
 }
 
-TEST_F(UiFixture, HitRectsFollowRotationScaleAndPivot) {
+TEST_F(CanvasLayout, HitRectsFollowRotationScaleAndPivot) {
     Canvas& c = canvas();
     RectTransform& parent = element(c.gameObject(), "parent", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 600.0f});
     parent.transform().setLocalScale({2.0f, 2.0f, 1.0f});
@@ -108,7 +111,7 @@ TEST_F(UiFixture, HitRectsFollowRotationScaleAndPivot) {
     EXPECT_NEAR(q[2].y, centre.y + 400.0f, 1e-3f);
 }
 
-TEST_F(UiFixture, ResizingKeepsPositionsSetByTweensOnTheTransform) {
+TEST_F(CanvasLayout, ResizingKeepsPositionsSetByTweensOnTheTransform) {
     Canvas& c = canvas();
     RectTransform& e = element(c.gameObject(), "e", {0.0f, 0.0f}, {100.0f, 100.0f}, {50.0f, 50.0f});
     t.frames(1);
@@ -121,7 +124,7 @@ TEST_F(UiFixture, ResizingKeepsPositionsSetByTweensOnTheTransform) {
     EXPECT_NEAR(e.canvasCenter().x, 130.0f + 25.0f, 1e-3f);  // pivot at the lower-left corner
 }
 
-TEST_F(UiFixture, FillAmountCoversThatShareOfTheRect) {
+TEST_F(CanvasLayout, FillAmountCoversThatShareOfTheRect) {
     Canvas& c = canvas();
     auto& o = element(c.gameObject(), "img", {0.5f, 0.5f}, {0, 0}, {200.0f, 100.0f}).gameObject();
     Image& img = o.addComponent<Image>();
@@ -161,7 +164,7 @@ TEST_F(UiFixture, FillAmountCoversThatShareOfTheRect) {
     EXPECT_EQ(img.fillAmount(), 1.0f);
 }
 
-TEST_F(UiFixture, SlicedImageKeepsCornersAndPreserveAspectFitsThePicture) {
+TEST_F(CanvasLayout, SlicedImageKeepsCornersAndPreserveAspectFitsThePicture) {
     Canvas& c = canvas();
     auto& o = element(c.gameObject(), "img", {0.5f, 0.5f}, {0, 0}, {300.0f, 100.0f}).gameObject();
     Image& img = o.addComponent<Image>();
@@ -182,7 +185,7 @@ TEST_F(UiFixture, SlicedImageKeepsCornersAndPreserveAspectFitsThePicture) {
     EXPECT_NEAR(area(img.geometry()), 50.0f * 100.0f, 0.5f);
 }
 
-TEST_F(UiFixture, GroupAlphaMultipliesDownTheTreeIntoTheDrawList) {
+TEST_F(CanvasLayout, GroupAlphaMultipliesDownTheTreeIntoTheDrawList) {
     Canvas& c = canvas();
     auto& outer = element(c.gameObject(), "outer", {0.5f, 0.5f}, {0, 0}, {100, 100}).gameObject();
     auto& inner = element(outer, "inner", {0.5f, 0.5f}, {0, 0}, {50, 50}).gameObject();
@@ -213,7 +216,7 @@ TEST_F(UiFixture, GroupAlphaMultipliesDownTheTreeIntoTheDrawList) {
     EXPECT_EQ(ui.build({1920, 1080}).vertices().size(), 6u);
 }
 
-TEST_F(UiFixture, CanvasesDrawBySortOrderAndScaleToTargetPixels) {
+TEST_F(CanvasLayout, CanvasesDrawBySortOrderAndScaleToTargetPixels) {
     Canvas& top = canvas("top");
     Canvas& bottom = canvas("bottom");
     top.setSortOrder(5);
@@ -232,7 +235,7 @@ TEST_F(UiFixture, CanvasesDrawBySortOrderAndScaleToTargetPixels) {
     EXPECT_NEAR(hi.y, 5.0f, 1e-4f);
 }
 
-TEST_F(UiFixture, ReparentingKeepsTheScreenPlaceAndCopiesKeepTheirAnchoredPosition) {
+TEST_F(CanvasLayout, ReparentingKeepsTheScreenPlaceAndCopiesKeepTheirAnchoredPosition) {
     Canvas& c = canvas();
     RectTransform& small = element(c.gameObject(), "popup", {0.5f, 0.5f}, {0, 0}, {200, 200});
     RectTransform& big = element(c.gameObject(), "map", {0.0f, 0.0f}, {100, 100}, {800, 600});
@@ -257,7 +260,7 @@ TEST_F(UiFixture, ReparentingKeepsTheScreenPlaceAndCopiesKeepTheirAnchoredPositi
     EXPECT_NEAR(rt->canvasCenter().y, 100.0f + 600.0f - 20.0f, 1e-3f);
 }
 
-TEST_F(UiFixture, LayoutGroupsCentreRowsColumnsAndGrids) {
+TEST_F(CanvasLayout, LayoutGroupsCentreRowsColumnsAndGrids) {
     Canvas& c = canvas();
     RectTransform& row = element(c.gameObject(), "parent", {0.5f, 0.5f}, {0, 0}, {1000, 200});
     LayoutGroup& g = row.gameObject().addComponent<LayoutGroup>();

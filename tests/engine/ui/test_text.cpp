@@ -26,7 +26,11 @@ struct TextFixture : UiFixture {
 };
 } // namespace
 
-TEST_F(TextFixture, MeasureScalesWithSizeAndGrowsWithText) {
+// Suites are named after what they test.
+using TextLayout = TextFixture;
+using TextTrace = UiFixture;
+
+TEST_F(TextLayout, MeasureScalesWithSizeAndGrowsWithText) {
     const float a = Fonts::measure("Loading", 40.0f);
     EXPECT_GT(a, 40.0f);
     EXPECT_NEAR(Fonts::measure("Loading", 80.0f), 2.0f * a, 1e-3f);
@@ -34,7 +38,7 @@ TEST_F(TextFixture, MeasureScalesWithSizeAndGrowsWithText) {
     EXPECT_GT(Fonts::lineHeight(40.0f), 40.0f);
 }
 
-TEST_F(TextFixture, WrapsAtSpacesWithinTheRectWidth) {
+TEST_F(TextLayout, WrapsAtSpacesWithinTheRectWidth) {
     const std::string s = "Dont brake the chain until finish.";
     const float full = Fonts::measure(s, 40.0f);
     struct Case {
@@ -63,7 +67,7 @@ TEST_F(TextFixture, WrapsAtSpacesWithinTheRectWidth) {
     }
 }
 
-TEST_F(TextFixture, NewlinesAlwaysBreakAndWrapOffKeepsOneLine) {
+TEST_F(TextLayout, NewlinesAlwaysBreakAndWrapOffKeepsOneLine) {
     Text& t = text(100.0f, "Ai Speed is 82 Maintain The Same Speed.");
     t.setWrap(false);
     EXPECT_EQ(t.lines().size(), 1u);
@@ -71,7 +75,7 @@ TEST_F(TextFixture, NewlinesAlwaysBreakAndWrapOffKeepsOneLine) {
     EXPECT_EQ(t.lines(), (std::vector<std::string>{"3", "2", "", "GO!"}));
 }
 
-TEST_F(TextFixture, LongWordsBreakBetweenCharactersNeverInsideOne) {
+TEST_F(TextLayout, LongWordsBreakBetweenCharactersNeverInsideOne) {
     // Multi-byte characters: a break must never cut a UTF-8 sequence.
     const std::string word = "ÄÖÜßéèçñÅØÆ€ÄÖÜßéèçñ";
     Text& t = text(Fonts::measure("ÄÖÜß", 40.0f) + 0.5f, word);
@@ -87,7 +91,7 @@ TEST_F(TextFixture, LongWordsBreakBetweenCharactersNeverInsideOne) {
     EXPECT_EQ(utf8Length(ls[0]), 4u);
 }
 
-TEST_F(TextFixture, RelayoutWhenTheRectNarrows) {
+TEST_F(TextLayout, RelayoutWhenTheRectNarrows) {
     Text& t = text(2000.0f, "Be the first to win the race.!!!");
     EXPECT_EQ(t.lines().size(), 1u);
     t.rect().setSizeDelta({Fonts::measure("Be the first to", 40.0f) + 1.0f, 200.0f});
@@ -104,7 +108,7 @@ TEST(TextWithoutFont, LayoutStillWorksWithHalfEmCharacters) {
     Fonts::setPaths(uitest::kFont);
 }
 
-TEST_F(UiFixture, TracedTextWritesWhenFirstShownAndOnEachChangeWhileShown) {
+TEST_F(TextTrace, TracedTextWritesWhenFirstShownAndOnEachChangeWhileShown) {
     TraceCapture trace;
     Canvas& c = canvas();
     auto& page = element(c.gameObject(), "levelFailPage", {0.5f, 0.5f}, {0, 0}, {400, 400}).gameObject();
@@ -131,7 +135,7 @@ TEST_F(UiFixture, TracedTextWritesWhenFirstShownAndOnEachChangeWhileShown) {
     EXPECT_EQ(ev[2]["text"], "1");
 }
 
-TEST_F(UiFixture, PageMarkersTraceShowAndHideButNotDestruction) {
+TEST_F(TextTrace, PageMarkersTraceShowAndHideButNotDestruction) {
     TraceCapture trace;
     Canvas& c = canvas();
     auto& menu = element(c.gameObject(), "menuPage", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject();

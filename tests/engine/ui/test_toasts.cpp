@@ -10,7 +10,10 @@ using namespace engine::ui;
 using uitest::TraceCapture;
 using uitest::UiFixture;
 
-TEST_F(UiFixture, ToastsShowOneAtATimeInOrderForTwoSecondsEach) {
+// Suites are named after what they test.
+using ToastQueue = UiFixture;
+
+TEST_F(ToastQueue, ToastsShowOneAtATimeInOrderForTwoSecondsEach) {
     TraceCapture trace;
     ui.showToast("Reward Successful.");
     ui.showToast("Level Skipped Successfully.");
@@ -36,7 +39,7 @@ TEST_F(UiFixture, ToastsShowOneAtATimeInOrderForTwoSecondsEach) {
     EXPECT_NEAR(ev[1]["t"].get<double>() - ev[0]["t"].get<double>(), 2.0, 1.0 / 30.0);
 }
 
-TEST_F(UiFixture, ToastsRunOnRealTimeWhilePaused) {
+TEST_F(ToastQueue, ToastsRunOnRealTimeWhilePaused) {
     Time::setTimeScale(0.0);
     ui.showToast("paused");
     t.frames(1);
@@ -45,7 +48,7 @@ TEST_F(UiFixture, ToastsRunOnRealTimeWhilePaused) {
     Time::setTimeScale(1.0);
 }
 
-TEST_F(UiFixture, ToastsPostedFromManyThreadsAllArriveInEachThreadsOrder) {
+TEST_F(ToastQueue, ToastsPostedFromManyThreadsAllArriveInEachThreadsOrder) {
     constexpr int kThreads = 4, kEach = 50;
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
@@ -66,7 +69,7 @@ TEST_F(UiFixture, ToastsPostedFromManyThreadsAllArriveInEachThreadsOrder) {
     EXPECT_EQ(seen, kThreads * kEach);
 }
 
-TEST_F(UiFixture, ToastsDrawAboveEveryCanvasAndIgnoreEmptyTexts) {
+TEST_F(ToastQueue, ToastsDrawAboveEveryCanvasAndIgnoreEmptyTexts) {
     Canvas& c = canvas();
     c.setSortOrder(100);
     auto& o = element(c.gameObject(), "top", {0.5f, 0.5f}, {0, 0}, {100, 100}).gameObject();

@@ -38,7 +38,10 @@ struct PlayFixture : ::testing::Test {
 };
 } // namespace
 
-TEST_F(PlayFixture, DraggingTheSliderFollowsTheFinger) {
+// Suites are named after what they test.
+using WidgetsByFinger = PlayFixture;
+
+TEST_F(WidgetsByFinger, DraggingTheSliderFollowsTheFinger) {
     Slider& s = w::slider(t.world(), canvas.transform(), "volume", {{0, 0}, {800, 60}}, glm::vec4(0.5f), glm::vec4(1.0f));
     s.setRange(0, 100);
     std::vector<float> heard;
@@ -53,7 +56,7 @@ TEST_F(PlayFixture, DraggingTheSliderFollowsTheFinger) {
     EXPECT_EQ(events.currentSelectedGameObject(), &s.gameObject());
 }
 
-TEST_F(PlayFixture, TappingTheNameFieldSelectsItAndTypingFillsIt) {
+TEST_F(WidgetsByFinger, TappingTheNameFieldSelectsItAndTypingFillsIt) {
     InputField& f = w::inputField(t.world(), canvas.transform(), "inputFieldObj", "Player_19000", {{0, 200}, {600, 90}},
                                   glm::vec4(0.1f), glm::vec4(1.0f));
     in.injectTap(norm({960, 740}));
@@ -68,7 +71,7 @@ TEST_F(PlayFixture, TappingTheNameFieldSelectsItAndTypingFillsIt) {
     EXPECT_FALSE(in.textInputActive());
 }
 
-TEST_F(PlayFixture, RotatedButtonTakesTapsInsideItsTurnedRectOnly) {
+TEST_F(WidgetsByFinger, RotatedButtonTakesTapsInsideItsTurnedRectOnly) {
     // A tall thin button turned 90 degrees: it now lies across.
     Button& b = w::button(t.world(), canvas.transform(), "PauseClick", "", {{0, 0}, {60, 400}}, glm::vec4(1.0f));
     b.transform().setLocalEulerAngles({0, 0, 90});
@@ -82,7 +85,7 @@ TEST_F(PlayFixture, RotatedButtonTakesTapsInsideItsTurnedRectOnly) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(PlayFixture, TweensFadeImagesTextsAndGroups) {
+TEST_F(WidgetsByFinger, TweensFadeImagesTextsAndGroups) {
     Image& img = w::panel(t.world(), canvas.transform(), "Bg", {{0, 0}, {100, 100}}, glm::vec4(1.0f));
     Text& txt = w::text(t.world(), canvas.transform(), "caption", "Loading", {{0, 0}, {300, 60}});
     CanvasGroup& g = img.gameObject().addComponent<CanvasGroup>();

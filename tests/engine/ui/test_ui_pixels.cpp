@@ -61,7 +61,10 @@ struct PixelFixture : WindowHolder, uitest::UiFixture {
 
 } // namespace
 
-TEST_F(PixelFixture, ElementsLandWhereTheirRectsSayScaledToTheWindow) {
+// Suites are named after what they test.
+using UiPixels = PixelFixture;
+
+TEST_F(UiPixels, ElementsLandWhereTheirRectsSayScaledToTheWindow) {
     Canvas& c = canvas();
     // 300 x 150 canvas units at the top-right corner with a 30 unit margin: 100 x 50 pixels.
     box(c.gameObject(), "red", {1, 1}, {-30, -30}, {300, 150}, {1, 0, 0, 1});
@@ -73,7 +76,7 @@ TEST_F(PixelFixture, ElementsLandWhereTheirRectsSayScaledToTheWindow) {
     EXPECT_EQ(at(640 - 10 - 50, 10 + 52).r, 0);    // and below
 }
 
-TEST_F(PixelFixture, GroupOpacityBlendsOverWhatIsBelow) {
+TEST_F(UiPixels, GroupOpacityBlendsOverWhatIsBelow) {
     Canvas& c = canvas();
     Image& white = box(c.gameObject(), "white", {0.5f, 0.5f}, {0, 0}, {600, 600}, {1, 1, 1, 1});
     white.gameObject().addComponent<CanvasGroup>().setAlpha(0.5f);
@@ -88,7 +91,7 @@ TEST_F(PixelFixture, GroupOpacityBlendsOverWhatIsBelow) {
     EXPECT_NEAR(quarter.b, 160, 3);
 }
 
-TEST_F(PixelFixture, HorizontalAndRadialFillsCoverTheirShare) {
+TEST_F(UiPixels, HorizontalAndRadialFillsCoverTheirShare) {
     Canvas& c = canvas();
     Image& bar = box(c.gameObject(), "bar", {0, 1}, {30, -30}, {600, 60}, {0, 1, 0, 1});
     bar.setType(Image::Type::Filled);
@@ -107,7 +110,7 @@ TEST_F(PixelFixture, HorizontalAndRadialFillsCoverTheirShare) {
     EXPECT_EQ(at(320 + 60, 180 + 60).r, 0);
 }
 
-TEST_F(PixelFixture, TextDrawsGlyphsInsideItsRectInItsColour) {
+TEST_F(UiPixels, TextDrawsGlyphsInsideItsRectInItsColour) {
     if (!Fonts::available()) GTEST_SKIP() << "font missing";
     Canvas& c = canvas();
     Text& txt = element(c.gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {900, 150}).gameObject().addComponent<Text>();
@@ -129,7 +132,7 @@ TEST_F(PixelFixture, TextDrawsGlyphsInsideItsRectInItsColour) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(PixelFixture, ChangedSpritePixelsReachTheScreen) {
+TEST_F(UiPixels, ChangedSpritePixelsReachTheScreen) {
     Canvas& c = canvas();
     auto sprite = Sprite::fromPixels(2, 2, std::vector<std::uint8_t>(16, 0));
     auto paint = [&](std::uint8_t r, std::uint8_t g) {
@@ -146,7 +149,7 @@ TEST_F(PixelFixture, ChangedSpritePixelsReachTheScreen) {
     EXPECT_EQ(at(320, 180), glm::ivec4(0, 255, 0, 255));
 }
 
-TEST_F(PixelFixture, ImageShowsACameraRenderTextureTheRightWayUp) {
+TEST_F(UiPixels, ImageShowsACameraRenderTextureTheRightWayUp) {
     // A map camera drawing a plain colour into a texture, half its viewport in another colour so
     // a flipped image would show.
     auto rt = render::RenderTexture::create(64, 64);

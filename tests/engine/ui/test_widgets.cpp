@@ -33,7 +33,10 @@ struct WidgetFixture : UiFixture {
 
 } // namespace
 
-TEST_F(WidgetFixture, PersistentListenersSurviveInstantiateAndAimAtTheCopies) {
+// Suites are named after what they test.
+using Widgets = WidgetFixture;
+
+TEST_F(Widgets, PersistentListenersSurviveInstantiateAndAimAtTheCopies) {
     // A card template: the button calls a component inside the template and one outside it.
     auto& outside = world().createObject("levelSelection");
     Counter& page = outside.addComponent<Counter>();
@@ -77,7 +80,7 @@ TEST_F(WidgetFixture, PersistentListenersSurviveInstantiateAndAimAtTheCopies) {
     EXPECT_EQ(copyOwn->clicks, 2);
 }
 
-TEST_F(WidgetFixture, ListenersAddedDuringAClickRunFromTheNextClick) {
+TEST_F(Widgets, ListenersAddedDuringAClickRunFromTheNextClick) {
     auto& o = element(c.gameObject(), "b", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject();
     Button& b = o.addComponent<Button>();
     int later = 0;
@@ -88,7 +91,7 @@ TEST_F(WidgetFixture, ListenersAddedDuringAClickRunFromTheNextClick) {
     EXPECT_EQ(later, 1);
 }
 
-TEST_F(WidgetFixture, PressedAndDisabledLooksTintTheTargetGraphic) {
+TEST_F(Widgets, PressedAndDisabledLooksTintTheTargetGraphic) {
     auto& o = element(c.gameObject(), "Play", {0.5f, 0.5f}, {0, 0}, {100, 50}).gameObject();
     Image& img = o.addComponent<Image>();
     img.setColor({0.2f, 0.6f, 1.0f, 1.0f});
@@ -127,7 +130,7 @@ TEST_F(WidgetFixture, PressedAndDisabledLooksTintTheTargetGraphic) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(WidgetFixture, SliderFollowsThePointerAndMovesFillAndHandle) {
+TEST_F(Widgets, SliderFollowsThePointerAndMovesFillAndHandle) {
     auto& o = element(c.gameObject(), "volume", {0.5f, 0.5f}, {0, 0}, {400, 40}).gameObject();
     o.transform().setLocalScale({2.0f, 1.0f, 1.0f});  // 800 canvas units wide on screen
     Slider& s = o.addComponent<Slider>();
@@ -159,7 +162,7 @@ TEST_F(WidgetFixture, SliderFollowsThePointerAndMovesFillAndHandle) {
     EXPECT_EQ(heard.size(), 3u);
 }
 
-TEST_F(WidgetFixture, InputFieldTypesThroughTextInputWithinTheCharacterLimit) {
+TEST_F(Widgets, InputFieldTypesThroughTextInputWithinTheCharacterLimit) {
     auto& in = t.engine.addSubsystem<input::Input>();
     auto& o = element(c.gameObject(), "inputFieldObj", {0.5f, 0.5f}, {0, 0}, {500, 80}).gameObject();
     auto& textObj = element(o, "Text", {0.5f, 0.5f}, {0, 0}, {480, 80}).gameObject();

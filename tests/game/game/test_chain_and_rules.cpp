@@ -40,7 +40,13 @@ ChainScene makeChain(engine::World& w, int links, bool lastWithoutJoint = false)
 
 } // namespace
 
-TEST_F(LevelTest, AWholeChainNeverFailsAndABrokenOneFailsTwoSecondsLaterOnce) {
+// Suites are named after what they test.
+using ChainWatcher = LevelTest;
+using RaceTrackerPanel = LevelTest;
+using CameraViews = LevelTest;
+using GroundContact = LevelTest;
+
+TEST_F(ChainWatcher, AWholeChainNeverFailsAndABrokenOneFailsTwoSecondsLaterOnce) {
     GameManager& gm = makeController();
     ChainScene s = makeChain(t.world(), 6);
     t.runFor(10.0);
@@ -57,7 +63,7 @@ TEST_F(LevelTest, AWholeChainNeverFailsAndABrokenOneFailsTwoSecondsLaterOnce) {
     EXPECT_TRUE(gm.isLevelFail);
 }
 
-TEST_F(LevelTest, ABreakAfterCompletionDoesNotFail) {
+TEST_F(ChainWatcher, ABreakAfterCompletionDoesNotFail) {
     GameManager& gm = makeController();
     ChainScene s = makeChain(t.world(), 4);
     t.runFor(1.0);
@@ -68,7 +74,7 @@ TEST_F(LevelTest, ABreakAfterCompletionDoesNotFail) {
     EXPECT_FALSE(ChainLink::isLevelFail);
 }
 
-TEST_F(LevelTest, ALinkThatNeverHadAJointCountsAsBrokenOnceArmed) {
+TEST_F(ChainWatcher, ALinkThatNeverHadAJointCountsAsBrokenOnceArmed) {
     GameManager& gm = makeController();
     makeChain(t.world(), 4, true);
     t.runFor(0.4);
@@ -103,7 +109,7 @@ TEST(PlayerRighting, TorqueAndClearingByPitch) {
     }
 }
 
-TEST_F(LevelTest, RaceTrackerGlowsForTheNearerAndKeepsSpeedsBelowTheTop) {
+TEST_F(RaceTrackerPanel, RaceTrackerGlowsForTheNearerAndKeepsSpeedsBelowTheTop) {
     engine::GameObject& o = object("raceTracker", true);
     auto& rt = o.addComponent<RaceTracker>();
     rt.playerGlowImg = &object("playerGlowImg", true);
@@ -128,7 +134,7 @@ TEST_F(LevelTest, RaceTrackerGlowsForTheNearerAndKeepsSpeedsBelowTheTop) {
     EXPECT_EQ(rt.rivalSpeedTxt->text(), "40");
 }
 
-TEST_F(LevelTest, CameraButtonAlternatesLongAndDefaultViews) {
+TEST_F(CameraViews, CameraButtonAlternatesLongAndDefaultViews) {
     engine::GameObject& rig = object("rig", true);
     auto& view = rig.addComponent<VantorCameraView>();
     t.frames(1);
@@ -140,7 +146,7 @@ TEST_F(LevelTest, CameraButtonAlternatesLongAndDefaultViews) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 1}));
 }
 
-TEST_F(LevelTest, RaceDefaultViewGlidesToItsPoseOverThreeSeconds) {
+TEST_F(CameraViews, RaceDefaultViewGlidesToItsPoseOverThreeSeconds) {
     GameManager::playWithoutChain = true;
     engine::GameObject& rig = object("rig", true);
     auto& view = rig.addComponent<VantorCameraView>();
@@ -156,7 +162,7 @@ TEST_F(LevelTest, RaceDefaultViewGlidesToItsPoseOverThreeSeconds) {
     EXPECT_NEAR(rig.transform().localEulerAngles().x, 351.0f, 1e-2f);
 }
 
-TEST_F(LevelTest, TouchOrbitNeverPitchesOutsideItsLimits) {
+TEST_F(CameraViews, TouchOrbitNeverPitchesOutsideItsLimits) {
     engine::GameObject& o = object("orbit", true);
     o.transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
     auto& orbit = o.addComponent<CameraTouchMovementControl>();
@@ -167,7 +173,7 @@ TEST_F(LevelTest, TouchOrbitNeverPitchesOutsideItsLimits) {
     EXPECT_NEAR(o.transform().localEulerAngles().x, 10.0f, 1e-3f);
 }
 
-TEST_F(LevelTest, TouchingTheGroundFailsTwoSecondsLaterAndOnlyOnce) {
+TEST_F(GroundContact, TouchingTheGroundFailsTwoSecondsLaterAndOnlyOnce) {
     t.engine.addSubsystem<engine::physics::PhysicsWorld>();
     GameManager& gm = makeController();
     engine::World& w = t.world();
@@ -199,7 +205,7 @@ TEST_F(LevelTest, TouchingTheGroundFailsTwoSecondsLaterAndOnlyOnce) {
     EXPECT_FALSE(gm.isLevelFail);
 }
 
-TEST_F(LevelTest, GroundAfterCompletionDoesNothing) {
+TEST_F(GroundContact, GroundAfterCompletionDoesNothing) {
     t.engine.addSubsystem<engine::physics::PhysicsWorld>();
     GameManager& gm = makeController();
     gm.isLevelComplete = true;
@@ -218,7 +224,7 @@ TEST_F(LevelTest, GroundAfterCompletionDoesNothing) {
     EXPECT_FALSE(gm.isLevelFail);
 }
 
-TEST_F(LevelTest, RaceTrackerFollowsTheDistancesAndFreezesWhenTheLevelEnds) {
+TEST_F(RaceTrackerPanel, RaceTrackerFollowsTheDistancesAndFreezesWhenTheLevelEnds) {
     MenuShared::playWithoutChain = true;
     GameManager::cameFromMenu = true;
     LevelSelectionShared::LevelNumber = 1;

@@ -12,7 +12,10 @@ namespace {
 bool on(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
 } // namespace
 
-TEST_F(LevelTest, CreationShowsCoinsStoresHelpDefaultAndHidesControls) {
+// Suites are named after what they test.
+using LevelController = LevelTest;
+
+TEST_F(LevelController, CreationShowsCoinsStoresHelpDefaultAndHidesControls) {
     store.setInt("totalCoins", 640);
     GameManager& gm = makeController();
     EXPECT_EQ(gm.totalCoins->text(), "640");
@@ -22,7 +25,7 @@ TEST_F(LevelTest, CreationShowsCoinsStoresHelpDefaultAndHidesControls) {
     EXPECT_EQ(GameManager::instance.get(), &gm);
 }
 
-TEST_F(LevelTest, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
+TEST_F(LevelController, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
     GameManager::cameFromMenu = true;
     LevelSelectionShared::LevelNumber = 8;
     GameManager& gm = makeController(true);
@@ -43,7 +46,7 @@ TEST_F(LevelTest, FirstLevelEverShowsHelpForOneSecondThenCountsDown) {
     EXPECT_EQ(gm.countDownTxt->text(), "3");
 }
 
-TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) {
+TEST_F(LevelController, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) {
     StoredFlags::HELP.set(true);
     GameManager::cameFromMenu = true;
     LevelSelectionShared::LevelNumber = 1;
@@ -64,7 +67,7 @@ TEST_F(LevelTest, CountdownReadsThreeTwoOneGoAndControlsAppearAfterFourSeconds) 
     EXPECT_FALSE(gm.countDownTxt->gameObject().activeSelf());
 }
 
-TEST_F(LevelTest, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
+TEST_F(LevelController, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
     struct Case {
         bool race;
         int level, chainedBefore, raceBefore, chainedAfter, raceAfter;
@@ -92,7 +95,7 @@ TEST_F(LevelTest, CompletingUnlocksOnlyTheHighestLevelOfTheModePlayed) {
     }
 }
 
-TEST_F(LevelTest, AFailedLevelCannotCompleteAndPagesOpenOneSecondLater) {
+TEST_F(LevelController, AFailedLevelCannotCompleteAndPagesOpenOneSecondLater) {
     store.setInt(GameEnum::levelUnlocked, 3);
     LevelSelectionShared::LevelNumber = 3;
     GameManager::cameFromMenu = true;
@@ -109,7 +112,7 @@ TEST_F(LevelTest, AFailedLevelCannotCompleteAndPagesOpenOneSecondLater) {
     EXPECT_FALSE(on(gm.levelCompletePage));
 }
 
-TEST_F(LevelTest, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
+TEST_F(LevelController, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
     store.setInt(GameEnum::levelUnlocked, 2);
     store.setInt(GameEnum::levelUnlockedWithoutChain, 2);
     LevelSelectionShared::LevelNumber = 2;
@@ -124,7 +127,7 @@ TEST_F(LevelTest, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
     EXPECT_EQ(stored(GameEnum::levelUnlockedWithoutChain), 2);
 }
 
-TEST_F(LevelTest, NothingChosenOrABadIndexIsRefusedOnScreen) {
+TEST_F(LevelController, NothingChosenOrABadIndexIsRefusedOnScreen) {
     struct Case {
         bool fromMenu;
         int level, vehicle;
@@ -146,14 +149,14 @@ TEST_F(LevelTest, NothingChosenOrABadIndexIsRefusedOnScreen) {
     }
 }
 
-TEST_F(LevelTest, ChainedModeSwitchesTheRaceTrackerOff) {
+TEST_F(LevelController, ChainedModeSwitchesTheRaceTrackerOff) {
     GameManager::cameFromMenu = true;
     GameManager& gm = makeController();
     t.frames(1);
     EXPECT_FALSE(on(gm.raceTracker));
 }
 
-TEST_F(LevelTest, PauseRetryLeadsToTheFailPage) {
+TEST_F(LevelController, PauseRetryLeadsToTheFailPage) {
     GameManager& gm = makeController();
     t.frames(1);
     gm.PauseClick();

@@ -112,7 +112,10 @@ protected:
 } // namespace
 
 // Every pair of events a player can cause, in the order they happen; only the first one counts.
-TEST_F(LevelEndTest, WhateverEndsTheLevelFirstEndsItForGood) {
+// Suites are named after what they test.
+using LevelEnd = LevelEndTest;
+
+TEST_F(LevelEnd, WhateverEndsTheLevelFirstEndsItForGood) {
     struct Case {
         const char* name;
         bool race;
@@ -208,7 +211,7 @@ TEST_F(LevelEndTest, WhateverEndsTheLevelFirstEndsItForGood) {
 }
 
 // A broken chain or a ground touch fails 2 s later; a finish crossed meanwhile pays nothing.
-TEST_F(LevelEndTest, AFailureOnItsWayWinsOverALaterFinish) {
+TEST_F(LevelEnd, AFailureOnItsWayWinsOverALaterFinish) {
     for (const char* rule : {"chain", "ground"}) {
         SCOPED_TRACE(rule);
         store.setInt(GameEnum::levelUnlocked, 3);
@@ -238,7 +241,7 @@ TEST_F(LevelEndTest, AFailureOnItsWayWinsOverALaterFinish) {
     }
 }
 
-TEST_F(LevelEndTest, PauseHoldsTheCountdownAndTheCarsWaitForIt) {
+TEST_F(LevelEnd, PauseHoldsTheCountdownAndTheCarsWaitForIt) {
     GameManager& gm = makeLevel(false);
     int released = 0;
     gm.onControlsReady.push_back([&] { ++released; });
@@ -260,7 +263,7 @@ TEST_F(LevelEndTest, PauseHoldsTheCountdownAndTheCarsWaitForIt) {
 
 // Retry on the pause page abandons the level: the page closes, the fail page opens alone and
 // nothing the level had scheduled fails or completes it behind that page.
-TEST_F(LevelEndTest, RetryFromThePauseStopsTheLevelForGood) {
+TEST_F(LevelEnd, RetryFromThePauseStopsTheLevelForGood) {
     GameManager& gm = makeLevel(false);
     gm.ScheduleLevelFail("chain", 2.0);
     t.runFor(0.5);
@@ -284,7 +287,7 @@ TEST_F(LevelEndTest, RetryFromThePauseStopsTheLevelForGood) {
 }
 
 // The celebration's end stops the cars where they are; they stay on screen behind the page.
-TEST_F(LevelEndTest, TheCelebrationStopsTheCarsWithoutSwitchingThemOff) {
+TEST_F(LevelEnd, TheCelebrationStopsTheCarsWithoutSwitchingThemOff) {
     GameManager& gm = makeLevel(false);
     playerFinishes();
     t.runFor(6.0);
@@ -294,7 +297,7 @@ TEST_F(LevelEndTest, TheCelebrationStopsTheCarsWithoutSwitchingThemOff) {
     EXPECT_FALSE(on(effect->levelCompleteEffect[0]));
 }
 
-TEST_F(LevelEndTest, OneLevelsFlagsNeverReachTheNext) {
+TEST_F(LevelEnd, OneLevelsFlagsNeverReachTheNext) {
     ChainLink::isLevelFail = true;
     PlayerManager::isCollided = true;
     CheckTrigger::isLevelComplete = true;

@@ -6,7 +6,10 @@
 using namespace tandem;
 using leveltest::LevelTest;
 
-TEST_F(LevelTest, ABadLevelFileRefusesThatLevelOnlyWithTheReasonOnTheRefusalPage) {
+// Suites are named after what they test.
+using LevelRefusal = LevelTest;
+
+TEST_F(LevelRefusal, ABadLevelFileRefusesThatLevelOnlyWithTheReasonOnTheRefusalPage) {
     leveltest::LevelsCopy copy;
     copy.write("level20.json", R"({"level": 20, "theme": "city", "timeToReach": 60,
         "segments": [{"type": "straight", "length": 100}, {"type": "straight", "length": "abc"}]})");

@@ -11,7 +11,10 @@ using namespace tandem;
 using statetest::StateTest;
 using Strings = std::vector<std::string>;
 
-TEST_F(StateTest, FirstMenuStartCreatesExactlyTheFourProgressKeysInOrder) {
+// Suites are named after what they test.
+using ProgressKeys = StateTest;
+
+TEST_F(ProgressKeys, FirstMenuStartCreatesExactlyTheFourProgressKeysInOrder) {
     GameEnum::CreateMissingProgressKeys();
     EXPECT_EQ(writes, (Strings{"totalCoins", "vehiclePurchased", "levelUnlocked", "levelUnlockedWithoutChain"}));
     EXPECT_EQ(store.toJson(), nlohmann::json::parse(R"({"totalCoins": 0,
@@ -19,7 +22,7 @@ TEST_F(StateTest, FirstMenuStartCreatesExactlyTheFourProgressKeysInOrder) {
     EXPECT_EQ(std::string(GameEnum::defaultVehiclePurchased).size(), 30u);
 }
 
-TEST_F(StateTest, LaterMenuStartsNeverOverwriteAndFillOnlyTheGaps) {
+TEST_F(ProgressKeys, LaterMenuStartsNeverOverwriteAndFillOnlyTheGaps) {
     store.setInt("totalCoins", 750);
     store.setString("vehiclePurchased", "110000000000000000000000000001");
     store.setInt("levelUnlockedWithoutChain", 0);  // a 0 counter is used unchanged, not "repaired"
@@ -35,7 +38,7 @@ TEST_F(StateTest, LaterMenuStartsNeverOverwriteAndFillOnlyTheGaps) {
     EXPECT_EQ(store.getInt("levelUnlockedWithoutChain"), 0);
 }
 
-TEST_F(StateTest, CompletingTheHighestPlayableLevelRaisesOnlyThatModesCounter) {
+TEST_F(ProgressKeys, CompletingTheHighestPlayableLevelRaisesOnlyThatModesCounter) {
     struct Step {
         bool race;
         int level;
@@ -66,7 +69,7 @@ TEST_F(StateTest, CompletingTheHighestPlayableLevelRaisesOnlyThatModesCounter) {
     EXPECT_EQ(store.getInt("levelUnlocked"), 36);
 }
 
-TEST_F(StateTest, LevelsUpToTheCounterArePlayableInEachMode) {
+TEST_F(ProgressKeys, LevelsUpToTheCounterArePlayableInEachMode) {
     struct Case {
         int counter;  // -1: key absent
         int level;
@@ -93,7 +96,7 @@ TEST_F(StateTest, LevelsUpToTheCounterArePlayableInEachMode) {
 
 // The key names reach the device: each property must read and write exactly its key, with the
 // default of an absent key.
-TEST_F(StateTest, StaticPropertiesUseTheirExactKeysAndDefaults) {
+TEST_F(ProgressKeys, StaticPropertiesUseTheirExactKeysAndDefaults) {
     struct IntProperty {
         const char* key;
         std::function<int()> get;
@@ -133,7 +136,7 @@ TEST_F(StateTest, StaticPropertiesUseTheirExactKeysAndDefaults) {
     }
 }
 
-TEST_F(StateTest, YesNoKeysKeepTheirOwnForm) {
+TEST_F(ProgressKeys, YesNoKeysKeepTheirOwnForm) {
     struct Case {
         const StoredFlag& flag;
         bool textForm;
@@ -167,7 +170,7 @@ TEST_F(StateTest, YesNoKeysKeepTheirOwnForm) {
     EXPECT_FALSE(StoredFlags::HELP.get());
 }
 
-TEST_F(StateTest, BootSetupCreatesMissingGiftFlagsAsFalseText) {
+TEST_F(ProgressKeys, BootSetupCreatesMissingGiftFlagsAsFalseText) {
     store.setString("isShare", "true");
     writes.clear();
     GameEnumsData::SetDefaultShareFlags();

@@ -9,7 +9,10 @@
 using namespace tandem;
 using statetest::StateTest;
 
-TEST_F(StateTest, BuyingVehicleFiveSetsOnlyTheSixthCharacter) {
+// Suites are named after what they test.
+using VehicleOwnershipStore = StateTest;
+
+TEST_F(VehicleOwnershipStore, BuyingVehicleFiveSetsOnlyTheSixthCharacter) {
     GameEnum::CreateMissingProgressKeys();
     EXPECT_FALSE(isVehicleOwned(5));
     EXPECT_TRUE(setVehicleOwned(5));
@@ -54,7 +57,7 @@ TEST(VehicleOwnership, BuyingOutsideTheStringChangesNothingAndWarns) {
     EXPECT_EQ(s, std::string(30, '0') + "1");
 }
 
-TEST_F(StateTest, BuyingOutsideTheStoredStringWritesNothing) {
+TEST_F(VehicleOwnershipStore, BuyingOutsideTheStoredStringWritesNothing) {
     store.setString("vehiclePurchased", "10");
     writes.clear();
     storetest::LogCapture log;
