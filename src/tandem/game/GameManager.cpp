@@ -200,7 +200,7 @@ bool GameManager::BuildLevel() {
 }
 
 void GameManager::SetAiSpeed() {
-    aiSped = AiSpeedForLevel(CurrentLevelNumber(), playWithoutChain);
+    aiSped = levelss ? AiSpeedForLevel(levelss->aiSpeed(), CurrentLevelNumber(), playWithoutChain) : 0.0f;
     if (aiVehicle)
         if (auto* driver = aiVehicle->getComponentInChildren<vehicle::AICarController>(true)) driver->maxSpeed = aiSped;
     if (aiSpeedTxtDescription) aiSpeedTxtDescription->setText(AiSpeedDescription(aiSped));

@@ -157,6 +157,40 @@ std::vector<ThemeLook> readThemes(const Value& root) {
     return out;
 }
 
+// Every list of the catalogue has one entry per level, in play order.
+Array perLevel(Object& doc, const char* key) {
+    const std::size_t n = static_cast<std::size_t>(GameEnum::totalLevels);
+    return doc.required(key).array(n, n);
+}
+
+std::string readLevelFileName(const Value& f) {
+    const std::string name = f.string(128, true);
+    // A name in this folder: nothing that climbs out of it.
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        f.fail("should be a file name in the levels folder");
+    return name;
+}
+
+AiSpeedRow readAiSpeed(const Value& v) {
+    Object e = v.object();
+    AiSpeedRow row;
+    row.chained = e.required("chained").numberF(1.0f, 400.0f);
+    row.race = e.required("race").numberF(1.0f, 400.0f);
+    e.rejectUnknownKeys();
+    return row;
+}
+
+void readIndex(const Value& root, LevelCatalogue& cat) {
+    Object doc = root.object();
+    const Array files = perLevel(doc, "levels");
+    for (std::size_t i = 0; i < files.size(); ++i) cat.files.push_back(readLevelFileName(files[i]));
+    const Array rewards = perLevel(doc, "levelReward");
+    for (std::size_t i = 0; i < rewards.size(); ++i) cat.levelReward.push_back(rewards[i].integer(0, 1000000));
+    const Array speeds = perLevel(doc, "aiSpeed");
+    for (std::size_t i = 0; i < speeds.size(); ++i) cat.aiSpeed.push_back(readAiSpeed(speeds[i]));
+    doc.rejectUnknownKeys();
+}
+
 Value rootOf(const nlohmann::json& doc, const std::string& file, std::shared_ptr<const std::string>& name) {
     name = std::make_shared<const std::string>(file);
     return Value(doc, name, "");
@@ -231,20 +265,7 @@ bool LevelCatalogue::loadIndex(const std::string& levelsDir, LevelCatalogue& out
         cat.themes = readThemes(themes.root());
 
         const Document index = Document::read(levelsDir + "/catalogue.json", cat.displayName("catalogue.json"));
-        Object doc = index.root().object();
-        const std::size_t n = static_cast<std::size_t>(GameEnum::totalLevels);
-        const Array files = doc.required("levels").array(n, n);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const Value f = files[i];
-            const std::string name = f.string(128, true);
-            // A name in this folder: nothing that climbs out of it.
-            if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
-                f.fail("should be a file name in the levels folder");
-            cat.files.push_back(name);
-        }
-        const Array rewards = doc.required("levelReward").array(n, n);
-        for (std::size_t i = 0; i < rewards.size(); ++i) cat.levelReward.push_back(rewards[i].integer(0, 1000000));
-        doc.rejectUnknownKeys();
+        readIndex(index.root(), cat);
     } catch (const DataError& e) {
         error = e.what();
         return false;

@@ -2,6 +2,7 @@
 // A level as data: what assets/levels/levelNN.json describes (docs/LEVELS.md), loaded and
 // checked once at start. The level builder turns it into the level copy's objects.
 
+#include "tandem/game/LevelRules.h"
 #include "tandem/game/TrackItem.h"
 #include "tandem/game/TrackPath.h"
 
@@ -55,14 +56,16 @@ struct LevelDefinition {
     TrackPath buildPath() const { return TrackPath::build(segments, roadWidth, deckHeight); }
 };
 
-/// What assets/levels holds: the level files in play order, their rewards and the themes.
-/// The program checks the catalogue and the themes at start; each level file is read when its
+/// What assets/levels holds: the level files in play order, their rewards and AI speeds, and the
+/// themes. The program checks the catalogue and the themes at start (each of the catalogue's
+/// lists has one entry per level, GameEnum::totalLevels); each level file is read when its
 /// level is first played, so a bad file refuses that level only.
 struct LevelCatalogue {
     std::string dir;                      ///< the levels folder
     std::vector<std::string> files;       ///< level n's file name at [n - 1]
     std::vector<LevelDefinition> levels;  ///< every level, filled by load() only
     std::vector<int> levelReward;         ///< coins for level n at [n - 1]
+    std::vector<AiSpeedRow> aiSpeed;      ///< the AI's top speeds on level n at [n - 1]
     std::vector<ThemeLook> themes;        ///< indexed by NextThemeEnum
 
     /// Reads catalogue.json and themes.json; on failure `error` names the file, field and problem.

@@ -5,24 +5,11 @@
 
 namespace tandem {
 
-float AiSpeedForLevel(int level, bool playWithoutChain) {
-    if (playWithoutChain) {
-        if (level >= 1 && level <= 5) return 82.0f;
-        if (level >= 6 && level <= 10) return 95.0f;
-        if (level >= 11 && level <= 15) return 100.0f;
-        return 120.0f;
-    }
-    struct Row {
-        int last;
-        float speed;
-    };
-    // Chained mode, by the last level of each row.
-    static constexpr Row rows[] = {{3, 40}, {6, 65}, {7, 70}, {8, 72}, {9, 75}, {12, 70},
-                                   {14, 75}, {15, 70}, {16, 85}, {17, 80}, {21, 85}, {25, 100}};
-    if (level >= 1)
-        for (const Row& r : rows)
-            if (level <= r.last) return r.speed;
-    return 150.0f;
+float AiSpeedForLevel(const std::vector<AiSpeedRow>& table, int level, bool playWithoutChain) {
+    if (table.empty()) return 0.0f;
+    const bool listed = level >= 1 && level <= static_cast<int>(table.size());
+    const AiSpeedRow& row = listed ? table[static_cast<std::size_t>(level - 1)] : table.back();
+    return playWithoutChain ? row.race : row.chained;
 }
 
 std::string AiSpeedDescription(float speed) {

@@ -1,14 +1,23 @@
 #pragma once
-// The fixed rules of a level that are plain numbers and texts: the AI's speed by level and mode,
-// the mode instructions, and the level timer's rounding and format. Components read them from here
-// so the tables live in one place and are tested without a scene.
+// The fixed rules of a level that are plain numbers and texts: how the AI's speed is looked up
+// in the level catalogue's table, the mode instructions, and the level timer's rounding and
+// format. Components read them from here so they live in one place and are tested without a scene.
 
 #include <string>
+#include <vector>
 
 namespace tandem {
 
-/// The AI's top speed for a level (1-based; 0 and anything above 25 take the last row).
-float AiSpeedForLevel(int level, bool playWithoutChain);
+/// The AI's top speed on one level in km/h, in each mode: a row of the catalogue's `aiSpeed`.
+struct AiSpeedRow {
+    float chained = 0.0f;  ///< with the chain
+    float race = 0.0f;     ///< in the race mode
+};
+
+/// The AI's top speed for a level (1-based) from the catalogue's table: row n - 1 for level n;
+/// 0 and numbers past the table (the development switch may ask for any) take its last row.
+/// 0 for an empty table.
+float AiSpeedForLevel(const std::vector<AiSpeedRow>& table, int level, bool playWithoutChain);
 /// "Ai Speed is " + speed in its shortest decimal form + " Maintain The Same Speed."
 std::string AiSpeedDescription(float speed);
 /// The mode instruction shown on the first instruction panel.

@@ -116,7 +116,7 @@ TEST_F(LevelController, DevelopmentSwitchPlaysRaceAndUnlocksNothing) {
     store.setInt(GameEnum::levelUnlocked, 2);
     store.setInt(GameEnum::levelUnlockedWithoutChain, 2);
     LevelSelectionShared::LevelNumber = 2;
-    GameManager& gm = makeController();
+    GameManager& gm = makeController(true);  // the AI's speeds come with the level catalogue
     gm.isTesting = true;
     gm.testingLevel = 16;
     t.frames(1);

@@ -148,6 +148,40 @@ TEST(LevelCatalogue, ABadLevelFileRefusesThatLevelOnly) {
     EXPECT_NE(error.find("levels/level20.json"), std::string::npos) << error;
 }
 
+TEST(LevelCatalogue, EveryListHasOneEntryPerLevelOrTheStartIsRefused) {
+    // The program checks the index at start: a list that disagrees with the level count, or a
+    // bad speed pair, refuses the start with this line.
+    struct Case {
+        const char* what;
+        void (*spoil)(json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a speed pair short", [](json& c) { c["aiSpeed"].erase(c["aiSpeed"].size() - 1); },
+         "levels/catalogue.json: aiSpeed: expected a list of 35 entries, got 34"},
+        {"a reward too many", [](json& c) { c["levelReward"].push_back(100); },
+         "levels/catalogue.json: levelReward: expected a list of 35 entries, got 36"},
+        {"no speeds", [](json& c) { c.erase("aiSpeed"); }, "levels/catalogue.json: aiSpeed: missing"},
+        {"a pair without its race speed", [](json& c) { c["aiSpeed"][4].erase("race"); },
+         "levels/catalogue.json: aiSpeed[4].race: missing"},
+        {"a speed of nothing", [](json& c) { c["aiSpeed"][0]["chained"] = 0; }, "levels/catalogue.json: aiSpeed[0].chained: expected"},
+        {"a misspelt mode", [](json& c) { c["aiSpeed"][2]["racce"] = 82; }, "levels/catalogue.json: aiSpeed[2].racce: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelsCopy copy;
+        std::ifstream in(copy.dir / "catalogue.json");
+        json catalogue = json::parse(in, nullptr, true, true);
+        c.spoil(catalogue);
+        copy.write("catalogue.json", catalogue.dump());
+        LevelCatalogue cat;
+        std::string error;
+        EXPECT_FALSE(LevelCatalogue::loadIndex(copy.dir.string(), cat, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
 TEST(LevelCatalogue, IndexAndThemeFilesAreChecked) {
     struct Case {
         const char* file;

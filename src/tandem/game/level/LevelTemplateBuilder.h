@@ -2,7 +2,9 @@
 // Turns one level's data into its switched-off template object: the elevated road deck with its
 // kerbs and piers, the "Ground" below, the finish volume "LC" with its arch, checkpoint and theme
 // volumes, hazards and race-only items, scenery merged into a few meshes, and the LevelData.
-// Used by LevelsInstantiate; exposed for tests and benchmarks.
+// Used by LevelsInstantiate; exposed for tests and benchmarks. The pieces are built beside it:
+// LevelTemplateRoad (deck, kerbs, piers), LevelTemplateScenery (ground, theme dressing),
+// LevelTemplateVolumes (finish, checkpoints, theme changers) and LevelTemplateProps (items).
 
 #include "tandem/game/LevelDefinition.h"
 

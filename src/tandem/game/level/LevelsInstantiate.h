@@ -56,6 +56,11 @@ public:
     }
     /// Coins per level, [n - 1] (the catalogue's levelReward).
     const std::vector<int>& levelReward() const { return catalogue_.levelReward; }
+    /// The AI's top speeds per level, [n - 1] (the catalogue's aiSpeed; empty when it failed to load).
+    const std::vector<AiSpeedRow>& aiSpeed() {
+        ensureLoaded();
+        return catalogue_.aiSpeed;
+    }
 
 protected:
     void onDestroy() override;
