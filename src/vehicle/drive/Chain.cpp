@@ -55,6 +55,13 @@ float ChainMonitor::maxJointForce() const {
     return m;
 }
 
+float ChainMonitor::tension() const {
+    if (broken()) return 1.0f;
+    const float byForce = breakForce > 0.0f ? maxJointForce() / breakForce : 0.0f;
+    const float byStretch = maxStretch > 0.0f ? stretch_ / maxStretch : 0.0f;
+    return std::clamp(std::max(byForce, byStretch), 0.0f, 1.0f);
+}
+
 void ChainMonitor::fixedUpdate() {
     // The joints give a little under load; added up over the chain, that is how far it has been
     // pulled beyond its length. Past the limit the link whose joint gave most snaps.
@@ -91,7 +98,9 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
                                  RigidBody& bodyB, const glm::vec3& hookB, int layer, const std::string& name) {
     world.beginBuild();
     engine::GameObject& chain = world.createObject(name);
-    chain.addComponent<ChainMonitor>().maxStretch = s.maxStretch;
+    auto& monitor = chain.addComponent<ChainMonitor>();
+    monitor.maxStretch = s.maxStretch;
+    monitor.breakForce = s.breakForce;
     // Long rows of light links between heavy cars need more solver passes to stay straight.
     if (auto* physics = engine::physics::PhysicsWorld::get(); physics && physics->solverIterations() < s.solverIterations)
         physics->setSolverIterations(s.solverIterations);

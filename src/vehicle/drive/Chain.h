@@ -50,10 +50,14 @@ public:
     /// How far the chain was stretched beyond its length in the last physics step: the joints'
     /// anchor drifts added up (m).
     float maxStretchSeen() const { return stretch_; }
+    /// How near the chain is to breaking: the larger of maxJointForce / breakForce and
+    /// maxStretchSeen / maxStretch, 0 (slack) to 1 (at a limit); 1 once broken.
+    float tension() const;
     /// Raised once, in the update after the first joint broke.
     engine::Event<> onBroken;
 
-    float maxStretch = 0.5f;  ///< copied from ChainSettings by Chain::build
+    float maxStretch = 0.5f;     ///< copied from ChainSettings by Chain::build
+    float breakForce = 10000.0f;  ///< N, copied from ChainSettings by Chain::build
 
 protected:
     void update() override;
