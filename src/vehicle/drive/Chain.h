@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "vehicle/KitSettings.h"
 
 #include <glm/glm.hpp>
@@ -58,12 +59,20 @@ public:
 
     float maxStretch = 0.5f;     ///< copied from ChainSettings by Chain::build
     float breakForce = 10000.0f;  ///< N, copied from ChainSettings by Chain::build
+    /// Per second: how fast the links' motion relative to the two cars dies away. A chain that
+    /// hits the road at speed would otherwise bounce and jolt its joints; the cars' own motion
+    /// is not damped, so the chain does not drag.
+    float relativeDamping = 4.0f;
+    /// The two cars the chain hangs between (set by Chain::build).
+    void setEnds(engine::physics::RigidBody* a, engine::physics::RigidBody* b);
+    void remapReferences(const engine::CloneMap& map) override;
 
 protected:
     void update() override;
     void fixedUpdate() override;
 
 private:
+    engine::Ref<engine::physics::RigidBody> endA_, endB_;
     bool reported_ = false;
     float stretch_ = 0.0f;
 };
