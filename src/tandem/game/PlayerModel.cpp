@@ -40,7 +40,8 @@ void PlayerModel::setOn(bool on) {
     on_ = on;
     seen_.clear();
     pedal_.reset();
-    pressing_ = false;
+    pressing_ = wasTaut_ = gasWhileTaut_ = false;
+    tautAt_ = 0.0f;
 }
 
 void PlayerModel::update() {
@@ -56,8 +57,16 @@ void PlayerModel::update() {
     // What it has taken in by now: the newest sight at least a reaction time old.
     while (seen_.size() > 1 && seen_[1].at <= now - reactionTime) seen_.pop_front();
     const Seen& s = seen_.front();
-    if (s.at <= now - reactionTime && s.speed >= 0 && s.target > 0)
-        pressing_ = s.speed < s.target - margin && (s.gauge < easeAt || s.speed < s.target - catchUp);
+    if (s.at <= now - reactionTime && s.speed >= 0 && s.target > 0) {
+        const bool taut = s.gauge >= easeAt;
+        if (taut && (!wasTaut_ || s.gauge >= tautAt_ + flipAfter)) {
+            // It tightened (or tightened further after the last change): do the opposite.
+            gasWhileTaut_ = !pressing_;
+            tautAt_ = s.gauge;
+        }
+        wasTaut_ = taut;
+        pressing_ = taut ? gasWhileTaut_ && s.speed < s.target + margin : s.speed < s.target - margin;
+    }
     car->holdInput(pedal_.step(pressing_, static_cast<float>(engine::Time::deltaTime())), 0.0f, 0.0f);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A stand-in player for scripted runs of the chained mode: it works the gas only, and sees only
 // what the screen shows, the speed readout's texts and the chain gauge's value, a reaction time
-// late. Its rule: hold the gas (the keyboard's climbing pedal) while the speed shown is more than
-// `margin` under the announced speed, unless the gauge has reached `easeAt` near that speed
-// (more than `catchUp` under it, a taut chain means the player is behind: keep the gas);
-// otherwise let go and coast. Steering is someone else's (`autopilot steer`). Switched on by the script action
+// late. Its rule: below `easeAt` on the gauge, hold the gas (the keyboard's climbing pedal) while
+// the speed shown is more than `margin` under the announced speed, else let go and coast. When
+// the gauge reaches `easeAt`, do the opposite of what it was doing (a chain that tightens under
+// the gas means running ahead, one that tightens while coasting means falling behind), and
+// change again if the gauge climbs `flipAfter` further; gas is never held above the announced
+// speed plus `margin`. Steering is someone else's (`autopilot steer`). Switched on by the script action
 // `player-model on|off`; lives in the level scene's HUD, idle until then.
 
 #include "engine/core/Component.h"
@@ -31,7 +33,7 @@ public:
     engine::Ref<ChainGauge> gauge;
     float reactionTime = 0.25f;  ///< game seconds between seeing and pressing
     int margin = 2;              ///< km/h under the announced speed that it aims at
-    int catchUp = 10;            ///< km/h under it from which a taut chain does not stop the gas
+    float flipAfter = 0.15f;     ///< gauge rise after a change that makes it change again
     float easeAt = 0.3f;         ///< gauge value from which it lets go of the gas
 
     /// Starts (from nothing seen, gas off) or stops; stopping lets go of the car's inputs.
@@ -54,6 +56,9 @@ private:
     vehicle::KeyPedal pedal_;
     bool pressing_ = false;
     bool on_ = false;
+    bool wasTaut_ = false;
+    bool gasWhileTaut_ = false;
+    float tautAt_ = 0.0f;  // gauge value when it last changed what it does
 };
 
 /// Defines `player-model on|off` on the script.

@@ -32,6 +32,7 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
     sinceRelease_ += dt;
     float target = maxSpeed;
+    bool behind = false;
     if (engine::physics::RigidBody* mate = partner_.get(); mate && !follower_.route().empty()) {
         // Ahead of the partner along the route: ease off until it is beside us again.
         const Route& r = follower_.route();
@@ -40,6 +41,7 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
             if (ahead > r.length() * 0.5f) ahead -= r.length();
             if (ahead < -r.length() * 0.5f) ahead += r.length();
         }
+        behind = ahead < -partnerSlack;
         if (ahead > partnerSlack) {
             const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
             const float mateKmh = std::max(glm::dot(mate->velocity(), fwd), 0.0f) * 3.6f;
@@ -50,7 +52,8 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
             target = std::max(std::min(maxSpeed, mateKmh) - cut, floor);
         }
     }
-    if (launchRamp > 0.0f) {
+    // Behind its partner the car catches up at full power; otherwise it launches up the ramp.
+    if (launchRamp > 0.0f && !behind) {
         launchClock_ = std::min(launchClock_ + dt, std::max(car.forwardSpeed(), 0.0f) / launchRamp + 1.0f);
         target = std::min(target, launchRamp * launchClock_);
     }

@@ -33,7 +33,7 @@ public:
     float partnerPatience = 2.5f;
     /// km/h gained per second after release (a gentle launch a partner can follow); 0: none.
     /// The ramp never runs more than a second ahead of the car, so a car that waited does not
-    /// jump forward when it may go.
+    /// jump forward when it may go; behind its partner the car ignores it and catches up.
     float launchRamp = 0.0f;
     /// The speed aimed at in the last step (km/h), partner and launch counted.
     float targetSpeed() const { return target_; }
