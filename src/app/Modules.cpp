@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tandem/audio/SoundClips.h"
 #include "tandem/game/PlayerManager.h"
+#include "tandem/game/PlayerModel.h"
 #include "vehicle/drive/DriveActions.h"
 
 #include <chrono>
@@ -147,6 +148,7 @@ void defineScriptActions(RunContext& run) {
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
+    tandem::definePlayerModelAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
         return player ? player->car() : nullptr;

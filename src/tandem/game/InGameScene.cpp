@@ -18,14 +18,17 @@
 #include "tandem/frontend/Palette.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/CameraTouchMovementControl.h"
+#include "tandem/game/ChainGauge.h"
 #include "tandem/game/ChainLink.h"
 #include "tandem/game/GameManager.h"
 #include "tandem/game/LCEffect.h"
 #include "tandem/game/MiniMap.h"
 #include "tandem/game/PlayerArrow.h"
 #include "tandem/game/PlayerManager.h"
+#include "tandem/game/PlayerModel.h"
 #include "tandem/game/RaceTracker.h"
 #include "tandem/game/ResultPages.h"
+#include "tandem/game/SpeedReadout.h"
 #include "tandem/game/TouchRegion.h"
 #include "tandem/game/VantorCameraView.h"
 #include "tandem/game/level/LevelData.h"
@@ -127,6 +130,27 @@ void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView
     gm.countDownTxt = &w::text(world, canvas, "countDownTxt", "", {{0, 60}, {600, 300}}, 220, kGold);
     gm.countDownTxt->setTraced(true);
     gm.countDownTxt->gameObject().setActive(false);
+    // Chained mode: the player's speed beside the announced one, left of the timer; the chain's
+    // tension right of it. The stand-in player of scripted runs reads them.
+    auto& readout = w::rect(world, canvas, "speedReadout", {{-395, -40}, {0, 0}, {0.5f, 1}}).gameObject().addComponent<SpeedReadout>();
+    ui::Image& speedBox = w::panel(world, readout.transform(), "panel", {{0, -45}, {400, 90}}, kPanel, 45);
+    readout.panel = &speedBox.gameObject();
+    readout.speedTxt = &w::text(world, speedBox.transform(), "speedTxt", "", {{20, 0}, {200, 70}, {0, 0.5f}}, 42, kGreen, ui::HAlign::Left);
+    readout.aiSpeedTxt = &w::text(world, speedBox.transform(), "aiSpeedTxt", "", {{-20, 0}, {180, 70}, {1, 0.5f}}, 32, kGold, ui::HAlign::Right);
+    readout.speedTxt->setTraced(true);
+    readout.aiSpeedTxt->setTraced(true);
+    auto& gauge = w::rect(world, canvas, "chainGauge", {{395, -40}, {0, 0}, {0.5f, 1}}).gameObject().addComponent<ChainGauge>();
+    ui::Image& gaugeBox = w::panel(world, gauge.transform(), "panel", {{0, -45}, {400, 90}}, kPanel, 45);
+    gauge.panel = &gaugeBox.gameObject();
+    w::text(world, gaugeBox.transform(), "label", "CHAIN", {{25, 0}, {130, 60}, {0, 0.5f}}, 32, glm::vec4(1.0f), ui::HAlign::Left);
+    w::panel(world, gaugeBox.transform(), "track", {{-25, 0}, {220, 34}, {1, 0.5f}}, glm::vec4(0, 0, 0, 0.5f), 17);
+    gauge.bar = &w::panel(world, gaugeBox.transform(), "bar", {{-25, 0}, {220, 34}, {1, 0.5f}}, kGreen, 17);
+    gauge.bar->setType(ui::Image::Type::Filled);
+    gauge.bar->setFillMethod(ui::Image::FillMethod::Horizontal);
+    gauge.bar->setFillAmount(0.0f);
+    auto& model = world.createObject("playerModel").addComponent<PlayerModel>();
+    model.readout = &readout;
+    model.gauge = &gauge;
 }
 
 void buildInstruction(World& world, Transform& canvas, GameManager& gm) {

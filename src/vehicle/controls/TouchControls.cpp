@@ -76,7 +76,10 @@ void TouchControlPanel::remapReferences(const engine::CloneMap& map) {
 }
 
 void TouchControlPanel::onEnable() { PlayerInput::setSource(this); }
-void TouchControlPanel::onDisable() { PlayerInput::clearSource(this); }
+void TouchControlPanel::onDisable() {
+    PlayerInput::clearSource(this);
+    gasKey.reset();
+}
 
 bool TouchControlPanel::setSteeringType(int type) {
     switch (type) {
@@ -148,7 +151,12 @@ void TouchControlPanel::update() {
     if (right && right->pressed()) target += 1.0f;
     const float step = buttonSteerSpeed * static_cast<float>(engine::Time::unscaledDeltaTime());
     buttonSteer_ += std::clamp(target - buttonSteer_, -step, step);
+    // Game seconds: the gas does not climb behind the pause page.
+    auto* in = engine::input::Input::find();
+    gasKey.step(in && gasKeyHeld(*in), static_cast<float>(engine::Time::deltaTime()));
 }
+
+bool TouchControlPanel::gasKeyHeld(const engine::input::Input& in) { return in.key(SDL_SCANCODE_W) || in.key(SDL_SCANCODE_UP); }
 
 PlayerCommand TouchControlPanel::playerCommand() const {
     PlayerCommand c;
@@ -170,7 +178,8 @@ PlayerCommand TouchControlPanel::playerCommand() const {
     c.handbrake = held(handbrake);
     c.boost = held(boost);
     if (in) {
-        throttle += in->throttle();
+        // The gas key's share of the engine's throttle axis is replaced by its climbing pedal.
+        throttle += in->throttle() - (gasKeyHeld(*in) ? 1.0f : 0.0f) + gasKey.value();
         steer += in->steer();
         c.handbrake = c.handbrake || in->handbrake();
         c.boost = c.boost || in->key(SDL_SCANCODE_LSHIFT);

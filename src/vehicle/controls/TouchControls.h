@@ -15,6 +15,9 @@
 
 #include <set>
 
+namespace engine::input {
+class Input;
+}
 namespace engine {
 class GameObject;
 class Transform;
@@ -83,6 +86,8 @@ public:
     float tiltDeadZone = 0.05f;
     /// Steer change per second from the left/right buttons (they ease in like a thumb would).
     float buttonSteerSpeed = 6.0f;
+    /// The keyboard's gas (W, Up): climbs while held, off when let go (the car coasts).
+    KeyPedal gasKey;
 
     /// Applies a steering type: 0 buttons (button group shown, wheel group hidden), 1 tilt
     /// (groups unchanged), 2 wheel (wheel group shown, button group hidden); others do nothing.
@@ -118,6 +123,7 @@ protected:
     void update() override;
 
 private:
+    static bool gasKeyHeld(const engine::input::Input& in);
     void showGroups();
     float buttonSteer_ = 0.0f;
     bool hidden_ = false;

@@ -29,8 +29,10 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     }
     engine::physics::RigidBody* body = car.body();
     if (!body) return true;
-    sinceRelease_ += static_cast<float>(engine::Time::fixedDeltaTime());
+    const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    sinceRelease_ += dt;
     float target = maxSpeed;
+    bool behind = false;
     if (engine::physics::RigidBody* mate = partner_.get(); mate && !follower_.route().empty()) {
         // Ahead of the partner along the route: ease off until it is beside us again.
         const Route& r = follower_.route();
@@ -39,9 +41,22 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
             if (ahead > r.length() * 0.5f) ahead -= r.length();
             if (ahead < -r.length() * 0.5f) ahead += r.length();
         }
-        if (ahead > partnerSlack) target = std::max(maxSpeed - partnerGain * (ahead - partnerSlack), maxSpeed * partnerMinShare);
+        behind = ahead < -partnerSlack;
+        if (ahead > partnerSlack) {
+            const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
+            const float mateKmh = std::max(glm::dot(mate->velocity(), fwd), 0.0f) * 3.6f;
+            const float cut = partnerGain * (ahead - partnerSlack);
+            float floor = maxSpeed * partnerMinShare;
+            if (launchRamp > 0.0f) floor = std::min(floor, launchRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));
+            else if (sinceRelease_ < partnerPatience) floor = 0.0f;
+            target = std::max(std::min(maxSpeed, mateKmh) - cut, floor);
+        }
     }
-    if (launchRamp > 0.0f) target = std::min(target, launchRamp * sinceRelease_);
+    // Behind its partner the car catches up at full power; otherwise it launches up the ramp.
+    if (launchRamp > 0.0f && !behind) {
+        launchClock_ = std::min(launchClock_ + dt, std::max(car.forwardSpeed(), 0.0f) / launchRamp + 1.0f);
+        target = std::min(target, launchRamp * launchClock_);
+    }
     target_ = target;
     follower_.settings = settings;
     follower_.settings.maxSpeed = target;

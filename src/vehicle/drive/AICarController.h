@@ -20,14 +20,20 @@ public:
 
     // ---- driving with a partner (a car chained beside this one) ----
     /// The partner's body: while this car is ahead of it along the route by more than
-    /// partnerSlack metres, the target speed drops by partnerGain km/h per metre, to no less
-    /// than partnerMinShare of maxSpeed (so a partner that stops still pulls the chain tight).
+    /// partnerSlack metres, the target speed drops by partnerGain km/h per metre below both
+    /// maxSpeed and the partner's own speed, to no less than partnerMinShare of maxSpeed (so a
+    /// partner that stops still pulls the chain tight). For partnerPatience seconds after
+    /// release there is no such floor, and it then rises at launchRamp: a partner that starts
+    /// late is waited for, one that never starts is dragged.
     void setPartner(engine::physics::RigidBody* body);
     engine::physics::RigidBody* partner() const;
     float partnerGain = 20.0f;
     float partnerSlack = 0.3f;
     float partnerMinShare = 0.5f;
+    float partnerPatience = 2.5f;
     /// km/h gained per second after release (a gentle launch a partner can follow); 0: none.
+    /// The ramp never runs more than a second ahead of the car, so a car that waited does not
+    /// jump forward when it may go; behind its partner the car ignores it and catches up.
     float launchRamp = 0.0f;
     /// The speed aimed at in the last step (km/h), partner and launch counted.
     float targetSpeed() const { return target_; }
@@ -38,7 +44,7 @@ public:
     const RouteFollower& follower() const { return follower_; }
 
     void release() {
-        if (!released_) sinceRelease_ = 0.0f;
+        if (!released_) sinceRelease_ = launchClock_ = 0.0f;
         released_ = true;
     }
     void hold() { released_ = false; }
@@ -56,6 +62,7 @@ private:
     engine::Ref<engine::physics::RigidBody> partner_;
     bool released_ = false;
     float sinceRelease_ = 0.0f;
+    float launchClock_ = 0.0f;  // how far up the launch ramp the car may aim
     float target_ = 0.0f;
 };
 

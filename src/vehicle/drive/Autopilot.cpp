@@ -20,13 +20,18 @@ void Autopilot::setLane(Route lane) {
 void Autopilot::engage(float speedKmh) {
     speed_ = speedKmh;
     engaged_ = true;
+    steeringOnly_ = false;
     if (!explicitLane_) laneReady_ = false;  // derived at the next step, from where the car is then
 }
 
-bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
-    if (!engaged_) return false;
+void Autopilot::engageSteering() {
+    engaged_ = false;
+    steeringOnly_ = true;
+    if (!explicitLane_) laneReady_ = false;
+}
+
+void Autopilot::prepareLane(CarController& car) {
     engine::physics::RigidBody* body = car.body();
-    if (!body) return false;
     AICarController* ai = reference_.get();
     const glm::vec3 pos = body->position();
     if (!laneReady_) {
@@ -42,6 +47,26 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
         }
         laneReady_ = true;
     }
+}
+
+bool Autopilot::steerCar(CarController& car, float& steer) {
+    engine::physics::RigidBody* body = car.body();
+    if (!steeringOnly_ || !body) return false;
+    prepareLane(car);
+    follower_.settings = settings;
+    follower_.settings.maxSteerAngle = car.steerLimit();
+    const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
+    steer = follower_.drive(body->position(), fwd, car.forwardSpeed(), body->angularVelocity().y).steer;
+    return true;
+}
+
+bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
+    if (!engaged_) return false;
+    engine::physics::RigidBody* body = car.body();
+    if (!body) return false;
+    AICarController* ai = reference_.get();
+    const glm::vec3 pos = body->position();
+    prepareLane(car);
 
     follower_.settings = settings;
     // Full steer turns the wheels less at speed: scale the wanted angle by what it gets now.

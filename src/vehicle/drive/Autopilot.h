@@ -2,6 +2,8 @@
 // Drives the player's car on the AI's driving logic: along its own lane of the route, at a
 // given speed, or by default at the AI's speed, keeping abreast of the AI car (so a chain
 // between them stays slack). Off until engaged (the `autopilot` script action, tests, demos).
+// Engaged for steering only, it keeps the car in its lane and leaves throttle and brake to
+// whoever holds them (a script, the keyboard, the touch pedals).
 // Sits on the player's drivable body next to its CarController.
 
 #include "vehicle/Route.h"
@@ -29,8 +31,12 @@ public:
 
     /// speedKmh <= 0: the AI's speed, keeping abreast of it.
     void engage(float speedKmh = 0.0f);
-    void disengage() { engaged_ = false; }
+    /// Steers along the lane only; throttle and brake stay the player's.
+    void engageSteering();
+    void disengage() { engaged_ = steeringOnly_ = false; }
+    /// Driving the car, throttle and all (not when only steering).
     bool engaged() const { return engaged_; }
+    bool steering() const { return steeringOnly_; }
 
     /// The lane to drive. Without one, the lane is the AI's route moved sideways to where the
     /// car is when engaged.
@@ -41,14 +47,17 @@ public:
     AICarController* reference() const { return reference_.get(); }
 
     bool driveCar(CarController& car, DriveCommand& out) override;
+    bool steerCar(CarController& car, float& steer) override;
 
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
+    void prepareLane(CarController& car);
     RouteFollower follower_;
     engine::Ref<AICarController> reference_;
     float speed_ = 0.0f;
     bool engaged_ = false;
+    bool steeringOnly_ = false;
     bool explicitLane_ = false;  // set by setLane; otherwise derived from the AI's route
     bool laneReady_ = false;
 };

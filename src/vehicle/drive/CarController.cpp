@@ -62,6 +62,7 @@ void CarController::setEngineClip(std::shared_ptr<engine::AudioClip> clip) {
 
 void CarController::resetMotion() {
     powertrain_.reset();
+    gasKey_.reset();
     steer_ = 0.0f;
     reversing_ = false;
     for (WheelState& s : states_) s = WheelState{};
@@ -103,7 +104,10 @@ DriveCommand CarController::gatherCommand() {
         p = s->playerCommand();
     } else {
         if (auto* in = engine::input::Input::find()) {
-            p.throttle = in->throttle();
+            // The gas key climbs rather than floors (KeyPedal); brake keys and triggers as read.
+            const bool gasKey = in->key(SDL_SCANCODE_W) || in->key(SDL_SCANCODE_UP);
+            const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+            p.throttle = std::clamp(in->throttle() - (gasKey ? 1.0f : 0.0f) + gasKey_.step(gasKey, dt), -1.0f, 1.0f);
             p.steer = in->steer();
             p.handbrake = in->handbrake();
         }
@@ -118,6 +122,14 @@ DriveCommand CarController::gatherCommand() {
     const float maxStep = chassis.steerSpeed * dt;
     steer_ += std::clamp(cmd.steer - steer_, -maxStep, maxStep);
     cmd.steer = steer_;
+    // A steering-only driver steers as it means to (it eases its own steering).
+    for (CarDriver* d : gameObject().getComponents<CarDriver>()) {
+        float steer = 0.0f;
+        if (d->isActiveAndEnabled() && d->steerCar(*this, steer)) {
+            cmd.steer = steer_ = std::clamp(steer, -1.0f, 1.0f);
+            break;
+        }
+    }
     return cmd;
 }
 

@@ -4,7 +4,8 @@
 // circle, an engine and automatic gearbox (Powertrain), brakes, handbrake, down-force, drag and a
 // hard top speed. Sits on the drivable body next to its RigidBody; built by VehicleFactory or by
 // hand (addWheel). Inputs come, in order, from an enabled CarDriver on the same object (AI,
-// autopilot), a held scripted input, or the player's input while canControl is on.
+// autopilot), a held scripted input, or the player's input while canControl is on; a driver that
+// only steers replaces the steering of the last two.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -36,6 +37,13 @@ class CarController;
 class CarDriver : public engine::Component {
 public:
     virtual bool driveCar(CarController& car, DriveCommand& out) = 0;
+    /// A driver that only steers answers true here with the steer (-1..1); throttle and brake
+    /// then stay the player's (held inputs, touch controls or keys). Asked when no driver drives.
+    virtual bool steerCar(CarController& car, float& steer) {
+        (void)car;
+        (void)steer;
+        return false;
+    }
 };
 
 struct WheelSetup {
@@ -160,6 +168,7 @@ private:
     float heldBrake_ = 0.0f;
     DriveCommand last_;
     float steer_ = 0.0f;  // eased steering input
+    KeyPedal gasKey_;     // the keyboard's gas when no input source is registered
     float speedKmh_ = 0.0f;
     float forwardKmh_ = 0.0f;
     bool reversing_ = false;

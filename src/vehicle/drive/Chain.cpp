@@ -1,6 +1,7 @@
 #include "vehicle/drive/Chain.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -53,7 +54,30 @@ float ChainMonitor::maxJointForce() const {
     return m;
 }
 
+float ChainMonitor::tension() const {
+    if (broken()) return 1.0f;
+    const float byForce = breakForce > 0.0f ? maxJointForce() / breakForce : 0.0f;
+    const float byStretch = maxStretch > 0.0f ? stretch_ / maxStretch : 0.0f;
+    return std::clamp(std::max(byForce, byStretch), 0.0f, 1.0f);
+}
+
+void ChainMonitor::setEnds(RigidBody* a, RigidBody* b) {
+    endA_ = engine::Ref<RigidBody>(a);
+    endB_ = engine::Ref<RigidBody>(b);
+}
+
+void ChainMonitor::remapReferences(const engine::CloneMap& map) {
+    map.remap(endA_);
+    map.remap(endB_);
+}
+
 void ChainMonitor::fixedUpdate() {
+    if (RigidBody *a = endA_.get(), *b = endB_.get(); a && b && relativeDamping > 0.0f) {
+        const glm::vec3 carsV = (a->velocity() + b->velocity()) * 0.5f;
+        const float keep = std::max(0.0f, 1.0f - relativeDamping * static_cast<float>(engine::Time::fixedDeltaTime()));
+        for (engine::Transform* t : transform().children())
+            if (auto* link = t->gameObject().getComponent<RigidBody>()) link->setVelocity(carsV + (link->velocity() - carsV) * keep);
+    }
     // The joints give a little under load; added up over the chain, that is how far it has been
     // pulled beyond its length. Past the limit the link whose joint gave most snaps.
     stretch_ = 0.0f;
@@ -89,7 +113,10 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
                                  RigidBody& bodyB, const glm::vec3& hookB, int layer, const std::string& name) {
     world.beginBuild();
     engine::GameObject& chain = world.createObject(name);
-    chain.addComponent<ChainMonitor>().maxStretch = s.maxStretch;
+    auto& monitor = chain.addComponent<ChainMonitor>();
+    monitor.maxStretch = s.maxStretch;
+    monitor.breakForce = s.breakForce;
+    monitor.setEnds(&bodyA, &bodyB);
     // Long rows of light links between heavy cars need more solver passes to stay straight.
     if (auto* physics = engine::physics::PhysicsWorld::get(); physics && physics->solverIterations() < s.solverIterations)
         physics->setSolverIterations(s.solverIterations);

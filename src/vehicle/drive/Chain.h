@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "vehicle/KitSettings.h"
 
 #include <glm/glm.hpp>
@@ -50,16 +51,28 @@ public:
     /// How far the chain was stretched beyond its length in the last physics step: the joints'
     /// anchor drifts added up (m).
     float maxStretchSeen() const { return stretch_; }
+    /// How near the chain is to breaking: the larger of maxJointForce / breakForce and
+    /// maxStretchSeen / maxStretch, 0 (slack) to 1 (at a limit); 1 once broken.
+    float tension() const;
     /// Raised once, in the update after the first joint broke.
     engine::Event<> onBroken;
 
-    float maxStretch = 0.7f;  ///< copied from ChainSettings by Chain::build
+    float maxStretch = 0.7f;      ///< copied from ChainSettings by Chain::build
+    float breakForce = 10000.0f;  ///< N, copied from ChainSettings by Chain::build
+    /// Per second: how fast the links' motion relative to the two cars dies away. A chain that
+    /// hits the road at speed would otherwise bounce and jolt its joints; the cars' own motion
+    /// is not damped, so the chain does not drag.
+    float relativeDamping = 4.0f;
+    /// The two cars the chain hangs between (set by Chain::build).
+    void setEnds(engine::physics::RigidBody* a, engine::physics::RigidBody* b);
+    void remapReferences(const engine::CloneMap& map) override;
 
 protected:
     void update() override;
     void fixedUpdate() override;
 
 private:
+    engine::Ref<engine::physics::RigidBody> endA_, endB_;
     bool reported_ = false;
     float stretch_ = 0.0f;
 };

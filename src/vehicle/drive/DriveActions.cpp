@@ -35,10 +35,13 @@ void defineDriveActions(engine::Script& script, std::function<CarController*()> 
             if (!ap) ap = &car->gameObject().addComponent<Autopilot>();
             car->clearHeldInput();
             ap->engage(speed);
+        } else if (a[0] == "steer") {
+            if (!ap) ap = &car->gameObject().addComponent<Autopilot>();
+            ap->engageSteering();
         } else if (a[0] == "off") {
             if (ap) ap->disengage();
         } else {
-            spdlog::warn("vehicle: autopilot: expected on or off, got '{}'", a[0]);
+            spdlog::warn("vehicle: autopilot: expected on, steer or off, got '{}'", a[0]);
         }
     });
     script.define("drive", 2, 3, [playerCar](const engine::Script::Args& a) {
@@ -54,7 +57,7 @@ void defineDriveActions(engine::Script& script, std::function<CarController*()> 
                 return;
             }
         }
-        if (auto* ap = car->gameObject().getComponent<Autopilot>()) ap->disengage();
+        if (auto* ap = car->gameObject().getComponent<Autopilot>(); ap && ap->engaged()) ap->disengage();
         car->holdInput(v[0], v[1], std::max(v[2], 0.0f));
     });
 }

@@ -106,9 +106,27 @@ TEST(TouchControlPanel, KeyboardModeHidesTheButtonsAndDisablesThePanel) {
     EXPECT_EQ(PlayerInput::source(), w.panel);
 }
 
-TEST(TouchControlPanel, KeysDriveTheSameControls) {
+TEST(TouchControlPanel, TheGasKeyClimbsWhileHeldAndCoastsWhenLetGo) {
+    // A key floors nothing at once: a person holds a speed by tapping it.
     PanelWorld w;
-    w.input.injectKey(SDL_SCANCODE_UP);
+    auto key = [&](SDL_Scancode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = k;
+        w.input.queueEvent(e);
+    };
+    key(SDL_SCANCODE_W, true);
+    w.te.runFor(0.3);
+    const float tapped = w.panel->playerCommand().throttle;
+    EXPECT_GT(tapped, 0.0f);
+    EXPECT_LT(tapped, 0.5f) << "a short press is a little gas";
+    w.te.runFor(2.0);
+    EXPECT_FLOAT_EQ(w.panel->playerCommand().throttle, 1.0f) << "held long enough, full gas";
+    key(SDL_SCANCODE_W, false);
+    w.te.runFor(0.3);
+    EXPECT_FLOAT_EQ(w.panel->playerCommand().throttle, 0.0f) << "let go: coasting, not braking";
+    // The brake key still brakes at once.
+    key(SDL_SCANCODE_DOWN, true);
     w.te.frames(1);
-    EXPECT_FLOAT_EQ(w.panel->playerCommand().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(w.panel->playerCommand().throttle, -1.0f);
 }

@@ -192,3 +192,23 @@ TEST(ChainedDrive, BreaksWhenTheCarsSteerApart) {
         EXPECT_FALSE(any && broken) << link->gameObject().name();
     }
 }
+
+TEST(ChainedDrive, PartneredAIWaitsForAPartnerThatStartsUpToASecondLate) {
+    // A person starts a little after the AI is released: the AI's launch and its easing off
+    // absorb the delay. One who never starts is still dragged until the chain breaks.
+    for (double late : {0.1, 0.5, 1.0}) {
+        DriveWorld w;
+        ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 80.0f, true);
+        pair.ai.ai->release();
+        w.simulate(late);
+        pair.player.autopilot->engage();
+        w.simulate(20.0);
+        EXPECT_TRUE(pair.intact()) << "started " << late << " s late";
+        EXPECT_GT(pair.ai.car->speed(), 70.0f) << "and both drove on";
+    }
+    DriveWorld w;
+    ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 80.0f, true);
+    pair.ai.ai->release();
+    w.simulate(15.0);
+    EXPECT_FALSE(pair.intact()) << "a player who never starts";
+}
