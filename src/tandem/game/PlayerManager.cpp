@@ -71,9 +71,20 @@ void PlayerManager::onCollisionExit(const engine::Contact& contact) {
 
 void PlayerManager::RightInAir(engine::physics::RigidBody& body, float p) {
     using engine::physics::ForceMode;
-    if (p > 3.0f) body.addTorque({1.0f, 0.0f, 0.0f}, ForceMode::Acceleration);
-    else if (p < 3.0f) body.addTorque({-1.0f, 0.0f, 0.0f}, ForceMode::Acceleration);
-    if (p >= -3.0f && p <= 3.0f) body.setAngularVelocity(glm::vec3(0.0f));
+    // A positive turn about the body's x axis puts the nose down, so a nose-down car
+    // (0 < p < 180) needs the negative torque and a nose-up one (180 < p < 360) the positive.
+    // About the body's own axis: on a bend the car's x axis is not the world's.
+    const glm::vec3 axis = body.gameObject().transform().right();
+    const float pitch = p > 180.0f ? p - 360.0f : p;
+    if (pitch > 3.0f) {
+        body.addTorque(-axis, ForceMode::Acceleration);
+    } else if (pitch < -3.0f) {
+        body.addTorque(axis, ForceMode::Acceleration);
+    } else {
+        // Near level only the pitching spin is stopped; the car keeps its turn and its roll.
+        const glm::vec3 w = body.angularVelocity();
+        body.setAngularVelocity(w - axis * glm::dot(w, axis));
+    }
 }
 
 void PlayerManager::fixedUpdate() {

@@ -37,8 +37,10 @@ public:
     void StartCar();
     vehicle::CarController* car() const { return car_; }
 
-    /// The mid-air righting of one physics step, for a body pitched `p` degrees (0 <= p < 360).
-    /// Public so its thresholds can be checked without flying a car.
+    /// The mid-air righting of one physics step, for a body pitched `p` degrees (0 <= p < 360, as
+    /// the engine reports it; 350 is the nose 10 degrees up). The torque always turns the nose
+    /// back towards level; within 3 degrees of level the spin is cleared. Public so its
+    /// thresholds can be checked without flying a car.
     static void RightInAir(engine::physics::RigidBody& body, float p);
 
     void awake() override;

@@ -92,13 +92,14 @@ TEST(PlayerRighting, TorqueAndClearingByPitch) {
     engine::GameObject& o = t.world().createObject("body");
     auto& body = o.addComponent<engine::physics::RigidBody>();
     t.frames(1);
-    // The spin about x after one physics step of righting, starting from 0.5 rad/s: cleared
-    // spin still takes the step's torque (1 rad/s² for 0.02 s).
+    // The spin about x after one physics step of righting, starting from 0.5 rad/s: near level
+    // it is cleared; otherwise the step's torque (1 rad/s² for 0.02 s) turns the nose back
+    // towards level (a positive turn about x is nose down).
     struct Case {
         float p, lo, hi;
     };
-    for (const Case c : {Case{2.0f, -0.021f, -0.019f}, Case{3.0f, -1e-4f, 1e-4f}, Case{10.0f, 0.51f, 0.53f},
-                         Case{350.0f, 0.51f, 0.53f}}) {
+    for (const Case c : {Case{2.0f, -1e-4f, 1e-4f}, Case{3.0f, -1e-4f, 1e-4f}, Case{358.0f, -1e-4f, 1e-4f},
+                         Case{10.0f, 0.47f, 0.49f}, Case{170.0f, 0.47f, 0.49f}, Case{350.0f, 0.51f, 0.53f}}) {
         body.setAngularVelocity(glm::vec3(0.5f, 0.0f, 0.0f));
         PlayerManager::RightInAir(body, c.p);
         t.engine.frame();
