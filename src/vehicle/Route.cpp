@@ -1,5 +1,7 @@
 #include "vehicle/Route.h"
 
+#include "vehicle/Units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -159,7 +161,7 @@ float RouteFollower::plannedSpeed(float from) const {
     // Each point ahead allows a speed from its bend (lateral grip) and its crest (staying on
     // the road); the speed now must be one the car can brake down from in the distance left.
     const float decel = settings.brakeDecel;
-    const float vTop = settings.maxSpeed / 3.6f;
+    const float vTop = toMps(settings.maxSpeed);
     const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
     float best = vTop;
     for (float s = 0.0f; s <= horizon; s += 2.0f) {
@@ -173,13 +175,13 @@ float RouteFollower::plannedSpeed(float from) const {
             const float y0 = route_.pointAt(d - 4.0f).y, y1 = route_.pointAt(d).y, y2 = route_.pointAt(d + 4.0f).y;
             const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
             const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
-            const float floor = settings.minVerticalSpeed / 3.6f;
+            const float floor = toMps(settings.minVerticalSpeed);
             if (limit > 0.0f && std::abs(crest) > 1e-4f && allowed > floor)
                 allowed = std::min(allowed, std::max(std::sqrt(limit / std::abs(crest)), floor));
         }
         best = std::min(best, std::sqrt(allowed * allowed + 2.0f * decel * s));
     }
-    return best * 3.6f;
+    return toKmh(best);
 }
 
 DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh, std::optional<float> yawRate) {
@@ -198,7 +200,7 @@ DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& fo
     lastDistance_ = pr.distance;
     lateral_ = pr.lateral;
 
-    const float mps = std::max(speedKmh, 0.0f) / 3.6f;
+    const float mps = toMps(std::max(speedKmh, 0.0f));
     const bool atEnd = !route_.closed() && pr.distance >= route_.length() - 0.5f;
 
     // Pure pursuit: aim at a point ahead on the line; farther ahead at speed.
@@ -229,7 +231,7 @@ DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& fo
     const float turn = route_.turnAhead(pr.distance, span);
     if (turn > 0.05f) {
         const float radius = span / turn;  // a turn of `turn` radians spread over `span` metres
-        target_ = std::min(target_, std::sqrt(settings.maxLateralAccel * radius) * 3.6f);
+        target_ = std::min(target_, toKmh(std::sqrt(settings.maxLateralAccel * radius)));
     }
     if (settings.brakeDecel > 0.0f) target_ = std::min(target_, plannedSpeed(pr.distance));
     if (std::abs(pr.lateral) > settings.recoverDistance) target_ = std::min(target_, settings.recoverSpeed);

@@ -1,5 +1,6 @@
 // Routes and the route-following driver: projection, lanes, curve speed, laps.
 #include "vehicle/Route.h"
+#include "vehicle/Units.h"
 
 #include <gtest/gtest.h>
 
@@ -130,12 +131,12 @@ TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
     f.settings.maxSpeed = 150.0f;
     f.settings.maxLateralAccel = 5.0f;
     f.settings.brakeDecel = 6.0f;
-    const float bendKmh = std::sqrt(5.0f * 60.0f) * 3.6f;  // ~62 km/h round a 60 m radius
+    const float bendKmh = vehicle::toKmh(std::sqrt(5.0f * 60.0f));  // ~62 km/h round a 60 m radius
     f.setRoute(straightBendStraight(60.0f));
     EXPECT_FLOAT_EQ(f.plannedSpeed(0.0f), 150.0f) << "the bend is beyond braking distance";
     EXPECT_NEAR(f.plannedSpeed(340.0f), bendKmh, 0.12f * bendKmh) << "in the bend";
     // 100 m before it: what braking at 6 m/s² brings down to the bend's speed.
-    const float before = std::sqrt(std::pow(bendKmh / 3.6f, 2.0f) + 2.0f * 6.0f * 100.0f) * 3.6f;
+    const float before = vehicle::toKmh(std::sqrt(std::pow(vehicle::toMps(bendKmh), 2.0f) + 2.0f * 6.0f * 100.0f));
     EXPECT_NEAR(f.plannedSpeed(200.0f), before, 0.1f * before);
     EXPECT_FLOAT_EQ(f.plannedSpeed(620.0f), 150.0f) << "after the bend, straight to the end";
     // The drive obeys the plan.

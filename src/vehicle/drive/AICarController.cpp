@@ -1,5 +1,7 @@
 #include "vehicle/drive/AICarController.h"
 
+#include "vehicle/Units.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -44,7 +46,7 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
         behind = ahead < -partnerSlack;
         if (ahead > partnerSlack) {
             const glm::vec3 fwd = body->rotation() * glm::vec3(0, 0, 1);
-            const float mateKmh = std::max(glm::dot(mate->velocity(), fwd), 0.0f) * 3.6f;
+            const float mateKmh = toKmh(std::max(glm::dot(mate->velocity(), fwd), 0.0f));
             const float cut = partnerGain * (ahead - partnerSlack);
             float floor = maxSpeed * partnerMinShare;
             if (launchRamp > 0.0f) floor = std::min(floor, launchRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));

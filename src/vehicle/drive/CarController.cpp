@@ -1,5 +1,7 @@
 #include "vehicle/drive/CarController.h"
 
+#include "vehicle/Units.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -18,7 +20,6 @@ namespace vehicle {
 namespace {
 constexpr float kReverseTopSpeed = 30.0f;   // km/h
 constexpr float kReverseTorqueShare = 0.5f;
-constexpr float kGravity = 9.81f;
 }
 
 CarController::CarController() = default;
@@ -133,6 +134,9 @@ DriveCommand CarController::gatherCommand() {
     return cmd;
 }
 
+// One physics step, in the order a car works: read its motion, take the command, run the
+// powertrain, then suspension, anti-roll, tyres and air. Each step reads what the earlier ones
+// left in states_ and the step's buffers; nothing is allocated per step.
 void CarController::fixedUpdate() {
     engine::physics::RigidBody* body = body_.get();
     auto* physics = engine::physics::PhysicsWorld::get();
@@ -141,152 +145,188 @@ void CarController::fixedUpdate() {
     if (dt <= 0.0f) return;
 
     powertrain_.setTuning(tuning_);  // cheap; makes every tuning change effective at once
-    const glm::quat rot = body->rotation();
-    const glm::vec3 pos = body->position();
-    const glm::vec3 up = rot * glm::vec3(0, 1, 0);
-    const glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
-    const glm::vec3 right = rot * glm::vec3(1, 0, 0);
-    const glm::vec3 vel = body->velocity();
-    const glm::vec3 planar = vel - up * glm::dot(vel, up);
-    speedKmh_ = glm::length(planar) * 3.6f;
-    forwardKmh_ = glm::dot(vel, fwd) * 3.6f;
+    const StepFrame f = readMotion(*body, dt);
+    const DriveCommand cmd = takeCommand();
+    float brake = cmd.brake;
+    const float driveTorque = powertrainStep(cmd, f, brake);
+    const Springs springs = springsFor(f.mass);
+    suspensionStep(*physics, *body, f, cmd, springs);
+    antiRollStep(springs);
+    tyreStep(*body, f, cmd, springs, driveTorque, brake);
+    airStep(*body, f);
+}
 
+CarController::StepFrame CarController::readMotion(const engine::physics::RigidBody& body, float dt) {
+    StepFrame f;
+    f.dt = dt;
+    f.rot = body.rotation();
+    f.pos = body.position();
+    f.up = f.rot * glm::vec3(0, 1, 0);
+    f.fwd = f.rot * glm::vec3(0, 0, 1);
+    f.vel = body.velocity();
+    f.planar = f.vel - f.up * glm::dot(f.vel, f.up);
+    f.mass = body.mass();
+    speedKmh_ = toKmh(glm::length(f.planar));
+    forwardKmh_ = toKmh(glm::dot(f.vel, f.fwd));
+    return f;
+}
+
+DriveCommand CarController::takeCommand() {
     DriveCommand cmd = gatherCommand();
     cmd.throttle = std::clamp(cmd.throttle, 0.0f, 1.0f);
     cmd.brake = std::clamp(cmd.brake, 0.0f, 1.0f);
     cmd.steer = std::clamp(cmd.steer, -1.0f, 1.0f);
-
     // Reverse: the brake held at (near) standstill selects reverse; throttle leaves it.
     if (cmd.reverseWhenStopped && forwardKmh_ < 2.0f) reversing_ = true;
     if (!cmd.reverseWhenStopped) reversing_ = false;
     last_ = cmd;
+    return cmd;
+}
 
+float CarController::powertrainStep(const DriveCommand& cmd, const StepFrame& f, float& brake) {
     float driveTorque = 0.0f;
-    float brake = cmd.brake;
     if (reversing_) {
         const float rev = std::clamp((kReverseTopSpeed + forwardKmh_) / 3.0f, 0.0f, 1.0f);
-        powertrain_.step(dt, std::abs(forwardKmh_), cmd.brake, false);
+        powertrain_.step(f.dt, std::abs(forwardKmh_), cmd.brake, false);
         driveTorque = -tuning_.engineTorque * kReverseTorqueShare * cmd.brake * rev;
         brake = 0.0f;
     } else {
-        driveTorque = powertrain_.step(dt, std::max(forwardKmh_, 0.0f), cmd.throttle, cmd.boost);
+        driveTorque = powertrain_.step(f.dt, std::max(forwardKmh_, 0.0f), cmd.throttle, cmd.boost);
     }
+    if (chassis.referenceMass > 0.0f) driveTorque *= f.mass / chassis.referenceMass;
+    return driveTorque;
+}
 
-    const float mass = body->mass();
-    if (chassis.referenceMass > 0.0f) driveTorque *= mass / chassis.referenceMass;
+CarController::Springs CarController::springsFor(float mass) const {
+    Springs s;
     const float n = static_cast<float>(wheels_.size());
-    const float wheelMass = mass / n;
+    s.wheelMass = mass / n;
     const float omega = 6.2831853f * chassis.springFrequency;
-    const float k = wheelMass * omega * omega;
-    const float c = 2.0f * chassis.dampingRatio * std::sqrt(k * wheelMass);
-    const float steerMax = steerLimit();
-    int driven = 0;
-    for (const WheelSetup& w : wheels_) driven += w.drive ? 1 : 0;
+    s.k = s.wheelMass * omega * omega;
+    s.c = 2.0f * chassis.dampingRatio * std::sqrt(s.k * s.wheelMass);
+    return s;
+}
 
-    // Suspension: one ray per wheel, the body itself ignored.
+// One ray per wheel, the body itself ignored: compression, contact and spring force.
+void CarController::suspensionStep(engine::physics::PhysicsWorld& physics, engine::physics::RigidBody& body,
+                                   const StepFrame& f, const DriveCommand& cmd, const Springs& springs) {
     engine::physics::RaycastOptions opts;
-    opts.ignoreBody = body;
+    opts.ignoreBody = &body;
     opts.triggers = engine::physics::QueryTriggers::Ignore;
-    std::vector<float> springForce(wheels_.size(), 0.0f);
-    std::vector<glm::vec3> normals(wheels_.size(), up);
+    springForce_.assign(wheels_.size(), 0.0f);
+    normals_.assign(wheels_.size(), f.up);
+    const float steerMax = steerLimit();
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const WheelSetup& w = wheels_[i];
         WheelState& s = states_[i];
-        const glm::vec3 mount = pos + rot * w.mount;
+        const glm::vec3 mount = f.pos + f.rot * w.mount;
         engine::physics::RaycastHit hit;
         const float reach = chassis.suspensionTravel + w.radius;
         const float prevCompression = s.compression;
         s.steerAngle = w.steer ? cmd.steer * steerMax : 0.0f;
-        if (physics->raycast(mount, -up, reach, hit, opts)) {
+        if (physics.raycast(mount, -f.up, reach, hit, opts)) {
             s.grounded = true;
             s.compression = std::clamp(reach - hit.distance, 0.0f, chassis.suspensionTravel);
             s.contact = hit.point;
-            normals[i] = hit.normal;
-            const float compVel = (s.compression - prevCompression) / dt;
-            springForce[i] = std::max(0.0f, k * s.compression + c * compVel);
+            normals_[i] = hit.normal;
+            const float compVel = (s.compression - prevCompression) / f.dt;
+            springForce_[i] = std::max(0.0f, springs.k * s.compression + springs.c * compVel);
         } else {
             s.grounded = false;
             s.compression = 0.0f;
-            s.contact = mount - up * reach;
+            s.contact = mount - f.up * reach;
         }
     }
-    // Anti-roll: each axle's left and right wheel share their compression difference.
+}
+
+// Each axle's left and right wheel share their compression difference.
+void CarController::antiRollStep(const Springs& springs) {
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         if (!wheels_[i].leftSide) continue;
         for (std::size_t j = 0; j < wheels_.size(); ++j) {
             if (wheels_[j].leftSide || std::abs(wheels_[j].mount.z - wheels_[i].mount.z) > 0.05f) continue;
-            const float roll = (states_[i].compression - states_[j].compression) * k * chassis.antiRoll;
-            if (states_[i].grounded) springForce[i] += roll;
-            if (states_[j].grounded) springForce[j] -= roll;
+            const float roll = (states_[i].compression - states_[j].compression) * springs.k * chassis.antiRoll;
+            if (states_[i].grounded) springForce_[i] += roll;
+            if (states_[j].grounded) springForce_[j] -= roll;
         }
     }
+}
 
+void CarController::tyreStep(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd,
+                             const Springs& springs, float driveTorque, float brake) {
+    int driven = 0;
+    for (const WheelSetup& w : wheels_) driven += w.drive ? 1 : 0;
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const WheelSetup& w = wheels_[i];
         WheelState& s = states_[i];
-        const glm::vec3 mount = pos + rot * w.mount;
         if (!s.grounded) {
             s.load = 0.0f;
             s.slip = 0.0f;
-            if (w.drive && cmd.throttle > 0.0f) s.spin += cmd.throttle * 20.0f * dt;
+            if (w.drive && cmd.throttle > 0.0f) s.spin += cmd.throttle * 20.0f * f.dt;
             continue;
         }
-        const float load = std::max(springForce[i], 0.0f);
-        s.load = load;
-        body->addForceAtPosition(up * springForce[i], mount);
-
-        // Tyre frame on the road.
-        const glm::vec3 nrm = normals[i];
-        const glm::quat steerRot = glm::angleAxis(glm::radians(s.steerAngle), up);
-        glm::vec3 wf = steerRot * fwd;
-        wf = glm::normalize(wf - nrm * glm::dot(wf, nrm));
-        const glm::vec3 ws = glm::normalize(glm::cross(nrm, wf));  // to the wheel's right
-        const glm::vec3 pv = body->pointVelocity(s.contact);
-        const float vLong = glm::dot(pv, wf);
-        const float vLat = glm::dot(pv, ws);
-        s.slip = vLat;
-
-        float fx = 0.0f;
-        if (w.drive && driven > 0) fx += driveTorque / static_cast<float>(driven) / w.radius;
-        const bool lock = cmd.handbrake && w.handbrake;
-        float brakeForce = brake * tuning_.brakeTorque / w.radius + (lock ? tuning_.brakeTorque * 2.0f / w.radius : 0.0f);
-        brakeForce += chassis.rollingResistance * load;
-        // Brakes stop the wheel, never push it backwards: at most what cancels vLong this step.
-        brakeForce = std::min(brakeForce, wheelMass * std::abs(vLong) / dt);
-        fx -= brakeForce * (vLong >= 0.0f ? 1.0f : -1.0f);
-
-        float fy = -vLat * wheelMass * chassis.lateralStiffness;
-        fy = std::clamp(fy, -wheelMass * std::abs(vLat) / dt, wheelMass * std::abs(vLat) / dt);
-
-        // Friction circle: what the road can take at this load.
-        const float gripShare = lock ? chassis.handbrakeGrip : 1.0f;
-        const float maxF = chassis.grip * load;
-        const float maxLat = maxF * gripShare;
-        fy = std::clamp(fy, -maxLat, maxLat);
-        const float total = std::sqrt(fx * fx + fy * fy);
-        if (total > maxF && total > 0.0f) {
-            fx *= maxF / total;
-            fy *= maxF / total;
-        }
-        // Applied a little above the road so hard cornering does not roll the body over.
-        const glm::vec3 at = s.contact + up * (w.radius * 0.7f);
-        body->addForceAtPosition(wf * fx + ws * fy, at);
-
-        s.spin += (lock ? 0.0f : vLong / w.radius) * dt;
+        const glm::vec3 mount = f.pos + f.rot * w.mount;
+        s.load = std::max(springForce_[i], 0.0f);
+        body.addForceAtPosition(f.up * springForce_[i], mount);
+        const float wheelTorque = w.drive && driven > 0 ? driveTorque / static_cast<float>(driven) : 0.0f;
+        tyreForces(body, f, cmd, springs, w, s, normals_[i], wheelTorque, brake);
     }
+}
 
-    // Air: down-force grows with speed, drag with its square.
-    const float mps = speedKmh_ / 3.6f;
-    if (grounded()) body->addForce(-up * tuning_.downForce * mps);
-    const float dragK = chassis.dragCoefficient * mass / 1000.0f;
-    body->addForce(-planar * glm::length(planar) * dragK);
+// One wheel on the road: drive and brake along it, side grip across it, both inside the
+// friction circle of its load.
+void CarController::tyreForces(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd,
+                               const Springs& springs, const WheelSetup& w, WheelState& s, const glm::vec3& nrm,
+                               float wheelTorque, float brake) {
+    const glm::quat steerRot = glm::angleAxis(glm::radians(s.steerAngle), f.up);
+    glm::vec3 wf = steerRot * f.fwd;
+    wf = glm::normalize(wf - nrm * glm::dot(wf, nrm));
+    const glm::vec3 ws = glm::normalize(glm::cross(nrm, wf));  // to the wheel's right
+    const glm::vec3 pv = body.pointVelocity(s.contact);
+    const float vLong = glm::dot(pv, wf);
+    const float vLat = glm::dot(pv, ws);
+    s.slip = vLat;
 
-    // Hard top speed: a car pushed past it (downhill, by a tow) is held at it.
-    const float top = (reversing_ ? kReverseTopSpeed : tuning_.topSpeed) / 3.6f;
-    const float planarSpeed = glm::length(planar);
-    if (planarSpeed > top && planarSpeed > 0.0f) body->setVelocity(vel - planar * (1.0f - top / planarSpeed));
-    (void)right;
-    (void)kGravity;
+    float fx = 0.0f;
+    fx += wheelTorque / w.radius;
+    const bool lock = cmd.handbrake && w.handbrake;
+    float brakeForce = brake * tuning_.brakeTorque / w.radius + (lock ? tuning_.brakeTorque * 2.0f / w.radius : 0.0f);
+    brakeForce += chassis.rollingResistance * s.load;
+    // Brakes stop the wheel, never push it backwards: at most what cancels vLong this step.
+    brakeForce = std::min(brakeForce, springs.wheelMass * std::abs(vLong) / f.dt);
+    fx -= brakeForce * (vLong >= 0.0f ? 1.0f : -1.0f);
+
+    float fy = -vLat * springs.wheelMass * chassis.lateralStiffness;
+    fy = std::clamp(fy, -springs.wheelMass * std::abs(vLat) / f.dt, springs.wheelMass * std::abs(vLat) / f.dt);
+
+    // Friction circle: what the road can take at this load.
+    const float gripShare = lock ? chassis.handbrakeGrip : 1.0f;
+    const float maxF = chassis.grip * s.load;
+    const float maxLat = maxF * gripShare;
+    fy = std::clamp(fy, -maxLat, maxLat);
+    const float total = std::sqrt(fx * fx + fy * fy);
+    if (total > maxF && total > 0.0f) {
+        fx *= maxF / total;
+        fy *= maxF / total;
+    }
+    // Applied a little above the road so hard cornering does not roll the body over.
+    const glm::vec3 at = s.contact + f.up * (w.radius * 0.7f);
+    body.addForceAtPosition(wf * fx + ws * fy, at);
+
+    s.spin += (lock ? 0.0f : vLong / w.radius) * f.dt;
+}
+
+// Down-force grows with speed, drag with its square; a car pushed past its top speed (downhill,
+// by a tow) is held at it.
+void CarController::airStep(engine::physics::RigidBody& body, const StepFrame& f) {
+    const float mps = toMps(speedKmh_);
+    if (grounded()) body.addForce(-f.up * tuning_.downForce * mps);
+    const float dragK = chassis.dragCoefficient * f.mass / 1000.0f;
+    body.addForce(-f.planar * glm::length(f.planar) * dragK);
+
+    const float top = toMps(reversing_ ? kReverseTopSpeed : tuning_.topSpeed);
+    const float planarSpeed = glm::length(f.planar);
+    if (planarSpeed > top && planarSpeed > 0.0f) body.setVelocity(f.vel - f.planar * (1.0f - top / planarSpeed));
 }
 
 void CarController::update() {

@@ -14,6 +14,8 @@
 #include "vehicle/Powertrain.h"
 #include "vehicle/Route.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@ class LoopVoice;
 class GameObject;
 }
 namespace engine::physics {
+class PhysicsWorld;
 class RigidBody;
 }
 
@@ -156,11 +159,37 @@ protected:
     void update() override;
 
 private:
+    /// What one physics step knows of the body before any force is added.
+    struct StepFrame {
+        glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 pos{0.0f}, up{0.0f}, fwd{0.0f}, vel{0.0f}, planar{0.0f};
+        float mass = 0.0f, dt = 0.0f;
+    };
+    /// Each wheel's share of the body as a spring (stiffness k, damping c).
+    struct Springs {
+        float wheelMass = 0.0f, k = 0.0f, c = 0.0f;
+    };
+
     DriveCommand gatherCommand();
     DriveCommand fromPlayer(const PlayerCommand& p);
+    StepFrame readMotion(const engine::physics::RigidBody& body, float dt);
+    DriveCommand takeCommand();
+    float powertrainStep(const DriveCommand& cmd, const StepFrame& f, float& brake);
+    Springs springsFor(float mass) const;
+    void suspensionStep(engine::physics::PhysicsWorld& physics, engine::physics::RigidBody& body, const StepFrame& f,
+                        const DriveCommand& cmd, const Springs& springs);
+    void antiRollStep(const Springs& springs);
+    void tyreStep(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd, const Springs& springs,
+                  float driveTorque, float brake);
+    void tyreForces(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd,
+                    const Springs& springs, const WheelSetup& w, WheelState& s, const glm::vec3& nrm,
+                    float wheelTorque, float brake);
+    void airStep(engine::physics::RigidBody& body, const StepFrame& f);
 
     std::vector<WheelSetup> wheels_;
     std::vector<WheelState> states_;
+    std::vector<float> springForce_;      // per wheel, this step (kept to avoid allocating)
+    std::vector<glm::vec3> normals_;      // road normal under each wheel, this step
     EngineTuning tuning_;
     Powertrain powertrain_;
     engine::Ref<engine::physics::RigidBody> body_;

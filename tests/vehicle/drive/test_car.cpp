@@ -1,5 +1,6 @@
 // The car on flat ground: top speed, brakes, steering, tuning, the input switch, determinism.
 #include "drive/DriveFixture.h"
+#include "vehicle/Units.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RigidBody.h"
@@ -54,7 +55,7 @@ TEST(CarController, BrakesToAStopAndStays) {
     });
     ASSERT_GT(stoppedAfter, 0.0) << "stops";
     // From v0 with about 1 g of grip: roughly v²/(2·g·µ) metres, and no less than the ideal.
-    const float mps = v0 / 3.6f;
+    const float mps = vehicle::toMps(v0);
     const float dist = posOf(car).z - z0;
     EXPECT_GT(dist, mps * mps / (2.0f * 9.81f * 1.3f));
     EXPECT_LT(dist, mps * mps / (2.0f * 9.81f * 0.5f));

@@ -2,6 +2,7 @@
 // straight and a curved track; the chain hangs still, holds for a minute, and breaks when the
 // cars pull apart.
 #include "drive/DriveFixture.h"
+#include "vehicle/Units.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterJoint.h"
@@ -112,7 +113,7 @@ TEST(ChainedDrive, HoldsForAMinuteBesideTheAIOnStraightAndCurvedTracks) {
         });
         EXPECT_LT(brokeAt, 0.0) << track.name << ": broke at " << brokeAt << " s";
         EXPECT_GT(pair.ai.car->speed(), track.speed * 0.7f) << track.name;
-        EXPECT_GT(pair.ai.ai->follower().progress(), 60.0f * track.speed / 3.6f * 0.75f) << track.name << " drove on";
+        EXPECT_GT(pair.ai.ai->follower().progress(), 60.0f * vehicle::toMps(track.speed) * 0.75f) << track.name << " drove on";
         std::printf("[ chain ] %s track at %.0f km/h%s: peak joint force %.0f N (breaks at %.0f N)\n", track.name,
                     track.speed, partnered ? ", partnered AI" : "", peak, w.kit.chain.breakForce);
         }
