@@ -37,9 +37,6 @@ namespace tandem {
 
 namespace {
 
-/// Physics layer of the vehicle bodies whose mutual collisions the chained mode switches off.
-constexpr int kChainedLayer = 8;
-
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
@@ -168,7 +165,12 @@ bool GameManager::BuildLevel() {
     copy->transform().setPosition({0.0f, 0.0f, -1000.0f});
     copy->transform().setEulerAngles(glm::vec3(0.0f));
     myLevel = copy;
-    if (auto* data = copy->getComponent<LevelData>()) data->timeToReachText = timeToReachText;
+    if (auto* data = copy->getComponent<LevelData>()) {
+        data->timeToReachText = timeToReachText;
+        // The chain's ends, and so the cars, start on this level's own road, at its deck height.
+        if (chainJointLeft) chainJointLeft->transform().setPosition(data->startPositionFor(-1.0f));
+        if (chainJointRight) chainJointRight->transform().setPosition(data->startPositionFor(1.0f));
+    }
 
     AiManager* ai = AiManager::instance.get();
     if (chainJointLeft) {
@@ -186,7 +188,7 @@ bool GameManager::BuildLevel() {
     invoke("AttachChainToChainHolder", 1.0, [this] { AttachChainToChainHolder(); });
 
     if (auto* physics = engine::physics::PhysicsWorld::get())
-        physics->ignoreLayerCollision(kChainedLayer, kChainedLayer, !playWithoutChain);
+        physics->ignoreLayerCollision(kVehicleLayer, kVehicleLayer, !playWithoutChain);
     if (chainBuilder && !playWithoutChain) chain = chainBuilder(*this);
     show(chain, !playWithoutChain);
 

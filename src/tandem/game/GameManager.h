@@ -73,6 +73,9 @@ public:
     /// The service hub's page hook RunActions(page, levelNumber), when a hub exists.
     static inline std::function<void(int, int)> runActions;
     static constexpr int kPageInGame = 3, kPageLevelComplete = 4, kPageLevelFail = 5;
+    /// Physics layer of both vehicles and the chain; the chained mode switches its collisions
+    /// with itself off.
+    static constexpr int kVehicleLayer = 8;
 
     // ---- operations ----
     /// `rule` names what ended the level in the trace event `level` (finish, ai-finish, chain,

@@ -61,10 +61,6 @@ namespace {
 constexpr glm::vec4 kPanel = palette::panel, kVeil = palette::veil, kAction = palette::action, kGreen = palette::green,
                     kBlue = palette::blue, kRed = palette::red, kGold = palette::gold;
 
-/// Physics layer of both vehicles (the chained mode switches its self-collisions off).
-constexpr int kVehicleLayer = 8;
-/// Lanes either side of the road's centre: the player drives on the left, the AI on the right.
-constexpr float kLaneOffset = 3.0f;
 
 struct Assets {
     vehicle::KitSettings kit;
@@ -393,7 +389,7 @@ GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai
     vehicle::VehicleOptions o;
     o.ai = ai;
     o.autopilot = !ai;
-    o.layer = kVehicleLayer;
+    o.layer = GameManager::kVehicleLayer;
     o.name = name;
     vehicle::VehicleParts parts = vehicle::VehicleFactory::create(world, spec, assets().kit, o);
     if (!parts.root) return nullptr;
@@ -449,12 +445,10 @@ void BuildInGameScene(World& world) {
     Rig rig = buildCameraRig(world, gm);
 
     gm.levelsHolder = &world.createObject("levelsHolder");
-    // The vehicles start side by side at the start of the road (which every level copy puts at
-    // 0, deck height, -1000, heading +z): the player on the left lane, the AI on the right.
+    // The chain's two ends, where the vehicles are placed: the level controller moves them to the
+    // start of the level's road once its copy is placed (LevelData::startPositionFor).
     GameObject& left = world.createObject("chainJointLeft");
-    left.transform().setPosition({-kLaneOffset, 7.0f, -990.0f});
     GameObject& right = world.createObject("chainJointRight");
-    right.transform().setPosition({kLaneOffset, 7.0f, -990.0f});
     gm.chainJointLeft = &left;
     gm.chainJointRight = &right;
 
@@ -475,7 +469,7 @@ void BuildInGameScene(World& world) {
         if (!mine.rigidBody || !theirs.rigidBody || !mine.chainHookRight || !theirs.chainHookLeft) return nullptr;
         GameObject& chain = vehicle::Chain::build(m.gameObject().world(), assets().kit.chain, *mine.rigidBody,
                                                   mine.chainHookRight->transform().localPosition(), *theirs.rigidBody,
-                                                  theirs.chainHookLeft->transform().localPosition(), kVehicleLayer, "chain");
+                                                  theirs.chainHookLeft->transform().localPosition(), GameManager::kVehicleLayer, "chain");
         chain.addComponent<ChainLink>();
         return &chain;
     };
@@ -484,35 +478,14 @@ void BuildInGameScene(World& world) {
         if (!data || !gm.aiVehicle || !gm.myVehicle) return;
         vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
         vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*gm.myVehicle);
-        // Each car keeps to its lane, drawn in from the edge where the road narrows so a car
-        // holding its line has room beside it.
-        auto lane = [&](float side) {
-            std::vector<glm::vec3> out;
-            if (!data->track) return data->routeFor(side * kLaneOffset);
-            const std::vector<TrackSample>& samples = data->track->samples();
-            const engine::Transform& tr = data->transform();
-            float next = 0.0f;
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                const TrackSample& s = samples[i];
-                if (s.distance + 1e-3f < next && i + 1 < samples.size()) continue;
-                // Room from the edge everywhere, eased in and out at 1 m per 50 m.
-                float offset = kLaneOffset;
-                for (const TrackSample& o : samples)
-                    if (o.width > 0.0f)
-                        offset = std::min(offset, std::max(o.width * 0.5f - 2.5f, 1.5f) + 0.02f * std::abs(o.distance - s.distance));
-                out.push_back(tr.transformPoint(s.position + s.right() * (side * offset)));
-                next = s.distance + 4.0f;
-            }
-            return out;
-        };
         if (ai.ai) {
-            ai.ai->setWaypoints(lane(1.0f), false);
+            ai.ai->setWaypoints(data->drivingLane(1.0f), false);
             // Chained, the AI drives with the player: it eases off when ahead and starts gently.
             ai.ai->setPartner(gm.playWithoutChain ? nullptr : mine.rigidBody);
             ai.ai->launchRamp = gm.playWithoutChain ? 0.0f : 25.0f;
         }
         if (mine.autopilot) {
-            mine.autopilot->setLane(vehicle::Route(lane(-1.0f), false));
+            mine.autopilot->setLane(vehicle::Route(data->drivingLane(-1.0f), false));
             mine.autopilot->setReference(ai.ai);
         }
     });

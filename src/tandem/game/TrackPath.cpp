@@ -84,6 +84,28 @@ const TrackSample& TrackPath::at(float distance) const {
     return *it;
 }
 
+std::vector<glm::vec3> TrackPath::drivingLane(float side, float offset) const {
+    std::vector<glm::vec3> out;
+    float next = 0.0f;
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        const TrackSample& s = samples_[i];
+        if (s.distance + 1e-3f < next && i + 1 < samples_.size()) continue;
+        float room = offset;
+        for (const TrackSample& o : samples_)
+            if (o.width > 0.0f)
+                room = std::min(room, std::max(o.width * 0.5f - 2.5f, 1.5f) + 0.02f * std::abs(o.distance - s.distance));
+        out.push_back(s.position + s.right() * (side * room));
+        next = s.distance + 4.0f;
+    }
+    return out;
+}
+
+glm::vec3 TrackPath::startPoint(float side, float offset, float distance, float clearance) const {
+    if (samples_.empty()) return glm::vec3(side * offset, clearance, distance);
+    const TrackSample& s = at(distance);
+    return s.position + s.right() * (side * offset) + glm::vec3(0.0f, clearance, 0.0f);
+}
+
 std::vector<glm::vec3> TrackPath::lane(float offset, float spacing) const {
     std::vector<glm::vec3> out;
     if (samples_.empty()) return out;

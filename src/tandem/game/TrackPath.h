@@ -44,6 +44,14 @@ public:
     /// Points of the road offset sideways (positive = right of the direction of travel),
     /// every `spacing` metres, skipping nothing: the route vehicles drive.
     std::vector<glm::vec3> lane(float offset, float spacing) const;
+    /// The lane a car keeps: `side` (+1 right, -1 left of the direction of travel) times
+    /// `offset` from the centre, drawn in wherever the road narrows so a car holding its line
+    /// has room beside it (2.5 m from the edge, never nearer the centre than 1.5 m), eased in and
+    /// out at 1 m per 50 m; one point every 4 m and always the last sample.
+    std::vector<glm::vec3> drivingLane(float side, float offset) const;
+    /// Where a car starts: `distance` metres along the road, `side` x `offset` across it and
+    /// `clearance` above the deck, so every level's deck height is respected.
+    glm::vec3 startPoint(float side, float offset, float distance, float clearance) const;
     /// Heading change in degrees between two distances (curviness ahead, for speed advice).
     float turnBetween(float from, float to) const;
 

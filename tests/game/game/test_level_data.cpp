@@ -129,6 +129,34 @@ TEST(TrackPath, JumpLeavesAGapAndLandsAtTheBaseHeight) {
     EXPECT_NEAR(p.at(40.0f).position.y, 6.0f, 1e-3f);
 }
 
+// Cars start 1 m above the deck, whatever its height: level 22's deck is 5 m up, level 1's 6 m.
+TEST(TrackPath, StartPointsSitOnEachLevelsOwnDeck) {
+    const std::vector<TrackSegment> segs = {{TrackSegment::Kind::Straight, 100.0f}};
+    for (const float deck : {6.0f, 5.0f}) {
+        const TrackPath p = TrackPath::build(segs, 12.0f, deck);
+        EXPECT_EQ(p.startPoint(-1.0f, 3.0f, 10.0f, 1.0f), glm::vec3(-3.0f, deck + 1.0f, 10.0f)) << deck;
+        EXPECT_EQ(p.startPoint(1.0f, 3.0f, 10.0f, 1.0f), glm::vec3(3.0f, deck + 1.0f, 10.0f)) << deck;
+    }
+}
+
+// A lane keeps its offset on the open road and is drawn in, gradually, where the road narrows.
+TEST(TrackPath, DrivingLanesKeepRoomFromANarrowingEdge) {
+    const std::vector<TrackSegment> segs = {{TrackSegment::Kind::Straight, 200.0f},
+                                            {TrackSegment::Kind::Narrow, 60.0f, 0.0f, 0.0f, 0.0f, 8.0f},
+                                            {TrackSegment::Kind::Straight, 200.0f}};
+    const TrackPath p = TrackPath::build(segs, 12.0f, 6.0f);
+    const std::vector<glm::vec3> left = p.drivingLane(-1.0f, 3.0f);
+    ASSERT_FALSE(left.empty());
+    EXPECT_NEAR(left.front().x, -3.0f, 1e-4f) << "far from the narrow stretch: the full offset";
+    EXPECT_NEAR(left.back().z, p.samples().back().position.z, 1e-3f) << "the lane reaches the finish";
+    float nearest = 3.0f;
+    for (std::size_t i = 1; i < left.size(); ++i) {
+        nearest = std::min(nearest, -left[i].x);
+        EXPECT_LE(std::abs(left[i].x - left[i - 1].x), 4.0f * 0.02f + 1e-4f) << "eased, at most 1 m per 50 m";
+    }
+    EXPECT_NEAR(nearest, 1.5f, 1e-3f) << "8 m wide: 2.5 m from the edge is 1.5 m from the centre";
+}
+
 using leveltest::LevelsCopy;
 
 TEST(LevelCatalogue, ABadLevelFileRefusesThatLevelOnly) {

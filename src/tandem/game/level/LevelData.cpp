@@ -121,6 +121,20 @@ std::vector<glm::vec3> LevelData::routeFor(float laneOffset) const {
     return out;
 }
 
+std::vector<glm::vec3> LevelData::drivingLane(float side) const {
+    if (!track) return routeFor(side * kLaneOffset);
+    std::vector<glm::vec3> out = track->drivingLane(side, kLaneOffset);
+    const engine::Transform& tr = transform();
+    for (glm::vec3& p : out) p = tr.transformPoint(p);
+    return out;
+}
+
+glm::vec3 LevelData::startPositionFor(float side) const {
+    constexpr float kStartDistance = 10.0f, kStartClearance = 1.0f;
+    if (!track) return transform().transformPoint(glm::vec3(side * kLaneOffset, kStartClearance, kStartDistance));
+    return transform().transformPoint(track->startPoint(side, kLaneOffset, kStartDistance, kStartClearance));
+}
+
 glm::vec3 LevelData::startPosition() const {
     return track && !track->samples().empty() ? transform().transformPoint(track->samples().front().position)
                                               : transform().position();

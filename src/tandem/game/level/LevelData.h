@@ -56,6 +56,14 @@ public:
     /// 4 m from the start to the finish, in world space of this copy. The AI drives +3, the
     /// player's autopilot -3.
     std::vector<glm::vec3> routeFor(float laneOffset) const;
+    /// The two lanes: the AI drives `kLaneOffset` right of the centre, the player as far left.
+    static constexpr float kLaneOffset = 3.0f;
+    /// The lane a car keeps (`side` +1 right, -1 left), drawn in where the road narrows, in
+    /// world space of this copy (TrackPath::drivingLane); without a road, routeFor's lane.
+    std::vector<glm::vec3> drivingLane(float side) const;
+    /// Where a car starts in its lane (`side` as above), 10 m along the road and 1 m above its
+    /// deck, in world space of this copy.
+    glm::vec3 startPositionFor(float side) const;
     /// World position of the road's start (centre of the deck) and its end (the finish line).
     glm::vec3 startPosition() const;
     glm::vec3 finishPosition() const;
