@@ -1,5 +1,7 @@
 #include "drive/DriveFixture.h"
 
+#include "vehicle/drive/AICarController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -40,6 +42,21 @@ vehicle::VehicleParts DriveWorld::spawn(const vehicle::VehicleSpec& spec, const 
     v.root->transform().setPosition(pos);
     v.root->transform().setEulerAngles({0.0f, yawDeg, 0.0f});
     return v;
+}
+
+vehicle::VehicleParts DriveWorld::spawnAi(std::size_t index, const glm::vec3& pos, vehicle::Route route, float maxSpeed,
+                                          float yawDeg, vehicle::VehicleOptions options) {
+    options.ai = true;
+    vehicle::VehicleParts v = spawn(ai.vehicles.at(index), pos, yawDeg, options);
+    v.ai->setRoute(std::move(route));
+    v.ai->maxSpeed = maxSpeed;
+    return v;
+}
+
+vehicle::VehicleParts DriveWorld::spawnPlayer(std::size_t index, const glm::vec3& pos, float yawDeg,
+                                              vehicle::VehicleOptions options) {
+    options.autopilot = true;
+    return spawn(garage.vehicles.at(index), pos, yawDeg, options);
 }
 
 void DriveWorld::simulate(double seconds) {

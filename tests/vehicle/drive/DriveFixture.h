@@ -23,6 +23,13 @@ struct DriveWorld {
     /// A catalogue vehicle at pos heading yawDeg (0 = +z, 90 = +x), settled on its wheels.
     vehicle::VehicleParts spawn(const vehicle::VehicleSpec& spec, const glm::vec3& pos, float yawDeg = 0.0f,
                                 vehicle::VehicleOptions options = {});
+    /// AI catalogue vehicle `index` at pos on `route`, at most `maxSpeed` km/h, held until
+    /// released (options.ai is set here).
+    vehicle::VehicleParts spawnAi(std::size_t index, const glm::vec3& pos, vehicle::Route route, float maxSpeed,
+                                  float yawDeg = 0.0f, vehicle::VehicleOptions options = {});
+    /// Garage vehicle `index` at pos with the autopilot attached (not engaged).
+    vehicle::VehicleParts spawnPlayer(std::size_t index, const glm::vec3& pos, float yawDeg = 0.0f,
+                                      vehicle::VehicleOptions options = {});
     /// Whole physics steps covering `seconds`.
     void simulate(double seconds);
     template <class F>

@@ -19,11 +19,7 @@ using namespace vehicletest;
 TEST(AICarController, HoldsStillUntilReleased) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions opt;
-    opt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[0], {0, 0.1f, 0}, 0.0f, opt);
-    ai.ai->setRoute(stadium(150.0f, 40.0f));
-    ai.ai->maxSpeed = 70.0f;
+    auto ai = w.spawnAi(0, {0, 0.1f, 0}, stadium(150.0f, 40.0f), 70.0f);
     w.simulate(5.0);
     EXPECT_LT(glm::length(ai.rigidBody->position() - glm::vec3(0, 0, 0)), 0.3f);
     ai.ai->release();
@@ -34,12 +30,8 @@ TEST(AICarController, HoldsStillUntilReleased) {
 TEST(AICarController, LapsAClosedRouteWithoutLeavingIt) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions opt;
-    opt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[2], {0, 0.1f, 0}, 0.0f, opt);
     const vehicle::Route route = stadium(150.0f, 35.0f);
-    ai.ai->setRoute(route);
-    ai.ai->maxSpeed = 90.0f;
+    auto ai = w.spawnAi(2, {0, 0.1f, 0}, route, 90.0f);
     ai.ai->release();
     float worst = 0.0f, fastest = 0.0f;
     double t = 0.0;
@@ -57,12 +49,8 @@ TEST(AICarController, LapsAClosedRouteWithoutLeavingIt) {
 TEST(AICarController, RecoversAfterBeingPushedOffItsLine) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions opt;
-    opt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[0], {0, 0.1f, 0}, 0.0f, opt);
     const vehicle::Route route({{0, 0, 0}, {0, 0, 2000}}, false);
-    ai.ai->setRoute(route);
-    ai.ai->maxSpeed = 80.0f;
+    auto ai = w.spawnAi(0, {0, 0.1f, 0}, route, 80.0f);
     ai.ai->release();
     w.simulate(10.0);
     ai.rigidBody->addForce({9.0f, 0.0f, 0.0f}, engine::physics::ForceMode::VelocityChange);  // a shove sideways
@@ -79,12 +67,8 @@ TEST(AICarController, EasesOffAheadOfItsPartnerAndLaunchesGently) {
     // share of its speed instead of running away (or stopping, which would keep a chain slack).
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions opt;
-    opt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[0], {0, 0.1f, 0}, 0.0f, opt);
     auto parked = w.spawn(w.garage.vehicles[0], {-5, 0.1f, 0}, 0.0f);
-    ai.ai->setRoute(vehicle::Route({{0, 0, 0}, {0, 0, 3000}}, false));
-    ai.ai->maxSpeed = 80.0f;
+    auto ai = w.spawnAi(0, {0, 0.1f, 0}, vehicle::Route({{0, 0, 0}, {0, 0, 3000}}, false), 80.0f);
     ai.ai->launchRamp = 20.0f;
     ai.ai->setPartner(parked.rigidBody);
     ai.ai->release();
@@ -103,15 +87,9 @@ TEST(AICarController, EasesOffAheadOfItsPartnerAndLaunchesGently) {
 TEST(AICarController, ReachesItsSpeedBesideAPartnerThatKeepsUp) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions aiOpt;
-    aiOpt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[0], {4, 0.1f, 0}, 0.0f, aiOpt);
-    ai.ai->setRoute(vehicle::Route({{4, 0, 0}, {4, 0, 4000}}, false));
-    ai.ai->maxSpeed = 120.0f;
+    auto ai = w.spawnAi(0, {4, 0.1f, 0}, vehicle::Route({{4, 0, 0}, {4, 0, 4000}}, false), 120.0f);
     ai.ai->launchRamp = 25.0f;
-    vehicle::VehicleOptions pOpt;
-    pOpt.autopilot = true;
-    auto player = w.spawn(w.garage.vehicles[0], {0, 0.1f, 0}, 0.0f, pOpt);
+    auto player = w.spawnPlayer(0, {0, 0.1f, 0});
     ai.ai->setPartner(player.rigidBody);
     player.autopilot->setReference(ai.ai);
     player.autopilot->engage();
@@ -130,14 +108,8 @@ TEST(AICarController, ReachesItsSpeedBesideAPartnerThatKeepsUp) {
 TEST(Autopilot, DrivesItsOwnLaneAtTheAIsSpeedBesideIt) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleOptions aiOpt;
-    aiOpt.ai = true;
-    auto ai = w.spawn(w.ai.vehicles[0], {4, 0.1f, 0}, 0.0f, aiOpt);
-    ai.ai->setRoute(stadium(200.0f, 45.0f).offset(4.0f));
-    ai.ai->maxSpeed = 65.0f;
-    vehicle::VehicleOptions pOpt;
-    pOpt.autopilot = true;
-    auto player = w.spawn(w.garage.vehicles[0], {0, 0.1f, 0}, 0.0f, pOpt);
+    auto ai = w.spawnAi(0, {4, 0.1f, 0}, stadium(200.0f, 45.0f).offset(4.0f), 65.0f);
+    auto player = w.spawnPlayer(0, {0, 0.1f, 0});
     player.autopilot->setReference(ai.ai);
     player.autopilot->engage();
     ai.ai->release();

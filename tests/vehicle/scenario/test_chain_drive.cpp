@@ -29,20 +29,14 @@ struct ChainedPair {
     explicit ChainedPair(DriveWorld& w, const vehicle::Route& route, float aiSpeed, bool partnered = false) {
         w.ground();
         w.physics.ignoreLayerCollision(kVehicleLayer, kVehicleLayer);
-        vehicle::VehicleOptions aiOpt;
-        aiOpt.ai = true;
-        aiOpt.layer = kVehicleLayer;
+        vehicle::VehicleOptions onLayer;
+        onLayer.layer = kVehicleLayer;
         const glm::vec3 start = route.pointAt(0.0f);
         const glm::vec3 dir = route.directionAt(0.0f);
         const glm::vec3 right(dir.z, 0.0f, -dir.x);
         const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-        ai = w.spawn(w.ai.vehicles[0], start + glm::vec3(0, 0.1f, 0), yaw, aiOpt);
-        ai.ai->setRoute(route);
-        ai.ai->maxSpeed = aiSpeed;
-        vehicle::VehicleOptions pOpt;
-        pOpt.autopilot = true;
-        pOpt.layer = kVehicleLayer;
-        player = w.spawn(w.garage.vehicles[0], start - right * kGap + glm::vec3(0, 0.1f, 0), yaw, pOpt);
+        ai = w.spawnAi(0, start + glm::vec3(0, 0.1f, 0), route, aiSpeed, yaw, onLayer);
+        player = w.spawnPlayer(0, start - right * kGap + glm::vec3(0, 0.1f, 0), yaw, onLayer);
         player.autopilot->setReference(ai.ai);
         if (partnered) {
             ai.ai->setPartner(player.rigidBody);
