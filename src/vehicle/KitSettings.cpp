@@ -84,6 +84,7 @@ void readChain(Object& c, ChainSettings& s) {
     c.read("twistLimit", s.twistLimit, 0.0f, 180.0f);
     c.read("maxStretch", s.maxStretch, 0.0f, 100.0f);
     c.read("solverIterations", s.solverIterations, 1, 1000);
+    c.read("relativeDamping", s.relativeDamping, 0.0f, 100.0f);
 }
 
 template <class T>

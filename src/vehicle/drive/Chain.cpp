@@ -116,6 +116,7 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
     auto& monitor = chain.addComponent<ChainMonitor>();
     monitor.maxStretch = s.maxStretch;
     monitor.breakForce = s.breakForce;
+    monitor.relativeDamping = s.relativeDamping;
     monitor.setEnds(&bodyA, &bodyB);
     // Long rows of light links between heavy cars need more solver passes to stay straight.
     if (auto* physics = engine::physics::PhysicsWorld::get(); physics && physics->solverIterations() < s.solverIterations)

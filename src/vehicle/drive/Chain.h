@@ -59,9 +59,9 @@ public:
 
     float maxStretch = 0.7f;      ///< copied from ChainSettings by Chain::build
     float breakForce = 10000.0f;  ///< N, copied from ChainSettings by Chain::build
-    /// Per second: how fast the links' motion relative to the two cars dies away. A chain that
-    /// hits the road at speed would otherwise bounce and jolt its joints; the cars' own motion
-    /// is not damped, so the chain does not drag.
+    /// Per second: how fast the links' motion relative to the two cars dies away (copied from
+    /// ChainSettings by Chain::build). A chain that hits the road at speed would otherwise bounce
+    /// and jolt its joints; the cars' own motion is not damped, so the chain does not drag.
     float relativeDamping = 4.0f;
     /// The two cars the chain hangs between (set by Chain::build).
     void setEnds(engine::physics::RigidBody* a, engine::physics::RigidBody* b);
