@@ -122,25 +122,12 @@ bool KitSettings::load(const std::filesystem::path& file, KitSettings& out, std:
 }
 
 bool KitSettings::load(const std::filesystem::path& file, const std::string& name, KitSettings& out, std::string& error) {
-    try {
-        const engine::data::Document doc = engine::data::Document::read(file, name);
-        out = readKit(doc.root(), out);
-        return true;
-    } catch (const engine::data::DataError& e) {
-        error = e.what();
-        return false;
-    }
+    return engine::data::readOrReport([&] { out = readKit(engine::data::Document::read(file, name).root(), out); }, error);
 }
 
 bool KitSettings::parse(const std::string& text, const std::string& source, KitSettings& out, std::string& error) {
-    try {
-        const engine::data::Document doc = engine::data::Document::parse(text, source);
-        out = readKit(doc.root(), out);
-        return true;
-    } catch (const engine::data::DataError& e) {
-        error = e.what();
-        return false;
-    }
+    return engine::data::readOrReport([&] { out = readKit(engine::data::Document::parse(text, source).root(), out); },
+                                      error);
 }
 
 } // namespace vehicle

@@ -72,25 +72,13 @@ bool VehicleCatalogue::load(const std::filesystem::path& file, VehicleCatalogue&
 
 bool VehicleCatalogue::load(const std::filesystem::path& file, const std::string& name, VehicleCatalogue& out,
                             std::string& error) {
-    try {
-        const engine::data::Document doc = engine::data::Document::read(file, name);
-        out = readCatalogue(doc.root());
-        return true;
-    } catch (const engine::data::DataError& e) {
-        error = e.what();
-        return false;
-    }
+    return engine::data::readOrReport([&] { out = readCatalogue(engine::data::Document::read(file, name).root()); },
+                                      error);
 }
 
 bool VehicleCatalogue::parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error) {
-    try {
-        const engine::data::Document doc = engine::data::Document::parse(text, source);
-        out = readCatalogue(doc.root());
-        return true;
-    } catch (const engine::data::DataError& e) {
-        error = e.what();
-        return false;
-    }
+    return engine::data::readOrReport([&] { out = readCatalogue(engine::data::Document::parse(text, source).root()); },
+                                      error);
 }
 
 } // namespace vehicle

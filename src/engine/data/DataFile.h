@@ -31,6 +31,19 @@ private:
     std::shared_ptr<const std::string> name_;
 };
 
+/// Runs `read` (which may throw DataError) at a loader's boundary: true when it went through,
+/// otherwise false with the message in `error`. For loaders that report through a bool.
+template <class Read>
+bool readOrReport(Read&& read, std::string& error) {
+    try {
+        read();
+        return true;
+    } catch (const DataError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 /// Largest data file read (bigger ones are refused before parsing).
 inline constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
