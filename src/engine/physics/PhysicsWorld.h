@@ -30,7 +30,7 @@ namespace engine::physics {
 class RigidBody;
 class Collider;
 class CharacterJoint;
-struct PairRecord;
+struct PairRecord;  // two colliders touching in a step (PhysicsWorld.cpp)
 
 class PhysicsWorld : public Subsystem {
 public:
