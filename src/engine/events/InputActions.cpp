@@ -129,79 +129,100 @@ bool tapElement(Input& input, ui::EventSystem& events, GameObject& element, cons
     return true;
 }
 
+namespace {
+
+glm::vec2 point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+void tap(Input& in, ui::EventSystem&, const Script::Args& a) {
+    std::array<double, 2> v{};
+    if (!numbers("tap", a, v) || !unitRange("tap", v[0], v[1])) return;
+    in.injectTap(point(v[0], v[1]));
+}
+
+void drag(Input& in, ui::EventSystem&, const Script::Args& a) {
+    std::array<double, 5> v{};
+    if (!numbers("drag", a, v) || !unitRange("drag", v[0], v[1]) || !unitRange("drag", v[2], v[3])) return;
+    if (v[4] < 0.0) {
+        spdlog::warn("input: drag: the duration {} is negative", v[4]);
+        return;
+    }
+    in.injectDrag(point(v[0], v[1]), point(v[2], v[3]), v[4]);
+}
+
+/// The element an action names, or nullptr after a warning naming the action and the problem.
+GameObject* namedElement(const char* action, ui::EventSystem& ev, const std::string& pathOrName) {
+    World* w = world();
+    if (!w) return nullptr;
+    std::string problem;
+    GameObject* o = findInterfaceElement(*w, ev, pathOrName, &problem);
+    if (!o) spdlog::warn("input: {} {}: {}", action, pathOrName, problem);
+    return o;
+}
+
+void click(Input& in, ui::EventSystem& ev, const Script::Args& a) {
+    if (GameObject* o = namedElement("click", ev, a[0])) tapElement(in, ev, *o, fmt::format("click {}", a[0]));
+}
+
+void type(Input& in, ui::EventSystem& ev, const Script::Args& a) {
+    GameObject* o = namedElement("type", ev, a[0]);
+    if (!o) return;
+    if (!o->getComponent<ui::InputField>()) {
+        spdlog::warn("input: type {}: '{}' is not an input field", a[0], o->path());
+        return;
+    }
+    // The text follows the tap's lift, so it reaches the field once the tap selected it.
+    if (tapElement(in, ev, *o, fmt::format("type {}", a[0]))) in.injectText(a[1]);
+}
+
+void key(Input& in, ui::EventSystem&, const Script::Args& a) {
+    if (a[0] == "back") {
+        in.injectBack();
+        return;
+    }
+    const SDL_Scancode k = SDL_GetScancodeFromName(a[0].c_str());
+    if (k == SDL_SCANCODE_UNKNOWN) {
+        spdlog::warn("input: key: unknown key '{}'", a[0]);
+        return;
+    }
+    in.injectKey(k);
+}
+
+void tilt(Input& in, ui::EventSystem&, const Script::Args& a) {
+    double x = 0.0;
+    if (!number(a[0], x) || x < -1.0 || x > 1.0) {
+        spdlog::warn("input: tilt: '{}' is not a tilt from -1 to 1", a[0]);
+        return;
+    }
+    in.setSimulatedTilt(static_cast<float>(x));
+}
+
+/// One script action: its name, how many arguments it takes (the last may be the rest of the
+/// line, text with spaces) and what it does.
+struct ActionEntry {
+    const char* name;
+    int minArgs, maxArgs;
+    bool restIsText;
+    void (*run)(Input& in, ui::EventSystem& ev, const Script::Args& args);
+};
+
+const ActionEntry kActions[] = {
+    {"tap", 2, 2, false, tap},
+    {"drag", 5, 5, false, drag},
+    {"click", 1, 1, false, click},
+    {"type", 2, 2, true, type},
+    {"key", 1, 1, false, key},
+    {"tilt", 1, 1, false, tilt},
+};
+
+} // namespace
+
 void defineInputActions(Script& script, Input& input, ui::EventSystem& events) {
     Input* in = &input;
     ui::EventSystem* ev = &events;
-
-    script.define("tap", 2, 2, [in](const Script::Args& a) {
-        std::array<double, 2> v{};
-        if (!numbers("tap", a, v) || !unitRange("tap", v[0], v[1])) return;
-        in->injectTap({static_cast<float>(v[0]), static_cast<float>(v[1])});
-    });
-
-    script.define("drag", 5, 5, [in](const Script::Args& a) {
-        std::array<double, 5> v{};
-        if (!numbers("drag", a, v) || !unitRange("drag", v[0], v[1]) || !unitRange("drag", v[2], v[3])) return;
-        if (v[4] < 0.0) {
-            spdlog::warn("input: drag: the duration {} is negative", v[4]);
-            return;
-        }
-        in->injectDrag({static_cast<float>(v[0]), static_cast<float>(v[1])}, {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
-    });
-
-    script.define("click", 1, 1, [in, ev](const Script::Args& a) {
-        World* w = world();
-        if (!w) return;
-        std::string problem;
-        GameObject* o = findInterfaceElement(*w, *ev, a[0], &problem);
-        if (!o) {
-            spdlog::warn("input: click {}: {}", a[0], problem);
-            return;
-        }
-        tapElement(*in, *ev, *o, fmt::format("click {}", a[0]));
-    });
-
-    script.define(
-        "type", 2, 2,
-        [in, ev](const Script::Args& a) {
-            World* w = world();
-            if (!w) return;
-            std::string problem;
-            GameObject* o = findInterfaceElement(*w, *ev, a[0], &problem);
-            if (!o) {
-                spdlog::warn("input: type {}: {}", a[0], problem);
-                return;
-            }
-            if (!o->getComponent<ui::InputField>()) {
-                spdlog::warn("input: type {}: '{}' is not an input field", a[0], o->path());
-                return;
-            }
-            // The text follows the tap's lift, so it reaches the field once the tap selected it.
-            if (tapElement(*in, *ev, *o, fmt::format("type {}", a[0]))) in->injectText(a[1]);
-        },
-        true);
-
-    script.define("key", 1, 1, [in](const Script::Args& a) {
-        if (a[0] == "back") {
-            in->injectBack();
-            return;
-        }
-        const SDL_Scancode k = SDL_GetScancodeFromName(a[0].c_str());
-        if (k == SDL_SCANCODE_UNKNOWN) {
-            spdlog::warn("input: key: unknown key '{}'", a[0]);
-            return;
-        }
-        in->injectKey(k);
-    });
-
-    script.define("tilt", 1, 1, [in](const Script::Args& a) {
-        double x = 0.0;
-        if (!number(a[0], x) || x < -1.0 || x > 1.0) {
-            spdlog::warn("input: tilt: '{}' is not a tilt from -1 to 1", a[0]);
-            return;
-        }
-        in->setSimulatedTilt(static_cast<float>(x));
-    });
+    for (const ActionEntry& action : kActions) {
+        auto handler = [in, ev, run = action.run](const Script::Args& a) { run(*in, *ev, a); };
+        script.define(action.name, action.minArgs, action.maxArgs, handler, action.restIsText);
+    }
 }
 
 } // namespace engine::input

@@ -46,7 +46,7 @@ void Input::beginFrame() {
     lastPollTime_ = now;
 
     // Last frame's lifted fingers go; the rest stand still until an event moves them.
-    std::erase_if(fingers_, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
+    std::erase_if(fingers_, [](const Finger& f) { return lifted(f); });
     for (Finger& f : fingers_) {
         f.phase = TouchPhase::Stationary;
         f.delta = glm::vec2(0.0f);
@@ -136,27 +136,56 @@ void Input::handleEvent(const SDL_Event& e) {
         if (Engine* eng = Engine::current()) eng->quit();
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) {
-            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++backspaces_;  // repeats delete on while held
-            break;
-        }
-        keyEvent(e.key.keysym.scancode, true);
-        break;
     case SDL_KEYUP:
-        keyEvent(e.key.keysym.scancode, false);
-        break;
     case SDL_TEXTINPUT:
-        typed_ += e.text.text;
+        handleKeyboardEvent(e);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        // Touches also arrive as mouse events (SDL_TOUCH_MOUSEID); they are taken as fingers.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = true;
-        fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+        handleMouseEvent(e);
         break;
-    case SDL_MOUSEMOTION: {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleTouchEvent(e);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        handleControllerEvent(e);
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e);
+        break;
+    default:
+        break;
+    }
+}
+
+void Input::handleKeyboardEvent(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) {
+        typed_ += e.text.text;
+        return;
+    }
+    if (e.type == SDL_KEYUP) {
+        keyEvent(e.key.keysym.scancode, false);
+        return;
+    }
+    if (e.key.repeat) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++backspaces_;  // repeats delete on while held
+        return;
+    }
+    keyEvent(e.key.keysym.scancode, true);
+}
+
+void Input::handleMouseEvent(const SDL_Event& e) {
+    // Touches also arrive as mouse events (SDL_TOUCH_MOUSEID); they are taken as fingers.
+    if (e.type == SDL_MOUSEMOTION) {
         // Hover is no touch: only a held button makes the mouse a finger.
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
         const glm::vec2 at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
         fingerMove(kMouseFingerId, at);
         if ((e.motion.state & SDL_BUTTON_LMASK) == 0) {
@@ -164,23 +193,29 @@ void Input::handleEvent(const SDL_Event& e) {
             mouseDown_ = false;
             fingerUp(kMouseFingerId, at);
         }
-        break;
+        return;
     }
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    const glm::vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown_ = true;
+        fingerDown(kMouseFingerId, at);
+    } else if (mouseDown_) {
         mouseDown_ = false;
-        fingerUp(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const glm::vec2 pt{e.tfinger.x * static_cast<float>(screen_.x), e.tfinger.y * static_cast<float>(screen_.y)};
-        const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) fingerDown(id, pt);
-        else if (e.type == SDL_FINGERMOTION) fingerMove(id, pt);
-        else fingerUp(id, pt);
-        break;
+        fingerUp(kMouseFingerId, at);
     }
+}
+
+void Input::handleTouchEvent(const SDL_Event& e) {
+    const glm::vec2 pt{e.tfinger.x * static_cast<float>(screen_.x), e.tfinger.y * static_cast<float>(screen_.y)};
+    const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+    if (e.type == SDL_FINGERDOWN) fingerDown(id, pt);
+    else if (e.type == SDL_FINGERMOTION) fingerMove(id, pt);
+    else fingerUp(id, pt);
+}
+
+void Input::handleControllerEvent(const SDL_Event& e) {
+    switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
         if (!pad_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(e.cdevice.which))
             pad_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -208,17 +243,18 @@ void Input::handleEvent(const SDL_Event& e) {
         padHeld_[b] = down;
         break;
     }
-    case SDL_WINDOWEVENT:
-        if (window_) window_->handleEvent(e);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
-            screen_ = {e.window.data1, e.window.data2};
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            if (Engine* eng = Engine::current()) eng->quit();
-        break;
     default:
         break;
     }
+}
+
+void Input::handleWindowEvent(const SDL_Event& e) {
+    if (window_) window_->handleEvent(e);
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0)
+        screen_ = {e.window.data1, e.window.data2};
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        if (Engine* eng = Engine::current()) eng->quit();
 }
 
 void Input::keyEvent(SDL_Scancode k, bool pressed) {
@@ -237,14 +273,18 @@ void Input::keyEvent(SDL_Scancode k, bool pressed) {
     }
 }
 
+void Input::placeFinger(Finger& f, glm::vec2 points) const {
+    f.delta += points - f.position;
+    f.position = points;
+    f.normalized = normalize(points);
+}
+
 void Input::fingerDown(std::int64_t id, glm::vec2 points) {
     for (Finger& f : fingers_)
         if (f.id == id) {
             // A new press on an id still listed (lifted this frame): taken as a move.
-            f.delta += points - f.position;
-            f.position = points;
-            f.normalized = normalize(points);
-            if (f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled) f.phase = TouchPhase::Moved;
+            placeFinger(f, points);
+            if (lifted(f)) f.phase = TouchPhase::Moved;
             return;
         }
     Finger f;
@@ -257,28 +297,21 @@ void Input::fingerDown(std::int64_t id, glm::vec2 points) {
 
 void Input::fingerMove(std::int64_t id, glm::vec2 points) {
     for (Finger& f : fingers_)
-        if (f.id == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) {
-            f.delta += points - f.position;
-            f.position = points;
-            f.normalized = normalize(points);
+        if (f.id == id && !lifted(f)) {
+            placeFinger(f, points);
             if (f.phase != TouchPhase::Began) f.phase = TouchPhase::Moved;
         }
 }
 
 void Input::fingerUp(std::int64_t id, glm::vec2 points, bool canceled) {
     for (Finger& f : fingers_)
-        if (f.id == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) {
+        if (f.id == id && !lifted(f)) {
+            placeFinger(f, points);
             if (f.phase == TouchPhase::Began) {
                 // Down and up within one frame: the press is seen this frame, the lift the next.
-                f.delta += points - f.position;
-                f.position = points;
-                f.normalized = normalize(points);
                 deferredLifts_.push_back({id, points, polledFrame_});
                 return;
             }
-            f.delta += points - f.position;
-            f.position = points;
-            f.normalized = normalize(points);
             f.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
         }
 }
@@ -303,34 +336,38 @@ void Input::advanceInjected(double now) {
             typed_ += in.text;
             it = queue_.erase(it);
             continue;
-        case Kind::Finger: {
+        case Kind::Finger:
             fingerAhead = true;
-            if (in.normalized) {
-                const glm::vec2 s(screen_);
-                in.from *= s;
-                in.to *= s;
-                in.normalized = false;
-            }
-            if (in.started < 0.0) {
-                in.started = now;
-                fingerDown(in.id, in.from);
-                break;
-            }
-            // A microsecond of slack: frame times summed up in floating point fall just short.
-            const double elapsed = now - in.started;
-            const double t = elapsed + 1e-6 >= in.seconds ? 1.0 : std::clamp(elapsed / in.seconds, 0.0, 1.0);
-            const glm::vec2 at = in.from + (in.to - in.from) * static_cast<float>(t);
-            fingerMove(in.id, at);
-            if (t >= 1.0) {
-                fingerUp(in.id, at);
+            if (advanceInjectedFinger(in, now)) {
                 it = queue_.erase(it);
                 continue;
             }
             break;
         }
-        }
         ++it;
     }
+}
+
+bool Input::advanceInjectedFinger(Injected& in, double now) {
+    if (in.normalized) {
+        const glm::vec2 s(screen_);
+        in.from *= s;
+        in.to *= s;
+        in.normalized = false;
+    }
+    if (in.started < 0.0) {
+        in.started = now;
+        fingerDown(in.id, in.from);
+        return false;
+    }
+    // A microsecond of slack: frame times summed up in floating point fall just short.
+    const double elapsed = now - in.started;
+    const double t = elapsed + 1e-6 >= in.seconds ? 1.0 : std::clamp(elapsed / in.seconds, 0.0, 1.0);
+    const glm::vec2 at = in.from + (in.to - in.from) * static_cast<float>(t);
+    fingerMove(in.id, at);
+    if (t < 1.0) return false;
+    fingerUp(in.id, at);
+    return true;
 }
 
 void Input::injectTap(glm::vec2 normalized) {

@@ -174,16 +174,26 @@ private:
     };
     static bool valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
     static bool validPad(SDL_GameControllerButton b) { return b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX; }
+    static bool lifted(const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; }
     void pollSdl();
     void handleEvent(const SDL_Event& e);
+    void handleKeyboardEvent(const SDL_Event& e);
+    void handleMouseEvent(const SDL_Event& e);
+    void handleTouchEvent(const SDL_Event& e);
+    void handleControllerEvent(const SDL_Event& e);
+    void handleWindowEvent(const SDL_Event& e);
     void openDevices();
     void closeDevices();
     void releaseAll();
+    /// Moves a listed finger to points, adding to its delta.
+    void placeFinger(Finger& f, glm::vec2 points) const;
     void fingerDown(std::int64_t id, glm::vec2 points);
     void fingerMove(std::int64_t id, glm::vec2 points);
     void fingerUp(std::int64_t id, glm::vec2 points, bool canceled = false);
     void keyEvent(SDL_Scancode k, bool pressed);
     void advanceInjected(double now);
+    /// Puts an injected finger down, or moves it along its path; true once it has lifted.
+    bool advanceInjectedFinger(Injected& in, double now);
     void updateAcceleration(double dt);
     glm::vec2 normalize(glm::vec2 points) const;
 

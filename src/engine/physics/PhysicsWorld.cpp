@@ -118,6 +118,34 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
     std::vector<PairRecord> previous;
     std::vector<PairRecord> current;
+    std::vector<PairRecord> exits, enters;  // this step's changes, kept to reuse their storage
+};
+
+/// One collider of a body's compound, placed in the body's frame.
+struct PhysicsWorld::BodyPart {
+    Collider* c;
+    btTransform local;  // in the object's frame, without scale
+    float volume;
+};
+
+/// The colliders a body is made of and their volume, which shares out its mass.
+struct PhysicsWorld::BodyParts {
+    std::vector<BodyPart> list;
+    float totalVolume = 0.0f;
+};
+
+/// A rebuilt body's velocities, when it had a Bullet body before.
+struct PhysicsWorld::Motion {
+    bool keep = false;
+    btVector3 linear{0, 0, 0};
+    btVector3 angular{0, 0, 0};
+};
+
+/// What the compound's parts add up to: inertia about the centre of mass, mean surface values.
+struct PhysicsWorld::BodyMass {
+    btVector3 inertia{0, 0, 0};
+    float friction = 0.0f;
+    float restitution = 0.0f;
 };
 
 // ---- life ----
@@ -142,21 +170,15 @@ void PhysicsWorld::freshWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     for (CharacterJoint* j : joints_) {
-        takeOut(*j);
-        j->native_.reset();
+        release(*j);
         j->world_ = nullptr;
     }
     for (RigidBody* b : bodies_) {
-        takeOut(*b);
-        b->body_.reset();
-        b->compound_.reset();
-        b->shapeColliders_.clear();
+        release(*b);
         b->world_ = nullptr;
     }
     for (Collider* c : colliders_) {
-        takeOut(*c);
-        c->shape_.reset();
-        c->attached_ = nullptr;
+        release(*c);
         c->world_ = nullptr;
     }
 }
@@ -211,10 +233,7 @@ void PhysicsWorld::addBody(RigidBody& b) { enrol(b, bodies_); }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
     if (b.world_ != this) return;
-    takeOut(b);
-    b.body_.reset();
-    b.compound_.reset();
-    b.shapeColliders_.clear();
+    release(b);
     for (Collider* c : colliders_)
         if (c->attached_ == &b) {
             c->attached_ = nullptr;
@@ -243,9 +262,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
         }
         b->dirty_ = true;
     }
-    takeOut(c);
-    c.shape_.reset();
-    c.attached_ = nullptr;
+    release(c);
     colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
     c.world_ = nullptr;
     structureDirty_ = true;
@@ -255,8 +272,7 @@ void PhysicsWorld::addJoint(CharacterJoint& j) { enrol(j, joints_); }
 
 void PhysicsWorld::removeJoint(CharacterJoint& j) {
     if (j.world_ != this) return;
-    takeOut(j);
-    j.native_.reset();
+    release(j);
     joints_.erase(std::find(joints_.begin(), joints_.end(), &j));
     j.world_ = nullptr;
 }
@@ -281,6 +297,24 @@ void PhysicsWorld::takeOut(CharacterJoint& j) {
         j.native_->inWorld = false;
         j.native_->constraint.reset();
     }
+}
+
+void PhysicsWorld::release(RigidBody& b) {
+    takeOut(b);
+    b.body_.reset();
+    b.compound_.reset();
+    b.shapeColliders_.clear();
+}
+
+void PhysicsWorld::release(Collider& c) {
+    takeOut(c);
+    c.shape_.reset();
+    c.attached_ = nullptr;
+}
+
+void PhysicsWorld::release(CharacterJoint& j) {
+    takeOut(j);
+    j.native_.reset();
 }
 
 void PhysicsWorld::takeOutJointsOf(const RigidBody& b) {
@@ -342,84 +376,91 @@ void PhysicsWorld::flush() {
 }
 
 void PhysicsWorld::buildBody(RigidBody& b) {
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);
-    const bool keepMotion = b.body_ != nullptr;
-    if (keepMotion) {
-        linear = b.body_->getLinearVelocity();
-        angular = b.body_->getAngularVelocity();
-    }
-    takeOut(b);
-    b.body_.reset();
-    b.compound_.reset();
-    b.shapeColliders_.clear();
+    // A body rebuilt for a new shape keeps moving as it did.
+    Motion motion;
+    if (b.body_) motion = Motion{true, b.body_->getLinearVelocity(), b.body_->getAngularVelocity()};
+    release(b);
 
-    Transform& tr = b.gameObject().transform();
+    const Transform& tr = b.gameObject().transform();
     const glm::vec3 pos = tr.position();
     const glm::quat rot = tr.rotation();
-    const glm::quat invRot = glm::inverse(rot);
+    const BodyParts parts = gatherParts(b, pos, rot);
+    const glm::vec3 com = (b.customCom_ ? b.com_ : b.autoCom_);
+    const BodyMass total = composeCompound(b, parts, com);
+    addNativeBody(b, total, toBt(pos, rot) * offset(com), motion);
+    b.inWorld_ = true;
+    b.dirty_ = false;
+    b.dampingDt_ = -1.0;
+    b.lastPos_ = b.prevPos_ = b.simPos_ = pos;
+    b.lastRot_ = b.prevRot_ = b.simRot_ = rot;
+}
 
-    struct Part {
-        Collider* c;
-        btTransform local;  // in the object's frame, without scale
-        float volume;
-    };
-    std::vector<Part> parts;
-    float totalVolume = 0.0f;
+void PhysicsWorld::prepareAttachedShape(Collider& c, const glm::vec3& scale) {
+    if (!c.dirty_ && c.shape_ && !c.object_) return;
+    takeOut(c);  // it may have been static until now
+    c.shape_.reset();
+    c.shape_ = c.makeShape(scale);
+    c.shape_->setUserPointer(&c);
+    c.dirty_ = false;
+}
+
+PhysicsWorld::BodyParts PhysicsWorld::gatherParts(RigidBody& b, const glm::vec3& pos, const glm::quat& rot) {
+    const glm::quat invRot = glm::inverse(rot);
+    BodyParts parts;
     glm::vec3 centroid(0.0f);
     for (Collider* c : colliders_) {
         if (c->attached_ != &b || c->trigger_) continue;
         const Transform& ct = c->gameObject().transform();
         const glm::vec3 scale = glm::abs(ct.lossyScale());
-        if (c->dirty_ || !c->shape_ || c->object_) {
-            takeOut(*c);  // it may have been static until now
-            c->shape_.reset();
-            c->shape_ = c->makeShape(scale);
-            c->shape_->setUserPointer(c);
-            c->dirty_ = false;
-        }
+        prepareAttachedShape(*c, scale);
         const glm::vec3 worldCentre = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
         const glm::vec3 localPos = invRot * (worldCentre - pos);
         const glm::quat localRot = invRot * ct.rotation();
         const float v = std::max(c->volume(scale), 1e-6f);
-        parts.push_back({c, toBt(localPos, localRot), v});
-        totalVolume += v;
+        parts.list.push_back({c, toBt(localPos, localRot), v});
+        parts.totalVolume += v;
         centroid += localPos * v;
     }
-    b.autoCom_ = totalVolume > 0.0f ? centroid / totalVolume : glm::vec3(0.0f);
-    const glm::vec3 com = (b.customCom_ ? b.com_ : b.autoCom_);
+    b.autoCom_ = parts.totalVolume > 0.0f ? centroid / parts.totalVolume : glm::vec3(0.0f);
+    return parts;
+}
 
-    b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+PhysicsWorld::BodyMass PhysicsWorld::composeCompound(RigidBody& b, const BodyParts& parts, const glm::vec3& com) {
+    b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.list.size()));
     const float mass = b.kinematic_ ? 0.0f : b.mass_;
-    btVector3 inertia(0, 0, 0);
-    float friction = 0.0f, restitution = 0.0f;
-    for (const Part& p : parts) {
+    BodyMass total;
+    for (const BodyPart& p : parts.list) {
         btTransform child = offset(-com) * p.local;
         b.compound_->addChildShape(child, p.c->shape_.get());
         b.shapeColliders_.push_back(p.c);
-        friction += p.c->friction_;
-        restitution += p.c->bounciness_;
+        total.friction += p.c->friction_;
+        total.restitution += p.c->bounciness_;
         if (mass > 0.0f) {
             // Each part's own inertia plus its offset from the centre of mass (parallel axes).
-            const float m = b.mass_ * p.volume / totalVolume;
+            const float m = b.mass_ * p.volume / parts.totalVolume;
             btVector3 own(0, 0, 0);
             p.c->shape_->calculateLocalInertia(m, own);
             const btVector3 d = child.getOrigin();
-            inertia += own + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                           d.x() * d.x() + d.y() * d.y());
+            total.inertia += own + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                                 d.x() * d.x() + d.y() * d.y());
         }
     }
-    if (mass > 0.0f && parts.empty()) inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube
-    if (!parts.empty()) {
-        friction /= static_cast<float>(parts.size());
-        restitution /= static_cast<float>(parts.size());
+    if (mass > 0.0f && parts.list.empty()) total.inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube
+    if (!parts.list.empty()) {
+        total.friction /= static_cast<float>(parts.list.size());
+        total.restitution /= static_cast<float>(parts.list.size());
     } else {
-        friction = 0.6f;
+        total.friction = 0.6f;
     }
+    return total;
+}
 
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_.get(), inertia);
-    info.m_startWorldTransform = toBt(pos, rot) * offset(com);
-    info.m_friction = friction;
-    info.m_restitution = restitution;
+void PhysicsWorld::addNativeBody(RigidBody& b, const BodyMass& total, const btTransform& start, const Motion& motion) {
+    const float mass = b.kinematic_ ? 0.0f : b.mass_;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_.get(), total.inertia);
+    info.m_startWorldTransform = start;
+    info.m_friction = total.friction;
+    info.m_restitution = total.restitution;
     b.body_ = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *b.body_;
     rb.setUserIndex(kBodyObject);
@@ -430,20 +471,15 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     } else {
         if (!b.sleepEnabled_) rb.setActivationState(DISABLE_DEACTIVATION);
         if (b.freezeRotation_) rb.setAngularFactor(0.0f);
-        if (keepMotion) {
-            rb.setLinearVelocity(linear);
-            rb.setAngularVelocity(angular);
+        if (motion.keep) {
+            rb.setLinearVelocity(motion.linear);
+            rb.setAngularVelocity(motion.angular);
         }
     }
     if (!b.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.layerUsed_ = layerOf(b);
     impl_->world.addRigidBody(&rb);
     if (!b.useGravity_) rb.setGravity(btVector3(0, 0, 0));
-    b.inWorld_ = true;
-    b.dirty_ = false;
-    b.dampingDt_ = -1.0;
-    b.lastPos_ = b.prevPos_ = b.simPos_ = pos;
-    b.lastRot_ = b.prevRot_ = b.simRot_ = rot;
 }
 
 void PhysicsWorld::buildStandalone(Collider& c) {
@@ -484,6 +520,21 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     c.lastRot_ = rot;
 }
 
+namespace {
+
+/// The joint's frame: x along its axis, y along the swing axis made square to it (any square
+/// direction when the two are parallel).
+btMatrix3x3 jointBasis(glm::vec3 x, glm::vec3 y) {
+    x = glm::length(x) > 1e-6f ? glm::normalize(x) : glm::vec3(1, 0, 0);
+    y -= x * glm::dot(x, y);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    const glm::vec3 z = glm::cross(x, y);
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+} // namespace
+
 void PhysicsWorld::buildJoint(CharacterJoint& j) {
     takeOut(j);
     j.dirty_ = false;
@@ -496,18 +547,16 @@ void PhysicsWorld::buildJoint(CharacterJoint& j) {
     const Transform& ta = a->gameObject().transform();
     const glm::vec3 anchorWorld = ta.transformPoint(j.anchor_);
     const glm::quat ra = ta.rotation();
-    glm::vec3 x = ra * j.axis_;
-    x = glm::length(x) > 1e-6f ? glm::normalize(x) : glm::vec3(1, 0, 0);
-    glm::vec3 y = ra * j.swingAxis_;
-    y -= x * glm::dot(x, y);
-    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
-    y = glm::normalize(y);
-    const glm::vec3 z = glm::cross(x, y);
-    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-
+    const btMatrix3x3 basis = jointBasis(ra * j.axis_, ra * j.swingAxis_);
     if (!j.native_) j.native_ = std::make_unique<CharacterJoint::Native>();
+    createConstraint(j, *a, other, basis, anchorWorld);
+    addConstraint(j);
+}
+
+void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* other, const btMatrix3x3& basis,
+                                    const glm::vec3& anchorWorld) {
     CharacterJoint::Native& n = *j.native_;
-    const btTransform frameA = a->body_->getWorldTransform().inverse() * btTransform(basis, toBt(anchorWorld));
+    const btTransform frameA = a.body_->getWorldTransform().inverse() * btTransform(basis, toBt(anchorWorld));
     if (other) {
         const Transform& tb = other->gameObject().transform();
         if (j.autoConfigure_ && !j.configured_) {
@@ -516,7 +565,7 @@ void PhysicsWorld::buildJoint(CharacterJoint& j) {
         }
         const btTransform frameB = other->body_->getWorldTransform().inverse() *
                                    btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
-        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *other->body_, frameA, frameB, RO_XYZ);
+        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
         n.bodyB = other->body_.get();
     } else {
         if (j.autoConfigure_ && !j.configured_) {
@@ -524,17 +573,22 @@ void PhysicsWorld::buildJoint(CharacterJoint& j) {
             j.configured_ = true;
         }
         // Bullet's one-body form makes the world side A and our body B.
-        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, frameA, RO_XYZ);
+        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, frameA, RO_XYZ);
         n.constraint->setFrames(btTransform(basis, toBt(j.connectedAnchor_)), frameA);
         n.bodyB = nullptr;
     }
-    n.bodyA = a->body_.get();
+    n.bodyA = a.body_.get();
+}
+
+void PhysicsWorld::addConstraint(CharacterJoint& j) {
+    CharacterJoint::Native& n = *j.native_;
     btGeneric6DofSpring2Constraint& c = *n.constraint;
     c.setLinearLowerLimit(btVector3(0, 0, 0));
     c.setLinearUpperLimit(btVector3(0, 0, 0));
     const float k = 3.14159265f / 180.0f;
     c.setAngularLowerLimit(btVector3(j.lowTwist_ * k, -j.swing1_ * k, -j.swing2_ * k));
     c.setAngularUpperLimit(btVector3(j.highTwist_ * k, j.swing1_ * k, j.swing2_ * k));
+    // Forces are measured only for a joint that can break.
     const bool measured = std::isfinite(j.breakForce_) || std::isfinite(j.breakTorque_);
     c.enableFeedback(measured);
     n.feedback = btJointFeedback();
@@ -678,93 +732,113 @@ void deliver(Collider& own, Hook hook) {
 
 } // namespace
 
-void PhysicsWorld::reportContacts() {
-    std::vector<PairRecord>& cur = impl_->current;
-    cur.clear();
-    // Velocity of a point as it was before this step's solver ran: what the two sides met with.
-    auto pointVelocityOf = [](const btCollisionObject* o, const btVector3& p) {
-        if (o->getUserIndex() != kBodyObject) return glm::vec3(0.0f);
-        const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
-        const btRigidBody* rb = b->body_.get();
-        if (!rb) return glm::vec3(0.0f);
-        if (b->kinematic_) return toGlm(rb->getLinearVelocity());
-        return b->preStepVelocity_ + glm::cross(b->preStepAngular_, toGlm(p - rb->getCenterOfMassPosition()));
-    };
-    btDispatcher& d = impl_->dispatcher;
-    const int manifolds = d.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            Collider* c0 = colliderOf(o0, pt.m_index0);
-            Collider* c1 = colliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            PairRecord r;
-            const bool swap = c1->serial_ < c0->serial_;
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            r.sa = a->serial_;
-            r.sb = b->serial_;
-            r.a = Ref<Collider>(a);
-            r.b = Ref<Collider>(b);
-            r.trigger = a->trigger_ || b->trigger_;
-            r.depth = pt.getDistance();
-            const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-            r.point = toGlm(p);
-            // Bullet's normal points from body 1 to body 0.
-            r.normal = toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-            const glm::vec3 v0 = pointVelocityOf(o0, p), v1 = pointVelocityOf(o1, p);
-            r.relVelocity = swap ? v0 - v1 : v1 - v0;
-            cur.push_back(std::move(r));
-        }
-    }
-    // One record per collider pair, the deepest point kept; sorted so callbacks run in a fixed order.
-    std::sort(cur.begin(), cur.end(), [](const PairRecord& x, const PairRecord& y) {
+namespace {
+
+/// One record per collider pair, the deepest point kept; sorted so callbacks run in a fixed order.
+void keepDeepestPerPair(std::vector<PairRecord>& records) {
+    std::sort(records.begin(), records.end(), [](const PairRecord& x, const PairRecord& y) {
         if (x.sa != y.sa) return x.sa < y.sa;
         if (x.sb != y.sb) return x.sb < y.sb;
         return x.depth < y.depth;
     });
-    cur.erase(std::unique(cur.begin(), cur.end(),
-                          [](const PairRecord& x, const PairRecord& y) { return x.sa == y.sa && x.sb == y.sb; }),
-              cur.end());
+    records.erase(std::unique(records.begin(), records.end(),
+                              [](const PairRecord& x, const PairRecord& y) { return x.sa == y.sa && x.sb == y.sb; }),
+                  records.end());
+}
 
-    std::vector<PairRecord> exits, enters;
+/// Tells both sides of a pair that they began or stopped touching.
+void reportPair(const PairRecord& r, bool enter) {
+    Collider* a = r.a.get();
+    Collider* b = r.b.get();
+    if (!a || !b) return;  // one side is gone: nobody left to tell what it touched
+    for (int side = 0; side < 2; ++side) {
+        Collider* own = side == 0 ? a : b;
+        Collider* other = side == 0 ? b : a;
+        if (!r.a.get() || !r.b.get()) return;  // an earlier callback destroyed one
+        Contact c;
+        c.otherObject = &other->gameObject();
+        c.otherCollider = other;
+        c.ownCollider = own;
+        if (!r.trigger) {
+            c.point = r.point;
+            c.normal = side == 0 ? r.normal : -r.normal;
+            c.relativeVelocity = side == 0 ? r.relVelocity : -r.relVelocity;
+        }
+        const bool trigger = r.trigger;
+        deliver(*own, [&](Component& comp) {
+            if (trigger) enter ? comp.onTriggerEnter(c) : comp.onTriggerExit(c);
+            else enter ? comp.onCollisionEnter(c) : comp.onCollisionExit(c);
+        });
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::reportContacts() {
+    std::vector<PairRecord>& cur = impl_->current;
+    cur.clear();
+    collectContacts(cur);
+    keepDeepestPerPair(cur);
+
+    std::vector<PairRecord>& exits = impl_->exits;
+    std::vector<PairRecord>& enters = impl_->enters;
+    exits.clear();
+    enters.clear();
     const std::vector<PairRecord>& prev = impl_->previous;
     auto less = [](const PairRecord& x, const PairRecord& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; };
     std::set_difference(prev.begin(), prev.end(), cur.begin(), cur.end(), std::back_inserter(exits), less);
     std::set_difference(cur.begin(), cur.end(), prev.begin(), prev.end(), std::back_inserter(enters), less);
     impl_->previous.swap(impl_->current);
 
-    auto fire = [](const PairRecord& r, bool enter) {
-        Collider* a = r.a.get();
-        Collider* b = r.b.get();
-        if (!a || !b) return;  // one side is gone: nobody left to tell what it touched
-        for (int side = 0; side < 2; ++side) {
-            Collider* own = side == 0 ? a : b;
-            Collider* other = side == 0 ? b : a;
-            if (!r.a.get() || !r.b.get()) return;  // an earlier callback destroyed one
-            Contact c;
-            c.otherObject = &other->gameObject();
-            c.otherCollider = other;
-            c.ownCollider = own;
-            if (!r.trigger) {
-                c.point = r.point;
-                c.normal = side == 0 ? r.normal : -r.normal;
-                c.relativeVelocity = side == 0 ? r.relVelocity : -r.relVelocity;
-            }
-            const bool trigger = r.trigger;
-            deliver(*own, [&](Component& comp) {
-                if (trigger) enter ? comp.onTriggerEnter(c) : comp.onTriggerExit(c);
-                else enter ? comp.onCollisionEnter(c) : comp.onCollisionExit(c);
-            });
+    for (const PairRecord& r : exits) reportPair(r, false);
+    for (const PairRecord& r : enters) reportPair(r, true);
+}
+
+void PhysicsWorld::collectContacts(std::vector<PairRecord>& out) const {
+    btDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            out.push_back(contactRecord(pt, m->getBody0(), *c0, m->getBody1(), *c1));
         }
-    };
-    for (const PairRecord& r : exits) fire(r, false);
-    for (const PairRecord& r : enters) fire(r, true);
+    }
+}
+
+PairRecord PhysicsWorld::contactRecord(const btManifoldPoint& pt, const btCollisionObject* o0, Collider& c0,
+                                       const btCollisionObject* o1, Collider& c1) {
+    PairRecord r;
+    const bool swap = c1.serial_ < c0.serial_;
+    Collider& a = swap ? c1 : c0;
+    Collider& b = swap ? c0 : c1;
+    r.sa = a.serial_;
+    r.sb = b.serial_;
+    r.a = Ref<Collider>(&a);
+    r.b = Ref<Collider>(&b);
+    r.trigger = a.trigger_ || b.trigger_;
+    r.depth = pt.getDistance();
+    const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    r.point = toGlm(p);
+    // Bullet's normal points from body 1 to body 0.
+    r.normal = toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+    const glm::vec3 v0 = velocityBeforeStep(o0, p), v1 = velocityBeforeStep(o1, p);
+    r.relVelocity = swap ? v0 - v1 : v1 - v0;
+    return r;
+}
+
+glm::vec3 PhysicsWorld::velocityBeforeStep(const btCollisionObject* o, const btVector3& p) {
+    // As it was before this step's solver ran: what the two sides met with.
+    if (o->getUserIndex() != kBodyObject) return glm::vec3(0.0f);
+    const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+    const btRigidBody* rb = b->body_.get();
+    if (!rb) return glm::vec3(0.0f);
+    if (b->kinematic_) return toGlm(rb->getLinearVelocity());
+    return b->preStepVelocity_ + glm::cross(b->preStepAngular_, toGlm(p - rb->getCenterOfMassPosition()));
 }
 
 // ---- joints ----
@@ -866,26 +940,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
 } // namespace
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                 const RaycastOptions& options) {
-    std::vector<RaycastHit> hits;
-    const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return hits;
-    flush();
-    if (aabbsStale_) {
-        impl_->world.updateAabbs();
-        aabbsStale_ = false;
-    }
-    const float dist = std::min(maxDistance, kMaxRayDistance);
-    const btVector3 from = toBt(origin), to = toBt(origin + direction / len * dist);
-    RayCallback cb(options, true, &hits, from, to);
-    impl_->world.rayTest(from, to, cb);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
-}
-
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           const RaycastOptions& options) {
+bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
+                              btVector3& to) {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
     flush();
@@ -894,7 +950,26 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         aabbsStale_ = false;
     }
     const float dist = std::min(maxDistance, kMaxRayDistance);
-    const btVector3 from = toBt(origin), to = toBt(origin + direction / len * dist);
+    from = toBt(origin);
+    to = toBt(origin + direction / len * dist);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 const RaycastOptions& options) {
+    std::vector<RaycastHit> hits;
+    btVector3 from, to;
+    if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
+    RayCallback cb(options, true, &hits, from, to);
+    impl_->world.rayTest(from, to, cb);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           const RaycastOptions& options) {
+    btVector3 from, to;
+    if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
     std::vector<RaycastHit> hits;
     RayCallback cb(options, false, &hits, from, to);
     impl_->world.rayTest(from, to, cb);

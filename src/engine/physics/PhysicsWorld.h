@@ -11,19 +11,26 @@
 #include "engine/physics/Raycast.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
+class btManifoldPoint;
+class btMatrix3x3;
+class btTransform;
+class btVector3;
 
 namespace engine::physics {
 
 class RigidBody;
 class Collider;
 class CharacterJoint;
+struct PairRecord;  // two colliders touching in a step (PhysicsWorld.cpp)
 
 class PhysicsWorld : public Subsystem {
 public:
@@ -74,6 +81,10 @@ private:
     friend class Collider;
     friend class CharacterJoint;
     struct Impl;
+    struct BodyPart;
+    struct BodyParts;
+    struct BodyMass;
+    struct Motion;
 
     // registration by components (onEnable / onDisable / destruction)
     void addBody(RigidBody& b);
@@ -88,15 +99,33 @@ private:
     void enrol(T& item, std::vector<T*>& list);
 
     void resolveColliders();
+    /// (Re)builds a body's compound from its colliders, with mass shared out by their volumes.
     void buildBody(RigidBody& b);
+    void prepareAttachedShape(Collider& c, const glm::vec3& scale);
+    BodyParts gatherParts(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
+    BodyMass composeCompound(RigidBody& b, const BodyParts& parts, const glm::vec3& com);
+    void addNativeBody(RigidBody& b, const BodyMass& total, const btTransform& start, const Motion& motion);
     void buildStandalone(Collider& c);
     void buildJoint(CharacterJoint& j);
+    void createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* other, const btMatrix3x3& basis,
+                          const glm::vec3& anchorWorld);
+    void addConstraint(CharacterJoint& j);
+    /// Out of the Bullet world (takeOut), or out and its Bullet objects dropped too (release).
     void takeOut(RigidBody& b);
     void takeOut(Collider& c);
     void takeOut(CharacterJoint& j);
+    void release(RigidBody& b);
+    void release(Collider& c);
+    void release(CharacterJoint& j);
     void pushTransforms(double dt);
     void writeBack();
+    /// Contacts that began and ended this step, told to both sides' components.
     void reportContacts();
+    void collectContacts(std::vector<PairRecord>& out) const;
+    static PairRecord contactRecord(const btManifoldPoint& pt, const btCollisionObject* o0, Collider& c0,
+                                    const btCollisionObject* o1, Collider& c1);
+    static glm::vec3 velocityBeforeStep(const btCollisionObject* o, const btVector3& p);
+    bool prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from, btVector3& to);
     void checkJoints();
     void refilterPairs();
     void freshWorld();

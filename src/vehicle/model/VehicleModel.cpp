@@ -87,147 +87,182 @@ void cabin(Shell& s, float zRear, float zFront, float yBottom, float yTop, float
     }
 }
 
+/// A body's proportions and colours, shared by the styles' builders. z runs from the rear (zr)
+/// to the front (zf); y0 is the shell's underside.
+struct Outline {
+    float w, h, len, zf, zr, y0;
+    Color body, trim, dark, glass;
+    const std::string& style;
+};
+
+Outline outlineOf(const VehicleSpec& spec, const VehicleLayout& l) {
+    // The shell is a little narrower than the wheels' outer faces, so the tyres show from the side.
+    const float w = l.size.x * 0.9f, h = l.size.y, len = l.size.z;
+    return Outline{.w = w, .h = h, .len = len, .zf = len * 0.5f, .zr = -len * 0.5f, .y0 = l.clearance,
+                   .body = rgb(spec.bodyColor), .trim = rgb(spec.trimColor), .dark = rgb({0.08f, 0.08f, 0.09f}),
+                   .glass = rgb({0.16f, 0.24f, 0.32f}), .style = spec.style};
+}
+
+void bumpers(Shell& s, const Outline& o, float zFront, float zRear, float y, float height) {
+    s.add(box({o.w * 1.0f, height, 0.16f}, {0.0f, y, zFront - 0.04f}, o.trim));
+    s.add(box({o.w * 1.0f, height, 0.16f}, {0.0f, y, zRear + 0.04f}, o.trim));
+}
+
+void carBody(Shell& s, const Outline& o) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    const std::string& st = o.style;
+    const bool low = st == "sports" || st == "hyper" || st == "coupe" || st == "muscle";
+    const bool hatch = st == "hatch" || st == "mini";
+    const float beltY = y0 + (h - y0) * (low ? 0.5f : 0.47f);
+    // Lower body: a nose chamfer at the front, a shorter one at the back.
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.12f}, {zf - len * 0.12f, beltY}, {zr + (hatch ? 0.05f : 0.12f), beltY},
+                 {zr, beltY - 0.08f}},
+                w, o.body));
+    float cabRear = hatch ? zr + 0.1f : zr + len * (low ? 0.26f : 0.2f);
+    float cabFront = zf - len * (low ? 0.38f : 0.34f);
+    if (st == "muscle") cabRear += len * 0.05f;
+    cabin(s, cabRear, cabFront, beltY, h, w * 0.86f, (cabFront - cabRear) * (low ? 0.4f : 0.28f),
+          hatch ? 0.04f : (cabFront - cabRear) * 0.22f, o.body, o.glass);
+    if (st == "sports" || st == "hyper" || st == "muscle") {
+        // Rear wing on struts.
+        s.add(box({w * 0.9f, 0.05f, 0.3f}, {0.0f, beltY + 0.2f, zr + 0.2f}, o.trim));
+        for (float x : {-w * 0.3f, w * 0.3f}) s.add(box({0.06f, 0.2f, 0.08f}, {x, beltY + 0.08f, zr + 0.2f}, o.trim));
+    }
+    if (st == "taxi") s.add(box({0.6f, 0.18f, 0.3f}, {0.0f, h + 0.09f, (cabRear + cabFront) * 0.5f}, rgb({1.0f, 0.95f, 0.6f})));
+    if (st == "police") s.add(box({w * 0.9f, 0.04f, 0.36f}, {0.0f, beltY - 0.02f, 0.0f}, o.trim));  // door stripe
+    bumpers(s, o, zf, zr, y0 + 0.12f, 0.18f);
+}
+
+// Cab with a long bonnet and an open bed behind.
+void pickupBody(Shell& s, const Outline& o, float beltY) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.08f, beltY + 0.06f}, {zr, beltY + 0.06f}}, w, o.body));
+    const float cabRear = -len * 0.1f, cabFront = zf - len * 0.3f;
+    cabin(s, cabRear, cabFront, beltY + 0.06f, h, w * 0.92f, 0.35f, 0.05f, o.body, o.glass);
+    s.add(box({w * 0.84f, 0.05f, zr * -1.0f + cabRear - 0.3f}, {0.0f, beltY + 0.04f, (zr + cabRear) * 0.5f}, o.dark));
+    s.add(box({0.08f, 0.25f, -zr + cabRear}, {-w * 0.46f, beltY + 0.15f, (zr + cabRear) * 0.5f}, o.body));
+    s.add(box({0.08f, 0.25f, -zr + cabRear}, {w * 0.46f, beltY + 0.15f, (zr + cabRear) * 0.5f}, o.body));
+}
+
+void vanBody(Shell& s, const Outline& o, float beltY) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.12f, h * 0.88f}, {zf - len * 0.22f, h}, {zr, h}}, w, o.body));
+    // Windscreen and side windows as glass panels on the body.
+    s.add(prism({{zf - len * 0.02f, beltY + 0.05f}, {zf - len * 0.11f, h * 0.86f}, {zf - len * 0.13f, h * 0.86f}, {zf - len * 0.04f, beltY + 0.05f}}, w * 0.9f, o.glass));
+    for (float side : {-1.0f, 1.0f})
+        s.add(box({0.03f, (h - beltY) * 0.45f, len * 0.45f}, {side * w * 0.5f, beltY + (h - beltY) * 0.35f, len * 0.05f}, o.glass));
+    if (o.style != "ambulance") return;
+    for (float side : {-1.0f, 1.0f}) {
+        s.add(box({0.03f, 0.14f, len * 0.9f}, {side * w * 0.505f, beltY - 0.05f, 0.0f}, o.trim));
+        s.add(box({0.03f, 0.5f, 0.16f}, {side * w * 0.51f, beltY + 0.3f, -len * 0.3f}, o.trim));
+        s.add(box({0.03f, 0.16f, 0.5f}, {side * w * 0.51f, beltY + 0.3f, -len * 0.3f}, o.trim));
+    }
+}
+
+// SUV and jeep: tall body, upright cabin to the back.
+void suvBody(Shell& s, const Outline& o, float beltY) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    const bool jeep = o.style == "jeep";
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.05f}, {zf - len * 0.06f, beltY}, {zr, beltY}}, w, o.body));
+    cabin(s, zr + 0.08f, zf - len * (jeep ? 0.36f : 0.32f), beltY, h, w * 0.92f, 0.35f, 0.06f, o.body, o.glass);
+    if (jeep) s.add(prism({{zr - 0.12f, beltY - 0.2f}, {zr, beltY - 0.2f}, {zr, beltY + 0.3f}, {zr - 0.12f, beltY + 0.3f}}, 0.12f, o.dark));
+    s.add(box({w * 0.8f, 0.05f, len * 0.4f}, {0.0f, h + 0.04f, -len * 0.1f}, o.trim));  // roof rails
+}
+
+void tallBody(Shell& s, const Outline& o) {
+    const float beltY = o.y0 + (o.h - o.y0) * 0.5f;
+    if (o.style == "pickup") pickupBody(s, o, beltY);
+    else if (o.style == "van" || o.style == "ambulance") vanBody(s, o, beltY);
+    else suvBody(s, o, beltY);
+    bumpers(s, o, o.zf, o.zr, o.y0 + 0.14f, 0.22f);
+}
+
+// The load behind the cab: a dump bed, a tow crane or a box.
+void truckLoad(Shell& s, const Outline& o, float bedFront, float chassisTop) {
+    const float w = o.w, h = o.h, zr = o.zr;
+    if (o.style == "dumptruck") {
+        s.add(prism({{zr, chassisTop}, {bedFront, chassisTop}, {bedFront + 0.2f, h * 0.85f}, {zr, h * 0.7f}}, w, o.trim));
+        s.add(box({w * 0.96f, 0.06f, bedFront - zr - 0.2f}, {0.0f, h * 0.72f, (zr + bedFront) * 0.5f}, o.dark));
+    } else if (o.style == "towtruck") {
+        s.add(box({w, 0.2f, bedFront - zr}, {0.0f, chassisTop + 0.1f, (zr + bedFront) * 0.5f}, o.trim));
+        s.add(prism({{bedFront - 0.6f, chassisTop + 0.2f}, {bedFront - 0.2f, chassisTop + 0.2f}, {zr + 0.3f, h * 0.8f}, {zr + 0.1f, h * 0.75f}}, 0.25f, o.trim));
+        s.add(box({0.05f, 0.6f, 0.05f}, {0.0f, h * 0.55f, zr + 0.2f}, o.dark));
+    } else {
+        s.add(box({w, h - chassisTop - 0.05f, bedFront - zr}, {0.0f, (h + chassisTop) * 0.5f, (zr + bedFront) * 0.5f}, o.trim));
+        s.add(box({w * 1.01f, 0.25f, bedFront - zr - 0.1f}, {0.0f, chassisTop + 0.5f, (zr + bedFront) * 0.5f}, o.body));
+    }
+}
+
+void truckBody(Shell& s, const Outline& o) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, y0 = o.y0;
+    const float cabLen = std::min(len * 0.3f, 2.2f);
+    const float cabRear = zf - cabLen;
+    const float chassisTop = y0 + 0.35f;
+    s.add(box({w * 0.8f, 0.3f, len}, {0.0f, y0 + 0.15f, 0.0f}, o.dark));
+    s.add(prism({{cabRear, chassisTop - 0.05f}, {zf, chassisTop - 0.05f}, {zf, h * 0.55f}, {zf - 0.1f, h * 0.85f}, {zf - 0.3f, h}, {cabRear, h}}, w, o.body));
+    s.add(prism({{zf + 0.01f, h * 0.58f}, {zf - 0.08f, h * 0.83f}, {zf - 0.12f, h * 0.83f}, {zf - 0.03f, h * 0.58f}}, w * 0.9f, o.glass));
+    for (float side : {-1.0f, 1.0f})
+        s.add(box({0.03f, h * 0.2f, cabLen * 0.45f}, {side * w * 0.5f, h * 0.72f, zf - cabLen * 0.4f}, o.glass));
+    truckLoad(s, o, cabRear - 0.15f, chassisTop);
+    s.add(box({w, 0.3f, 0.18f}, {0.0f, y0 + 0.2f, zf}, o.trim));
+}
+
+void busBody(Shell& s, const Outline& o) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, h * 0.92f}, {zf - 0.25f, h}, {zr + 0.15f, h}, {zr, h * 0.95f}}, w, o.body));
+    const float winY = y0 + (h - y0) * 0.45f, winTop = h * 0.86f;
+    for (float side : {-1.0f, 1.0f}) {
+        s.add(box({0.03f, winTop - winY, len * 0.82f}, {side * w * 0.5f, (winY + winTop) * 0.5f, -len * 0.03f}, o.glass));
+        for (int k = 0; k < 7; ++k)  // window posts
+            s.add(box({0.04f, winTop - winY, 0.08f}, {side * w * 0.505f, (winY + winTop) * 0.5f, -len * 0.42f + k * len * 0.13f}, o.body));
+        s.add(box({0.03f, 0.14f, len * 0.96f}, {side * w * 0.505f, winY - 0.2f, 0.0f}, o.trim));
+    }
+    s.add(box({w * 0.92f, winTop - y0 - 0.5f, 0.03f}, {0.0f, (winTop + y0 + 0.5f) * 0.5f, zf + 0.005f}, o.glass));
+    bumpers(s, o, zf + 0.03f, zr - 0.03f, y0 + 0.12f, 0.2f);
+}
+
+void tractorBody(Shell& s, const Outline& o, const VehicleLayout& l) {
+    const float w = o.w, h = o.h, zf = o.zf, zr = o.zr, y0 = o.y0;
+    const float hoodTop = h * 0.5f;
+    s.add(prism({{l.rearAxle - 0.1f, y0}, {zf, y0}, {zf, hoodTop - 0.1f}, {zf - 0.15f, hoodTop}, {l.rearAxle - 0.1f, hoodTop}}, w * 0.5f, o.body));
+    const float cabRear = zr + 0.2f, cabFront = l.rearAxle + 0.9f;
+    s.add(box({w * 0.8f, 0.15f, cabFront - cabRear}, {0.0f, hoodTop + 0.05f, (cabRear + cabFront) * 0.5f}, o.trim));
+    cabin(s, cabRear, cabFront, hoodTop + 0.1f, h, w * 0.75f, 0.05f, 0.05f, o.body, o.glass);
+    for (float side : {-1.0f, 1.0f})  // rear mudguards
+        s.add(box({l.wheelWidth, 0.06f, l.rearRadius * 1.6f}, {side * l.track * 0.5f, l.rearRadius * 2.0f + 0.05f, l.rearAxle}, o.body));
+    s.add(box({0.1f, 0.6f, 0.1f}, {w * 0.15f, hoodTop + 0.3f, zf - 0.4f}, o.dark));  // exhaust stack
+}
+
+void monsterBody(Shell& s, const Outline& o) {
+    const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
+    const float bodyBottom = y0 + 0.1f;
+    const float beltY = bodyBottom + (h - bodyBottom) * 0.45f;
+    s.add(box({w * 0.6f, 0.25f, len * 0.8f}, {0.0f, y0, 0.0f}, o.dark));  // frame
+    s.add(prism({{zr, bodyBottom}, {zf, bodyBottom}, {zf, beltY - 0.1f}, {zf - len * 0.12f, beltY}, {zr, beltY}}, w * 0.82f, o.body));
+    cabin(s, -len * 0.2f, len * 0.15f, beltY, h, w * 0.74f, 0.3f, 0.1f, o.body, o.glass);
+    s.add(box({w * 0.78f, 0.12f, 0.25f}, {0.0f, h + 0.06f, 0.0f}, o.trim));
+    bumpers(s, o, zf, zr, bodyBottom + 0.1f, 0.2f);
+}
+
 } // namespace
 
 Mesh bodyMesh(const VehicleSpec& spec, const VehicleLayout& l) {
-    // The shell is a little narrower than the wheels' outer faces, so the tyres show from the side.
-    const float w = l.size.x * 0.9f, h = l.size.y, len = l.size.z;
-    const float zf = len * 0.5f, zr = -len * 0.5f;
-    const Color body = rgb(spec.bodyColor), trim = rgb(spec.trimColor), dark = rgb({0.08f, 0.08f, 0.09f});
-    const Color glass = rgb({0.16f, 0.24f, 0.32f});
-    const float y0 = l.clearance;
+    const Outline o = outlineOf(spec, l);
     Shell s;
-    const std::string& st = spec.style;
-
-    auto bumpers = [&](float zFront, float zRear, float y, float height) {
-        s.add(box({w * 1.0f, height, 0.16f}, {0.0f, y, zFront - 0.04f}, trim));
-        s.add(box({w * 1.0f, height, 0.16f}, {0.0f, y, zRear + 0.04f}, trim));
-    };
-
     switch (l.kind) {
-    case BodyKind::Car: {
-        const bool low = st == "sports" || st == "hyper" || st == "coupe" || st == "muscle";
-        const bool hatch = st == "hatch" || st == "mini";
-        const float beltY = y0 + (h - y0) * (low ? 0.5f : 0.47f);
-        // Lower body: a nose chamfer at the front, a shorter one at the back.
-        s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.12f}, {zf - len * 0.12f, beltY}, {zr + (hatch ? 0.05f : 0.12f), beltY},
-                     {zr, beltY - 0.08f}},
-                    w, body));
-        float cabRear = hatch ? zr + 0.1f : zr + len * (low ? 0.26f : 0.2f);
-        float cabFront = zf - len * (low ? 0.38f : 0.34f);
-        if (st == "muscle") cabRear += len * 0.05f;
-        cabin(s, cabRear, cabFront, beltY, h, w * 0.86f, (cabFront - cabRear) * (low ? 0.4f : 0.28f),
-              hatch ? 0.04f : (cabFront - cabRear) * 0.22f, body, glass);
-        if (st == "sports" || st == "hyper" || st == "muscle") {
-            // Rear wing on struts.
-            s.add(box({w * 0.9f, 0.05f, 0.3f}, {0.0f, beltY + 0.2f, zr + 0.2f}, trim));
-            for (float x : {-w * 0.3f, w * 0.3f}) s.add(box({0.06f, 0.2f, 0.08f}, {x, beltY + 0.08f, zr + 0.2f}, trim));
-        }
-        if (st == "taxi") s.add(box({0.6f, 0.18f, 0.3f}, {0.0f, h + 0.09f, (cabRear + cabFront) * 0.5f}, rgb({1.0f, 0.95f, 0.6f})));
-        if (st == "police") s.add(box({w * 0.9f, 0.04f, 0.36f}, {0.0f, beltY - 0.02f, 0.0f}, trim));  // door stripe
-        bumpers(zf, zr, y0 + 0.12f, 0.18f);
-        break;
+    case BodyKind::Car: carBody(s, o); break;
+    case BodyKind::Tall: tallBody(s, o); break;
+    case BodyKind::Truck: truckBody(s, o); break;
+    case BodyKind::Bus: busBody(s, o); break;
+    case BodyKind::Tractor: tractorBody(s, o, l); break;
+    case BodyKind::Monster: monsterBody(s, o); break;
     }
-    case BodyKind::Tall: {
-        const bool van = st == "van" || st == "ambulance";
-        const float beltY = y0 + (h - y0) * 0.5f;
-        if (st == "pickup") {
-            // Cab with a long bonnet and an open bed behind.
-            s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.08f, beltY + 0.06f}, {zr, beltY + 0.06f}}, w, body));
-            const float cabRear = -len * 0.1f, cabFront = zf - len * 0.3f;
-            cabin(s, cabRear, cabFront, beltY + 0.06f, h, w * 0.92f, 0.35f, 0.05f, body, glass);
-            s.add(box({w * 0.84f, 0.05f, zr * -1.0f + cabRear - 0.3f}, {0.0f, beltY + 0.04f, (zr + cabRear) * 0.5f}, dark));
-            s.add(box({0.08f, 0.25f, -zr + cabRear}, {-w * 0.46f, beltY + 0.15f, (zr + cabRear) * 0.5f}, body));
-            s.add(box({0.08f, 0.25f, -zr + cabRear}, {w * 0.46f, beltY + 0.15f, (zr + cabRear) * 0.5f}, body));
-        } else if (van) {
-            s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.12f, h * 0.88f}, {zf - len * 0.22f, h}, {zr, h}}, w, body));
-            // Windscreen and side windows as glass panels on the body.
-            s.add(prism({{zf - len * 0.02f, beltY + 0.05f}, {zf - len * 0.11f, h * 0.86f}, {zf - len * 0.13f, h * 0.86f}, {zf - len * 0.04f, beltY + 0.05f}}, w * 0.9f, glass));
-            for (float side : {-1.0f, 1.0f})
-                s.add(box({0.03f, (h - beltY) * 0.45f, len * 0.45f}, {side * w * 0.5f, beltY + (h - beltY) * 0.35f, len * 0.05f}, glass));
-            if (st == "ambulance") {
-                for (float side : {-1.0f, 1.0f}) {
-                    s.add(box({0.03f, 0.14f, len * 0.9f}, {side * w * 0.505f, beltY - 0.05f, 0.0f}, trim));
-                    s.add(box({0.03f, 0.5f, 0.16f}, {side * w * 0.51f, beltY + 0.3f, -len * 0.3f}, trim));
-                    s.add(box({0.03f, 0.16f, 0.5f}, {side * w * 0.51f, beltY + 0.3f, -len * 0.3f}, trim));
-                }
-            }
-        } else {
-            // SUV and jeep: tall body, upright cabin to the back.
-            s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.05f}, {zf - len * 0.06f, beltY}, {zr, beltY}}, w, body));
-            cabin(s, zr + 0.08f, zf - len * (st == "jeep" ? 0.36f : 0.32f), beltY, h, w * 0.92f, 0.35f, 0.06f, body, glass);
-            if (st == "jeep") s.add(prism({{zr - 0.12f, beltY - 0.2f}, {zr, beltY - 0.2f}, {zr, beltY + 0.3f}, {zr - 0.12f, beltY + 0.3f}}, 0.12f, dark));
-            s.add(box({w * 0.8f, 0.05f, len * 0.4f}, {0.0f, h + 0.04f, -len * 0.1f}, trim));  // roof rails
-        }
-        bumpers(zf, zr, y0 + 0.14f, 0.22f);
-        break;
-    }
-    case BodyKind::Truck: {
-        const float cabLen = std::min(len * 0.3f, 2.2f);
-        const float cabRear = zf - cabLen;
-        const float chassisTop = y0 + 0.35f;
-        s.add(box({w * 0.8f, 0.3f, len}, {0.0f, y0 + 0.15f, 0.0f}, dark));
-        s.add(prism({{cabRear, chassisTop - 0.05f}, {zf, chassisTop - 0.05f}, {zf, h * 0.55f}, {zf - 0.1f, h * 0.85f}, {zf - 0.3f, h}, {cabRear, h}}, w, body));
-        s.add(prism({{zf + 0.01f, h * 0.58f}, {zf - 0.08f, h * 0.83f}, {zf - 0.12f, h * 0.83f}, {zf - 0.03f, h * 0.58f}}, w * 0.9f, glass));
-        for (float side : {-1.0f, 1.0f})
-            s.add(box({0.03f, h * 0.2f, cabLen * 0.45f}, {side * w * 0.5f, h * 0.72f, zf - cabLen * 0.4f}, glass));
-        const float bedFront = cabRear - 0.15f;
-        if (st == "dumptruck") {
-            s.add(prism({{zr, chassisTop}, {bedFront, chassisTop}, {bedFront + 0.2f, h * 0.85f}, {zr, h * 0.7f}}, w, trim));
-            s.add(box({w * 0.96f, 0.06f, bedFront - zr - 0.2f}, {0.0f, h * 0.72f, (zr + bedFront) * 0.5f}, dark));
-        } else if (st == "towtruck") {
-            s.add(box({w, 0.2f, bedFront - zr}, {0.0f, chassisTop + 0.1f, (zr + bedFront) * 0.5f}, trim));
-            s.add(prism({{bedFront - 0.6f, chassisTop + 0.2f}, {bedFront - 0.2f, chassisTop + 0.2f}, {zr + 0.3f, h * 0.8f}, {zr + 0.1f, h * 0.75f}}, 0.25f, trim));
-            s.add(box({0.05f, 0.6f, 0.05f}, {0.0f, h * 0.55f, zr + 0.2f}, dark));
-        } else {
-            s.add(box({w, h - chassisTop - 0.05f, bedFront - zr}, {0.0f, (h + chassisTop) * 0.5f, (zr + bedFront) * 0.5f}, trim));
-            s.add(box({w * 1.01f, 0.25f, bedFront - zr - 0.1f}, {0.0f, chassisTop + 0.5f, (zr + bedFront) * 0.5f}, body));
-        }
-        s.add(box({w, 0.3f, 0.18f}, {0.0f, y0 + 0.2f, zf}, trim));
-        break;
-    }
-    case BodyKind::Bus: {
-        s.add(prism({{zr, y0}, {zf, y0}, {zf, h * 0.92f}, {zf - 0.25f, h}, {zr + 0.15f, h}, {zr, h * 0.95f}}, w, body));
-        const float winY = y0 + (h - y0) * 0.45f, winTop = h * 0.86f;
-        for (float side : {-1.0f, 1.0f}) {
-            s.add(box({0.03f, winTop - winY, len * 0.82f}, {side * w * 0.5f, (winY + winTop) * 0.5f, -len * 0.03f}, glass));
-            for (int k = 0; k < 7; ++k)  // window posts
-                s.add(box({0.04f, winTop - winY, 0.08f}, {side * w * 0.505f, (winY + winTop) * 0.5f, -len * 0.42f + k * len * 0.13f}, body));
-            s.add(box({0.03f, 0.14f, len * 0.96f}, {side * w * 0.505f, winY - 0.2f, 0.0f}, trim));
-        }
-        s.add(box({w * 0.92f, winTop - y0 - 0.5f, 0.03f}, {0.0f, (winTop + y0 + 0.5f) * 0.5f, zf + 0.005f}, glass));
-        bumpers(zf + 0.03f, zr - 0.03f, y0 + 0.12f, 0.2f);
-        break;
-    }
-    case BodyKind::Tractor: {
-        const float hoodTop = h * 0.5f;
-        s.add(prism({{l.rearAxle - 0.1f, y0}, {zf, y0}, {zf, hoodTop - 0.1f}, {zf - 0.15f, hoodTop}, {l.rearAxle - 0.1f, hoodTop}}, w * 0.5f, body));
-        const float cabRear = zr + 0.2f, cabFront = l.rearAxle + 0.9f;
-        s.add(box({w * 0.8f, 0.15f, cabFront - cabRear}, {0.0f, hoodTop + 0.05f, (cabRear + cabFront) * 0.5f}, trim));
-        cabin(s, cabRear, cabFront, hoodTop + 0.1f, h, w * 0.75f, 0.05f, 0.05f, body, glass);
-        for (float side : {-1.0f, 1.0f})  // rear mudguards
-            s.add(box({l.wheelWidth, 0.06f, l.rearRadius * 1.6f}, {side * l.track * 0.5f, l.rearRadius * 2.0f + 0.05f, l.rearAxle}, body));
-        s.add(box({0.1f, 0.6f, 0.1f}, {w * 0.15f, hoodTop + 0.3f, zf - 0.4f}, dark));  // exhaust stack
-        break;
-    }
-    case BodyKind::Monster: {
-        const float bodyBottom = y0 + 0.1f;
-        const float beltY = bodyBottom + (h - bodyBottom) * 0.45f;
-        s.add(box({w * 0.6f, 0.25f, len * 0.8f}, {0.0f, y0, 0.0f}, dark));  // frame
-        s.add(prism({{zr, bodyBottom}, {zf, bodyBottom}, {zf, beltY - 0.1f}, {zf - len * 0.12f, beltY}, {zr, beltY}}, w * 0.82f, body));
-        cabin(s, -len * 0.2f, len * 0.15f, beltY, h, w * 0.74f, 0.3f, 0.1f, body, glass);
-        s.add(box({w * 0.78f, 0.12f, 0.25f}, {0.0f, h + 0.06f, 0.0f}, trim));
-        bumpers(zf, zr, bodyBottom + 0.1f, 0.2f);
-        break;
-    }
-    }
-
-    if (st == "police" || st == "ambulance") {
+    if (o.style == "police" || o.style == "ambulance") {
         // The light bar's housing; its lamps are in the lights mesh.
-        s.add(box({w * 0.6f, 0.08f, 0.26f}, {0.0f, h + 0.04f, l.kind == BodyKind::Car ? -0.1f : len * 0.3f}, dark));
+        s.add(box({o.w * 0.6f, 0.08f, 0.26f}, {0.0f, o.h + 0.04f, l.kind == BodyKind::Car ? -0.1f : o.len * 0.3f}, o.dark));
     }
     // Under-body and wheel arches in shadow colour read as the car's shadow line.
-    s.add(box({w * 0.9f, 0.04f, len * 0.9f}, {0.0f, y0 + 0.02f, 0.0f}, dark));
+    s.add(box({o.w * 0.9f, 0.04f, o.len * 0.9f}, {0.0f, o.y0 + 0.02f, 0.0f}, o.dark));
     Mesh m = std::move(s.mesh);
     m.name = spec.name + " body";
     return m;

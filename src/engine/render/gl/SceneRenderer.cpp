@@ -84,40 +84,46 @@ bool SceneRenderer::init(std::string* error) {
     }
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    buildSkyDome();
+    buildParticleQuad();
+    return checkErrors("renderer init");
+}
 
-    {
-        // Sky dome: rings of elevation, closest together around the horizon.
-        const float elevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
-        constexpr int kSegments = 32;
-        std::vector<glm::vec3> v;
-        std::vector<std::uint32_t> idx;
-        const int rings = static_cast<int>(std::size(elevations));
-        for (int r = 0; r < rings; ++r) {
-            const float e = glm::radians(elevations[r]);
-            for (int k = 0; k <= kSegments; ++k) {
-                const float a = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
-                v.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
-            }
+void SceneRenderer::buildSkyDome() {
+    // Rings of elevation, closest together around the horizon.
+    const float elevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
+    constexpr int kSegments = 32;
+    std::vector<glm::vec3> v;
+    std::vector<std::uint32_t> idx;
+    const int rings = static_cast<int>(std::size(elevations));
+    for (int r = 0; r < rings; ++r) {
+        const float e = glm::radians(elevations[r]);
+        for (int k = 0; k <= kSegments; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
+            v.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
         }
-        for (int r = 0; r + 1 < rings; ++r)
-            for (int k = 0; k < kSegments; ++k) {
-                const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
-                idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
-            }
-        glGenVertexArrays(1, &skyVao_);
-        glGenBuffers(1, &skyVbo_);
-        glGenBuffers(1, &skyIbo_);
-        glBindVertexArray(skyVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
-        skyIndexCount_ = static_cast<GLsizei>(idx.size());
-        glBindVertexArray(0);
     }
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int k = 0; k < kSegments; ++k) {
+            const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
+            idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(idx.size());
+    glBindVertexArray(0);
+}
 
+void SceneRenderer::buildParticleQuad() {
+    // One quad drawn per particle; attributes 1..3 step once per instance.
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleQuad_);
     glGenBuffers(1, &particleBuffer_);
@@ -132,7 +138,6 @@ bool SceneRenderer::init(std::string* error) {
         glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
-    return checkErrors("renderer init");
 }
 
 const ShaderProgram& SceneRenderer::litProgram(int variant) {
@@ -225,10 +230,37 @@ glm::ivec4 SceneRenderer::screenRect(const Frame& f, const Bounds& box) {
     return r;
 }
 
+/// The point lights and blob shadows that reach one run of draws.
+struct SceneRenderer::GroupEffects {
+    std::array<glm::vec4, kMaxPointLights> pos;
+    std::array<glm::vec3, kMaxPointLights> col;
+    int lights = 0;
+    int blobs = 0;
+};
+
+/// What the previous draw of a list left bound, so equal neighbours skip the rebinding.
+struct SceneRenderer::Bindings {
+    const ShaderProgram* program = nullptr;
+    const Material* material = nullptr;
+};
+
 void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f,
                               bool transparent) {
     if (items.empty()) return;
     // One upload of every instance of this list, then one draw per run of equal mesh and material.
+    uploadInstances(items, queue);
+    Bindings bound;
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (!transparent)
+            while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
+        drawRun(items, i, j, queue, f, transparent, bound);
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::uploadInstances(const std::vector<DrawItem>& items, const RenderQueue& queue) {
     instanceData_.resize(items.size() * attrib::kInstanceFloats);
     const auto& worlds = queue.worlds();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -245,107 +277,119 @@ void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQu
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                  GL_STREAM_DRAW);
+}
 
-    const ShaderProgram* program = nullptr;
-    const Material* material = nullptr;
-    for (std::size_t i = 0; i < items.size();) {
-        std::size_t j = i + 1;
-        if (!transparent)
-            while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
-        const Material& m = *items[i].material;
-        // Point lights and blob shadows only where they reach this group's objects; shaders
-        // without those loops are much cheaper on a software rasteriser, so most draws skip them.
-        std::array<glm::vec4, kMaxPointLights> pos;
-        std::array<glm::vec3, kMaxPointLights> col;
-        int lights = 0, blobs = 0;
-        if (m.lit && (f.pointCount > 0 || (m.receiveShadows && f.blobCount > 0))) {
-            Bounds group;
-            for (std::size_t k = i; k < j; ++k) group.encapsulate(worlds[static_cast<std::size_t>(items[k].world)].bounds);
-            for (int k = 0; k < f.pointCount && lights < kMaxPointLights; ++k) {
-                const auto kk = static_cast<std::size_t>(k);
-                if (RenderQueue::distanceToBox(glm::vec3(f.pointPos[kk]), group) >= f.pointRange[kk]) continue;
-                pos[static_cast<std::size_t>(lights)] = f.pointPos[kk];
-                col[static_cast<std::size_t>(lights)] = f.pointColor[kk];
-                ++lights;
-            }
-            if (m.receiveShadows)
-                for (int k = 0; k < f.blobCount && blobs == 0; ++k) {
-                    const auto kk = static_cast<std::size_t>(k);
-                    const float reach = 1.0f / f.blob[kk].w + 1.0f / f.blobParams[kk].y;
-                    if (RenderQueue::distanceToBox(glm::vec3(f.blob[kk]), group) < reach) blobs = f.blobCount;
-                }
+void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t first, std::size_t end, const RenderQueue& queue,
+                            const Frame& f, bool transparent, Bindings& bound) {
+    const Material& m = *items[first].material;
+    const GroupEffects fx = effectsReaching(f, m, items, first, end, queue);
+    const int plain = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0);
+    const int variant = plain | (fx.lights > 0 ? kPointLights : 0) | (fx.blobs > 0 ? kShadows : 0);
+    // The lamps and shadows reach only part of a large group (the ground, a scenery chunk):
+    // the loops run inside the screen rectangle they can touch, the plain shader elsewhere.
+    // Opaque only: that pass writes depth first, and the plain pass then fails the depth
+    // test on those pixels (same positions: gl_Position is invariant).
+    glm::ivec4 rect = f.viewport;
+    if (variant != plain && !transparent && m.blend == BlendMode::Opaque) rect = screenRect(f, reachOf(f, fx));
+    const bool split = rect != f.viewport;
+    for (int pass = split ? 0 : 1; pass < 2; ++pass) {
+        const bool effects = pass == 0 || !split;
+        if (pass == 0 && (rect.z <= 0 || rect.w <= 0)) continue;  // nothing they reach is in view
+        const ShaderProgram& p = litProgram(effects ? variant : plain);
+        if (!p.valid()) continue;
+        bind(p, m, f, bound);
+        if (effects) setEffectUniforms(p, fx);
+        if (split) {
+            const glm::ivec4 r = pass == 0 ? rect : f.viewport;
+            glScissor(r.x, r.y, r.z, r.w);
         }
-        const int plain = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0);
-        const int variant = plain | (lights > 0 ? kPointLights : 0) | (blobs > 0 ? kShadows : 0);
-        // The lamps and shadows reach only part of a large group (the ground, a scenery chunk):
-        // the loops run inside the screen rectangle they can touch, the plain shader elsewhere.
-        // Opaque only: that pass writes depth first, and the plain pass then fails the depth
-        // test on those pixels (same positions: gl_Position is invariant).
-        glm::ivec4 rect = f.viewport;
-        if (variant != plain && !transparent && m.blend == BlendMode::Opaque) {
-            Bounds reach;
-            for (int k = 0; k < lights; ++k) {
-                const auto kk = static_cast<std::size_t>(k);
-                const float r = 1.0f / std::sqrt(pos[kk].w);
-                reach.encapsulate(glm::vec3(pos[kk]) - glm::vec3(r));
-                reach.encapsulate(glm::vec3(pos[kk]) + glm::vec3(r));
-            }
-            for (int k = 0; k < blobs; ++k) {
-                const auto kk = static_cast<std::size_t>(k);
-                const float fade = 1.0f / f.blobParams[kk].y;
-                // The shadow falls up to fade / 0.35 away from the blob, towards the ground.
-                const float r = 1.0f / f.blob[kk].w + fade * 3.0f;
-                const glm::vec3 c(f.blob[kk]);
-                reach.encapsulate(c + glm::vec3(-r, -fade - 0.1f, -r));
-                reach.encapsulate(c + glm::vec3(r, 0.1f, r));
-            }
-            rect = screenRect(f, reach);
-        }
-        const bool split = rect != f.viewport;
-        for (int pass = split ? 0 : 1; pass < 2; ++pass) {
-            const bool effects = pass == 0 || !split;
-            if (pass == 0 && (rect.z <= 0 || rect.w <= 0)) continue;  // nothing they reach is in view
-            const ShaderProgram& p = litProgram(effects ? variant : plain);
-            if (!p.valid()) continue;
-            if (&p != program) {
-                p.use();
-                setFrameUniforms(p, f);
-                program = &p;
-                material = nullptr;
-            }
-            if (&m != material) {
-                bindMaterial(p, m);
-                material = &m;
-            }
-            if (effects && lights > 0) {
-                p.set("uPointCount", lights);
-                glUniform4fv(p.uniform("uPointPos"), lights, glm::value_ptr(pos[0]));
-                glUniform3fv(p.uniform("uPointColor"), lights, glm::value_ptr(col[0]));
-            }
-            if (effects && blobs > 0) p.set("uBlobCount", blobs);
-            if (split) {
-                const glm::ivec4 r = pass == 0 ? rect : f.viewport;
-                glScissor(r.x, r.y, r.z, r.w);
-            }
-            GpuMesh* g = GpuMesh::ensure(*items[i].mesh, instanceBuffer_);
-            glBindVertexArray(g->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            const std::size_t base = i * static_cast<std::size_t>(kInstanceStride);
-            for (GLuint k = 0; k < 7; ++k)
-                glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                      reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-            const auto count = static_cast<GLsizei>(j - i);
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
-            counters_.drawCalls += 1;
-            if (pass == 1) {
-                counters_.items += count;
-                counters_.triangles += static_cast<std::int64_t>(g->indexCount / 3) * count;
-            }
-        }
-        if (split) glScissor(f.viewport.x, f.viewport.y, f.viewport.z, f.viewport.w);
-        i = j;
+        drawInstances(*items[first].mesh, first, end - first, pass == 1);
     }
-    glBindVertexArray(0);
+    if (split) glScissor(f.viewport.x, f.viewport.y, f.viewport.z, f.viewport.w);
+}
+
+SceneRenderer::GroupEffects SceneRenderer::effectsReaching(const Frame& f, const Material& m, const std::vector<DrawItem>& items,
+                                                           std::size_t first, std::size_t end, const RenderQueue& queue) {
+    // Point lights and blob shadows only where they reach this group's objects; shaders
+    // without those loops are much cheaper on a software rasteriser, so most draws skip them.
+    GroupEffects fx;
+    if (!m.lit || !(f.pointCount > 0 || (m.receiveShadows && f.blobCount > 0))) return fx;
+    const auto& worlds = queue.worlds();
+    Bounds group;
+    for (std::size_t k = first; k < end; ++k) group.encapsulate(worlds[static_cast<std::size_t>(items[k].world)].bounds);
+    for (int k = 0; k < f.pointCount && fx.lights < kMaxPointLights; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        if (RenderQueue::distanceToBox(glm::vec3(f.pointPos[kk]), group) >= f.pointRange[kk]) continue;
+        fx.pos[static_cast<std::size_t>(fx.lights)] = f.pointPos[kk];
+        fx.col[static_cast<std::size_t>(fx.lights)] = f.pointColor[kk];
+        ++fx.lights;
+    }
+    if (m.receiveShadows)
+        for (int k = 0; k < f.blobCount && fx.blobs == 0; ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            const float reach = 1.0f / f.blob[kk].w + 1.0f / f.blobParams[kk].y;
+            if (RenderQueue::distanceToBox(glm::vec3(f.blob[kk]), group) < reach) fx.blobs = f.blobCount;
+        }
+    return fx;
+}
+
+Bounds SceneRenderer::reachOf(const Frame& f, const GroupEffects& fx) {
+    Bounds reach;
+    for (int k = 0; k < fx.lights; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        const float r = 1.0f / std::sqrt(fx.pos[kk].w);
+        reach.encapsulate(glm::vec3(fx.pos[kk]) - glm::vec3(r));
+        reach.encapsulate(glm::vec3(fx.pos[kk]) + glm::vec3(r));
+    }
+    for (int k = 0; k < fx.blobs; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        const float fade = 1.0f / f.blobParams[kk].y;
+        // The shadow falls up to fade / 0.35 away from the blob, towards the ground.
+        const float r = 1.0f / f.blob[kk].w + fade * 3.0f;
+        const glm::vec3 c(f.blob[kk]);
+        reach.encapsulate(c + glm::vec3(-r, -fade - 0.1f, -r));
+        reach.encapsulate(c + glm::vec3(r, 0.1f, r));
+    }
+    return reach;
+}
+
+void SceneRenderer::bind(const ShaderProgram& p, const Material& m, const Frame& f, Bindings& bound) {
+    if (&p != bound.program) {
+        p.use();
+        setFrameUniforms(p, f);
+        bound.program = &p;
+        bound.material = nullptr;
+    }
+    if (&m != bound.material) {
+        bindMaterial(p, m);
+        bound.material = &m;
+    }
+}
+
+void SceneRenderer::setEffectUniforms(const ShaderProgram& p, const GroupEffects& fx) {
+    if (fx.lights > 0) {
+        p.set("uPointCount", fx.lights);
+        glUniform4fv(p.uniform("uPointPos"), fx.lights, glm::value_ptr(fx.pos[0]));
+        glUniform3fv(p.uniform("uPointColor"), fx.lights, glm::value_ptr(fx.col[0]));
+    }
+    if (fx.blobs > 0) p.set("uBlobCount", fx.blobs);
+}
+
+void SceneRenderer::drawInstances(const Mesh& mesh, std::size_t first, std::size_t count, bool counted) {
+    GpuMesh* g = GpuMesh::ensure(mesh, instanceBuffer_);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = first * static_cast<std::size_t>(kInstanceStride);
+    for (GLuint k = 0; k < 7; ++k)
+        glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    const auto instances = static_cast<GLsizei>(count);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, instances);
+    counters_.drawCalls += 1;
+    if (counted) {  // the one pass of a split run that counts its objects
+        counters_.items += instances;
+        counters_.triangles += static_cast<std::int64_t>(g->indexCount / 3) * instances;
+    }
 }
 
 void SceneRenderer::drawSky(const Frame& f) {
@@ -376,45 +420,8 @@ void SceneRenderer::drawSky(const Frame& f) {
 }
 
 void SceneRenderer::drawParticles(const Frame& f) {
-    struct Batch {
-        const ParticleSystem* system;
-        std::size_t first, count;
-    };
-    std::vector<Batch> batches;
-    particleData_.clear();
-    std::vector<std::pair<float, const Particle*>> order;
-    for (const ParticleSystem* ps : ParticleSystem::all()) {
-        if (ps->particles().empty()) continue;
-        if (!(f.camera->cullingMask & (1u << static_cast<unsigned>(ps->gameObject().layer() & 31)))) continue;
-        order.clear();
-        for (const Particle& p : ps->particles()) {
-            const glm::vec4 v = f.view * glm::vec4(p.position, 1.0f);
-            if (v.z > -f.camera->nearClipPlane + p.size) continue;  // behind the camera
-            // Weather right at the lens would be huge streaks that cost a lot and hide the view.
-            if (ps->wrapInBox && v.z > -kWeatherNearest) continue;
-            order.emplace_back(v.z, &p);
-        }
-        // Soft puffs overlap: far to near. Weather is thin and even, so it is left unsorted.
-        if (ps->blend == ParticleBlend::Alpha && !ps->wrapInBox)
-            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const std::size_t first = particleData_.size() / kParticleFloats;
-        for (const auto& [z, pp] : order) {
-            const Particle& p = *pp;
-            const float t = p.lifetime < 1e8f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
-            Color c = ps->palette.empty() ? glm::mix(ps->startColor, ps->endColor, t) : p.color;
-            float fade = 1.0f;
-            if (ps->fadeIn > 0.0f && t < ps->fadeIn) fade = t / ps->fadeIn;
-            if (ps->fadeOut > 0.0f && t > 1.0f - ps->fadeOut) fade = std::min(fade, (1.0f - t) / ps->fadeOut);
-            const glm::vec3 l = lin(c);
-            const float size = p.size * (1.0f + (ps->endSizeScale - 1.0f) * t);
-            const float d[kParticleFloats] = {p.position.x, p.position.y, p.position.z, size, l.x, l.y, l.z, c.a * fade,
-                                              p.velocity.x, p.velocity.y, p.velocity.z, p.rotation};
-            particleData_.insert(particleData_.end(), d, d + kParticleFloats);
-        }
-        const std::size_t count = particleData_.size() / kParticleFloats - first;
-        if (count) batches.push_back({ps, first, count});
-    }
-    if (batches.empty() || !particles_.valid()) return;
+    collectParticles(f);
+    if (particleBatches_.empty() || !particles_.valid()) return;
     particles_.use();
     particles_.set("uView", f.view);
     particles_.set("uProj", f.proj);
@@ -428,25 +435,68 @@ void SceneRenderer::drawParticles(const Frame& f) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_FALSE);
-    constexpr GLsizei stride = kParticleFloats * sizeof(float);
-    for (const Batch& b : batches) {
-        const ParticleSystem& ps = *b.system;
-        const bool additive = ps.blend == ParticleBlend::Additive;
-        if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        particles_.set("uStretch", ps.stretch);
-        particles_.set("uSquare", ps.square ? 1.0f : 0.0f);
-        particles_.set("uAdditive", additive ? 1.0f : 0.0f);
-        const std::size_t base = b.first * static_cast<std::size_t>(stride);
-        for (GLuint k = 0; k < 3; ++k)
-            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
-        counters_.drawCalls += 1;
-        counters_.particles += static_cast<int>(b.count);
-    }
+    for (const ParticleBatch& b : particleBatches_) drawParticleBatch(b);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::collectParticles(const Frame& f) {
+    particleBatches_.clear();
+    particleData_.clear();
+    for (const ParticleSystem* ps : ParticleSystem::all()) {
+        if (ps->particles().empty()) continue;
+        if (!(f.camera->cullingMask & (1u << static_cast<unsigned>(ps->gameObject().layer() & 31)))) continue;
+        orderParticlesInView(*ps, f);
+        const std::size_t first = particleData_.size() / kParticleFloats;
+        for (const auto& [z, p] : particleOrder_) appendParticle(*ps, *p);
+        const std::size_t count = particleData_.size() / kParticleFloats - first;
+        if (count) particleBatches_.push_back({ps, first, count});
+    }
+}
+
+void SceneRenderer::orderParticlesInView(const ParticleSystem& ps, const Frame& f) {
+    particleOrder_.clear();
+    for (const Particle& p : ps.particles()) {
+        const glm::vec4 v = f.view * glm::vec4(p.position, 1.0f);
+        if (v.z > -f.camera->nearClipPlane + p.size) continue;  // behind the camera
+        // Weather right at the lens would be huge streaks that cost a lot and hide the view.
+        if (ps.wrapInBox && v.z > -kWeatherNearest) continue;
+        particleOrder_.emplace_back(v.z, &p);
+    }
+    // Soft puffs overlap: far to near. Weather is thin and even, so it is left unsorted.
+    if (ps.blend == ParticleBlend::Alpha && !ps.wrapInBox)
+        std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void SceneRenderer::appendParticle(const ParticleSystem& ps, const Particle& p) {
+    const float t = p.lifetime < 1e8f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+    Color c = ps.palette.empty() ? glm::mix(ps.startColor, ps.endColor, t) : p.color;
+    float fade = 1.0f;
+    if (ps.fadeIn > 0.0f && t < ps.fadeIn) fade = t / ps.fadeIn;
+    if (ps.fadeOut > 0.0f && t > 1.0f - ps.fadeOut) fade = std::min(fade, (1.0f - t) / ps.fadeOut);
+    const glm::vec3 l = lin(c);
+    const float size = p.size * (1.0f + (ps.endSizeScale - 1.0f) * t);
+    const float d[kParticleFloats] = {p.position.x, p.position.y, p.position.z, size, l.x, l.y, l.z, c.a * fade,
+                                      p.velocity.x, p.velocity.y, p.velocity.z, p.rotation};
+    particleData_.insert(particleData_.end(), d, d + kParticleFloats);
+}
+
+void SceneRenderer::drawParticleBatch(const ParticleBatch& b) {
+    constexpr GLsizei stride = kParticleFloats * sizeof(float);
+    const ParticleSystem& ps = *b.system;
+    const bool additive = ps.blend == ParticleBlend::Additive;
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    particles_.set("uStretch", ps.stretch);
+    particles_.set("uSquare", ps.square ? 1.0f : 0.0f);
+    particles_.set("uAdditive", additive ? 1.0f : 0.0f);
+    const std::size_t base = b.first * static_cast<std::size_t>(stride);
+    for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
+    counters_.drawCalls += 1;
+    counters_.particles += static_cast<int>(b.count);
 }
 
 void SceneRenderer::present(unsigned texture, unsigned framebuffer, glm::ivec2 size, bool smooth) {
@@ -483,95 +533,19 @@ void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, c
     f.proj = camera.projectionMatrix();
     f.viewProj = f.proj * f.view;
     f.eye = camera.transform().position();
-
-    // Target and viewport.
-    glm::ivec2 full = screen.pixelSize;
-    if (camera.targetTexture) {
-        if (!camera.targetTexture->bindForDrawing()) return;
-        full = camera.targetTexture->size();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    }
-    const glm::ivec2 origin(glm::round(glm::vec2(full) * glm::vec2(camera.rect.x, camera.rect.y)));
-    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
-    glViewport(origin.x, origin.y, size.x, size.y);
-    f.viewport = glm::ivec4(origin, size);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(origin.x, origin.y, size.x, size.y);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!bindTarget(camera, screen, f)) return;
     const bool sky = camera.clearFlags == ClearFlags::Skybox && rs.skybox;
-    switch (camera.clearFlags) {
-    case ClearFlags::Skybox:
-    case ClearFlags::SolidColor: {
-        Color bg = camera.backgroundColor;
-        if (sky) bg = rs.fog ? rs.fogColor : rs.skybox->horizonColor;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        break;
-    }
-    case ClearFlags::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        break;
-    case ClearFlags::Nothing:
-        break;
-    }
+    clearTarget(camera, rs, sky);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    // Lights.
-    if (const Light* sun = Light::sun()) {
-        f.sunDir = -sun->direction();
-        f.sunColor = lin(sun->color) * sun->intensity;
-    }
-    if (rs.ambientMode == AmbientMode::Flat) {
-        f.ambientSky = f.ambientEquator = f.ambientGround = lin(rs.ambientSkyColor) * rs.ambientIntensity;
-    } else {
-        f.ambientSky = lin(rs.ambientSkyColor) * rs.ambientIntensity;
-        f.ambientEquator = lin(rs.ambientEquatorColor) * rs.ambientIntensity;
-        f.ambientGround = lin(rs.ambientGroundColor) * rs.ambientIntensity;
-    }
-    {
-        std::vector<std::pair<float, const Light*>> points;
-        for (const Light* l : Light::all()) {
-            if (l->type != LightType::Point || l->intensity <= 0.0f || l->range <= 0.0f) continue;
-            if (!(camera.cullingMask & (1u << static_cast<unsigned>(l->gameObject().layer() & 31)))) continue;
-            const glm::vec3 p = l->transform().position();
-            Bounds b;
-            b.encapsulate(p - glm::vec3(l->range));
-            b.encapsulate(p + glm::vec3(l->range));
-            if (!RenderQueue::insideFrustum(f.viewProj, b)) continue;
-            points.emplace_back(glm::length(p - f.eye) - l->range, l);
-        }
-        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [score, l] : points) {
-            if (f.pointCount == kMaxLightCandidates) break;
-            const auto i = static_cast<std::size_t>(f.pointCount++);
-            f.pointPos[i] = glm::vec4(l->transform().position(), 1.0f / (l->range * l->range));
-            f.pointColor[i] = lin(l->color) * l->intensity;
-            f.pointRange[i] = l->range;
-        }
-    }
-    {
-        std::vector<std::pair<float, const BlobShadow*>> blobs;
-        for (const BlobShadow* b : BlobShadow::all()) {
-            if (b->radius <= 0.0f || b->strength <= 0.0f) continue;
-            blobs.emplace_back(glm::length(b->center() - f.eye), b);
-        }
-        std::sort(blobs.begin(), blobs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [d, b] : blobs) {
-            if (f.blobCount == BlobShadow::kMaxDrawn) break;
-            const auto i = static_cast<std::size_t>(f.blobCount++);
-            f.blob[i] = glm::vec4(b->center(), 1.0f / b->radius);
-            f.blobParams[i] = glm::vec2(std::clamp(b->strength, 0.0f, 1.0f), 1.0f / std::max(0.01f, b->fadeHeight));
-        }
-    }
+    setAmbientAndSun(f, rs);
+    gatherPointLights(f);
+    gatherBlobShadows(f);
     currentBlobs_ = f.blobCount;
-    currentFog_ = rs.fog ? glm::vec4(lin(rs.fogColor), 1.0f) : glm::vec4(lin(rs.fogColor), 0.0f);
-    const float mode = rs.fogMode == FogMode::Linear ? 0.0f : rs.fogMode == FogMode::Exponential ? 1.0f : 2.0f;
-    f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    setFog(f, rs);
 
     queue.build(camera, opaque_, transparent_);
     drawItems(opaque_, queue, f, false);
@@ -588,6 +562,102 @@ void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, c
         glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     }
     counters_.cameras += 1;
+}
+
+bool SceneRenderer::bindTarget(const Camera& camera, const FrameTarget& screen, Frame& f) {
+    glm::ivec2 full = screen.pixelSize;
+    if (camera.targetTexture) {
+        if (!camera.targetTexture->bindForDrawing()) return false;
+        full = camera.targetTexture->size();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    }
+    const glm::ivec2 origin(glm::round(glm::vec2(full) * glm::vec2(camera.rect.x, camera.rect.y)));
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
+    glViewport(origin.x, origin.y, size.x, size.y);
+    f.viewport = glm::ivec4(origin, size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y, size.x, size.y);
+    return true;
+}
+
+void SceneRenderer::clearTarget(const Camera& camera, const RenderSettings& rs, bool sky) {
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags) {
+    case ClearFlags::Skybox:
+    case ClearFlags::SolidColor: {
+        Color bg = camera.backgroundColor;
+        if (sky) bg = rs.fog ? rs.fogColor : rs.skybox->horizonColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    }
+    case ClearFlags::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case ClearFlags::Nothing:
+        break;
+    }
+}
+
+void SceneRenderer::setAmbientAndSun(Frame& f, const RenderSettings& rs) {
+    if (const Light* sun = Light::sun()) {
+        f.sunDir = -sun->direction();
+        f.sunColor = lin(sun->color) * sun->intensity;
+    }
+    if (rs.ambientMode == AmbientMode::Flat) {
+        f.ambientSky = f.ambientEquator = f.ambientGround = lin(rs.ambientSkyColor) * rs.ambientIntensity;
+    } else {
+        f.ambientSky = lin(rs.ambientSkyColor) * rs.ambientIntensity;
+        f.ambientEquator = lin(rs.ambientEquatorColor) * rs.ambientIntensity;
+        f.ambientGround = lin(rs.ambientGroundColor) * rs.ambientIntensity;
+    }
+}
+
+void SceneRenderer::gatherPointLights(Frame& f) {
+    // The lights in view whose reach starts nearest the eye are the candidates.
+    pointCandidates_.clear();
+    for (const Light* l : Light::all()) {
+        if (l->type != LightType::Point || l->intensity <= 0.0f || l->range <= 0.0f) continue;
+        if (!(f.camera->cullingMask & (1u << static_cast<unsigned>(l->gameObject().layer() & 31)))) continue;
+        const glm::vec3 p = l->transform().position();
+        Bounds b;
+        b.encapsulate(p - glm::vec3(l->range));
+        b.encapsulate(p + glm::vec3(l->range));
+        if (!RenderQueue::insideFrustum(f.viewProj, b)) continue;
+        pointCandidates_.emplace_back(glm::length(p - f.eye) - l->range, l);
+    }
+    std::sort(pointCandidates_.begin(), pointCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [score, l] : pointCandidates_) {
+        if (f.pointCount == kMaxLightCandidates) break;
+        const auto i = static_cast<std::size_t>(f.pointCount++);
+        f.pointPos[i] = glm::vec4(l->transform().position(), 1.0f / (l->range * l->range));
+        f.pointColor[i] = lin(l->color) * l->intensity;
+        f.pointRange[i] = l->range;
+    }
+}
+
+void SceneRenderer::gatherBlobShadows(Frame& f) {
+    // The nearest blobs to the eye, as many as the shaders take.
+    blobCandidates_.clear();
+    for (const BlobShadow* b : BlobShadow::all()) {
+        if (b->radius <= 0.0f || b->strength <= 0.0f) continue;
+        blobCandidates_.emplace_back(glm::length(b->center() - f.eye), b);
+    }
+    std::sort(blobCandidates_.begin(), blobCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, b] : blobCandidates_) {
+        if (f.blobCount == BlobShadow::kMaxDrawn) break;
+        const auto i = static_cast<std::size_t>(f.blobCount++);
+        f.blob[i] = glm::vec4(b->center(), 1.0f / b->radius);
+        f.blobParams[i] = glm::vec2(std::clamp(b->strength, 0.0f, 1.0f), 1.0f / std::max(0.01f, b->fadeHeight));
+    }
+}
+
+void SceneRenderer::setFog(Frame& f, const RenderSettings& rs) {
+    currentFog_ = rs.fog ? glm::vec4(lin(rs.fogColor), 1.0f) : glm::vec4(lin(rs.fogColor), 0.0f);
+    const float mode = rs.fogMode == FogMode::Linear ? 0.0f : rs.fogMode == FogMode::Exponential ? 1.0f : 2.0f;
+    f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
 } // namespace engine::render::gl

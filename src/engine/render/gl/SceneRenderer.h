@@ -13,11 +13,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::render {
+class BlobShadow;
 class Camera;
+class Light;
 class Material;
+class Mesh;
+class ParticleSystem;
+struct Particle;
 struct RenderSettings;
 } // namespace engine::render
 
@@ -43,13 +49,50 @@ public:
 private:
     enum Variant { kLit = 1, kFlat = 2, kTextured = 4, kPointLights = 8, kShadows = 16, kVariantCount = 32 };
     struct Frame;
+    struct GroupEffects;
+    struct Bindings;
+    /// The particles of one system, a run of the frame's particle buffer.
+    struct ParticleBatch {
+        const ParticleSystem* system;
+        std::size_t first, count;
+    };
+
+    void buildSkyDome();
+    void buildParticleQuad();
     const ShaderProgram& litProgram(int variant);
+
+    // A camera's frame: its target, then what lights it, then the draws.
+    bool bindTarget(const Camera& camera, const FrameTarget& screen, Frame& f);
+    static void clearTarget(const Camera& camera, const RenderSettings& rs, bool sky);
+    static void setAmbientAndSun(Frame& f, const RenderSettings& rs);
+    void gatherPointLights(Frame& f);
+    void gatherBlobShadows(Frame& f);
+    void setFog(Frame& f, const RenderSettings& rs);
     void setFrameUniforms(const ShaderProgram& p, const Frame& f);
+
+    // Meshes: one instance upload per list, one draw per run of equal mesh and material (a run
+    // reached by lamps or shadows in part is drawn in two passes, split by a scissor).
     void drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f, bool transparent);
-    void drawSky(const Frame& f);
-    void drawParticles(const Frame& f);
+    void uploadInstances(const std::vector<DrawItem>& items, const RenderQueue& queue);
+    void drawRun(const std::vector<DrawItem>& items, std::size_t first, std::size_t end, const RenderQueue& queue,
+                 const Frame& f, bool transparent, Bindings& bound);
+    static GroupEffects effectsReaching(const Frame& f, const Material& m, const std::vector<DrawItem>& items,
+                                        std::size_t first, std::size_t end, const RenderQueue& queue);
+    static Bounds reachOf(const Frame& f, const GroupEffects& fx);
+    void bind(const ShaderProgram& p, const Material& m, const Frame& f, Bindings& bound);
+    static void setEffectUniforms(const ShaderProgram& p, const GroupEffects& fx);
+    void drawInstances(const Mesh& mesh, std::size_t first, std::size_t count, bool counted);
     void bindMaterial(const ShaderProgram& p, const Material& m);
     static glm::ivec4 screenRect(const Frame& f, const Bounds& box);
+
+    void drawSky(const Frame& f);
+
+    // Particles: gathered into one buffer, then one draw per system.
+    void drawParticles(const Frame& f);
+    void collectParticles(const Frame& f);
+    void orderParticlesInView(const ParticleSystem& ps, const Frame& f);
+    void appendParticle(const ParticleSystem& ps, const Particle& p);
+    void drawParticleBatch(const ParticleBatch& b);
 
     std::array<ShaderProgram, kVariantCount> lit_;
     std::array<bool, kVariantCount> litTried_{};
@@ -64,6 +107,11 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     std::vector<DrawItem> opaque_, transparent_;
+    // Per-frame lists kept here so that drawing allocates nothing once they have grown.
+    std::vector<std::pair<float, const Light*>> pointCandidates_;
+    std::vector<std::pair<float, const BlobShadow*>> blobCandidates_;
+    std::vector<std::pair<float, const Particle*>> particleOrder_;
+    std::vector<ParticleBatch> particleBatches_;
     DrawCounters counters_;
     glm::vec4 currentFog_{0.0f};
     int currentBlobs_ = 0;
