@@ -128,9 +128,36 @@ void GameManager::Refuse(const std::string& why) {
     show(instruction_1, false);
 }
 
+// The steps of building a level, in order: choose, place the level copy, place the vehicles at
+// the chain's ends, hang the chain, then the camera, the AI's speed and the drivers' lanes.
 bool GameManager::BuildLevel() {
-    const int level = CurrentLevelNumber();
     std::string why;
+    engine::GameObject* levelTemplate = ChooseLevelAndVehicles(why);
+    if (!levelTemplate || !myVehicle || !aiVehicle) {
+        SetAiSpeed();  // the note still reads right, though nothing can be driven
+        Refuse(why.empty() ? "This level cannot be played." : why);
+        return false;
+    }
+    if (!StoredFlags::HELP.get()) show(controlsHelp, true);
+    myVehicle->setActive(true);
+    aiVehicle->setActive(true);
+    PlaceLevelCopy(*levelTemplate);
+    PlaceVehiclesAtTheChain();
+    if (auto* physics = engine::physics::PhysicsWorld::get())
+        physics->ignoreLayerCollision(kVehicleLayer, kVehicleLayer, !playWithoutChain);
+    if (chainBuilder && !playWithoutChain) chain = chainBuilder(*this);
+    show(chain, !playWithoutChain);
+    if (auto* follow = gameObject().world().findObjectOfType<vehicle::FollowCamera>(true)) {
+        follow->setTarget(PlayerBody());
+        follow->snap();
+    }
+    SetAiSpeed();
+    for (auto& fn : onLevelBuilt) fn();
+    return true;
+}
+
+engine::GameObject* GameManager::ChooseLevelAndVehicles(std::string& why) {
+    const int level = CurrentLevelNumber();
     engine::GameObject* levelTemplate = nullptr;
     if (levelss && level >= 1 && level <= levelss->levels()) levelTemplate = levelss->levelTemplate(level);
     if (!levelTemplate) {
@@ -149,18 +176,12 @@ bool GameManager::BuildLevel() {
     } else {
         why = "No level was chosen: start a level from the menu.";
     }
-    if (!levelTemplate || !myVehicle || !aiVehicle) {
-        SetAiSpeed();  // the note still reads right, though nothing can be driven
-        Refuse(why.empty() ? "This level cannot be played." : why);
-        return false;
-    }
+    return levelTemplate;
+}
 
-    if (!StoredFlags::HELP.get()) show(controlsHelp, true);
-    myVehicle->setActive(true);
-    aiVehicle->setActive(true);
-
-    engine::World& world = gameObject().world();
-    engine::GameObject* copy = world.instantiate(*levelTemplate, levelsHolder ? &levelsHolder->transform() : nullptr);
+void GameManager::PlaceLevelCopy(const engine::GameObject& levelTemplate) {
+    engine::GameObject* copy =
+        gameObject().world().instantiate(levelTemplate, levelsHolder ? &levelsHolder->transform() : nullptr);
     copy->setActive(true);
     copy->transform().setPosition({0.0f, 0.0f, -1000.0f});
     copy->transform().setEulerAngles(glm::vec3(0.0f));
@@ -171,7 +192,9 @@ bool GameManager::BuildLevel() {
         if (chainJointLeft) chainJointLeft->transform().setPosition(data->startPositionFor(-1.0f));
         if (chainJointRight) chainJointRight->transform().setPosition(data->startPositionFor(1.0f));
     }
+}
 
+void GameManager::PlaceVehiclesAtTheChain() {
     AiManager* ai = AiManager::instance.get();
     if (chainJointLeft) {
         myVehicle->transform().setPosition(chainJointLeft->transform().position());
@@ -186,19 +209,6 @@ bool GameManager::BuildLevel() {
         chainJointLeft->transform().setParent(&body->transform());
     if (chainJointRight) chainJointRight->transform().setParent(&aiVehicle->transform());
     invoke("AttachChainToChainHolder", 1.0, [this] { AttachChainToChainHolder(); });
-
-    if (auto* physics = engine::physics::PhysicsWorld::get())
-        physics->ignoreLayerCollision(kVehicleLayer, kVehicleLayer, !playWithoutChain);
-    if (chainBuilder && !playWithoutChain) chain = chainBuilder(*this);
-    show(chain, !playWithoutChain);
-
-    if (auto* follow = world.findObjectOfType<vehicle::FollowCamera>(true)) {
-        follow->setTarget(PlayerBody());
-        follow->snap();
-    }
-    SetAiSpeed();
-    for (auto& fn : onLevelBuilt) fn();
-    return true;
 }
 
 void GameManager::SetAiSpeed() {

@@ -127,6 +127,9 @@ private:
     engine::Routine CountDownRoutine();
     engine::Routine LightningRoutine();
     bool BuildLevel();
+    engine::GameObject* ChooseLevelAndVehicles(std::string& why);
+    void PlaceLevelCopy(const engine::GameObject& levelTemplate);
+    void PlaceVehiclesAtTheChain();
     void Refuse(const std::string& why);
     void SetAiSpeed();
     void AttachChainToChainHolder();

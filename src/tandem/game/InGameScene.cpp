@@ -419,12 +419,8 @@ GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai
     return parts.root;
 }
 
-} // namespace
-
-void BuildInGameScene(World& world) {
-    const Assets& a = assets();
-    world.beginBuild();
-
+/// The level controller with its level catalogue and rewards, on the scene's root object.
+GameManager& buildController(World& world) {
     GameObject& root = world.createObject("GameManager");
     auto& gm = root.addComponent<GameManager>();
     auto& levels = root.addComponent<LevelsInstantiate>();
@@ -433,94 +429,103 @@ void BuildInGameScene(World& world) {
     if (!levels.load(error)) spdlog::error("level: {}", error);
     // The rewards come with the level catalogue.
     gm.levelReward = levels.catalogue().levelReward;
+    return gm;
+}
 
+void buildSoundAndSun(World& world, GameManager& gm) {
     auto& sound = world.createObject("AudioClipManager").addComponent<AudioClipManager>();
     sound.Sounds = SoundClips::shared().slots("InGame");
     gm.playBgSound = "playBgSound";
-
     GameObject& sun = world.createObject("Directional Light");
     sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+}
 
-    Rig rig = buildCameraRig(world, gm);
-
+/// The level's holder, the chain's two ends and the vehicles: one player vehicle per garage
+/// vehicle, but only the one that can be chosen is built (the others stay empty entries:
+/// building thirty cars for one level would waste the start), and every AI vehicle.
+void buildVehicles(World& world, GameManager& gm) {
+    const Assets& a = assets();
     gm.levelsHolder = &world.createObject("levelsHolder");
-    // The chain's two ends, where the vehicles are placed: the level controller moves them to the
-    // start of the level's road once its copy is placed (LevelData::startPositionFor).
-    GameObject& left = world.createObject("chainJointLeft");
-    GameObject& right = world.createObject("chainJointRight");
-    gm.chainJointLeft = &left;
-    gm.chainJointRight = &right;
-
-    // One player vehicle per garage vehicle; only the one that can be chosen is built, the
-    // others stay empty entries (building thirty cars for one level would waste the start).
+    // Where the vehicles are placed: the level controller moves them to the start of the level's
+    // road once its copy is placed (LevelData::startPositionFor).
+    gm.chainJointLeft = &world.createObject("chainJointLeft");
+    gm.chainJointRight = &world.createObject("chainJointRight");
     const int chosen = gm.isTesting && !GameManagerShared::cameFromMenu ? gm.testing_PlayerVehicle - 1 : UpgradeShared::carIndex;
     gm.player_Vehicle.resize(a.garage.vehicles.size());
     if (chosen >= 0 && chosen < static_cast<int>(a.garage.vehicles.size()))
         gm.player_Vehicle[chosen] = buildVehicle(world, a.garage.vehicles[chosen], false, "PlayerVehicle");
     for (std::size_t i = 0; i < a.ai.vehicles.size(); ++i)
         gm.ai_Vehicle.push_back(buildVehicle(world, a.ai.vehicles[i], true, "AiVehicle" + std::to_string(i + 1)));
+}
 
-    gm.chainBuilder = [](GameManager& m) -> GameObject* {
-        GameObject* body = m.PlayerBody();
-        if (!body || !m.aiVehicle) return nullptr;
-        vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*m.myVehicle);
-        vehicle::VehicleParts theirs = vehicle::VehicleFactory::find(*m.aiVehicle);
-        if (!mine.rigidBody || !theirs.rigidBody || !mine.chainHookRight || !theirs.chainHookLeft) return nullptr;
-        GameObject& chain = vehicle::Chain::build(m.gameObject().world(), assets().kit.chain, *mine.rigidBody,
-                                                  mine.chainHookRight->transform().localPosition(), *theirs.rigidBody,
-                                                  theirs.chainHookLeft->transform().localPosition(), GameManager::kVehicleLayer, "chain");
-        chain.addComponent<ChainLink>();
-        return &chain;
-    };
-    gm.onLevelBuilt.push_back([&gm] {
-        LevelData* data = gm.myLevel ? gm.myLevel->getComponent<LevelData>() : nullptr;
-        if (!data || !gm.aiVehicle || !gm.myVehicle) return;
+/// The chain between the placed vehicles' hooks (chained mode), with its watcher.
+GameObject* buildChain(GameManager& m) {
+    GameObject* body = m.PlayerBody();
+    if (!body || !m.aiVehicle) return nullptr;
+    vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*m.myVehicle);
+    vehicle::VehicleParts theirs = vehicle::VehicleFactory::find(*m.aiVehicle);
+    if (!mine.rigidBody || !theirs.rigidBody || !mine.chainHookRight || !theirs.chainHookLeft) return nullptr;
+    GameObject& chain = vehicle::Chain::build(m.gameObject().world(), assets().kit.chain, *mine.rigidBody,
+                                              mine.chainHookRight->transform().localPosition(), *theirs.rigidBody,
+                                              theirs.chainHookLeft->transform().localPosition(), GameManager::kVehicleLayer,
+                                              "chain");
+    chain.addComponent<ChainLink>();
+    return &chain;
+}
+
+/// Once the level is placed: each driver gets its lane; chained, the AI drives with the player
+/// (it eases off when ahead and starts gently).
+void giveDriversTheirLanes(GameManager& gm) {
+    LevelData* data = gm.myLevel ? gm.myLevel->getComponent<LevelData>() : nullptr;
+    if (!data || !gm.aiVehicle || !gm.myVehicle) return;
+    vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
+    vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*gm.myVehicle);
+    if (ai.ai) {
+        ai.ai->setWaypoints(data->drivingLane(1.0f), false);
+        ai.ai->setPartner(gm.playWithoutChain ? nullptr : mine.rigidBody);
+        ai.ai->launchRamp = gm.playWithoutChain ? 0.0f : 25.0f;
+    }
+    if (mine.autopilot) {
+        mine.autopilot->setLane(vehicle::Route(data->drivingLane(-1.0f), false));
+        mine.autopilot->setReference(ai.ai);
+    }
+}
+
+/// When the countdown ends: the arrow's mode check, and both cars may drive.
+void releaseTheCars(GameManager& gm) {
+    if (GameObject* body = gm.PlayerBody()) {
+        if (auto* arrow = body->getComponentInChildren<PlayerArrow>(true)) arrow->CheckArrow();
+        if (auto* car = body->getComponent<vehicle::CarController>()) car->canControl = true;
+    }
+    if (gm.aiVehicle) {
         vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
-        vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*gm.myVehicle);
-        if (ai.ai) {
-            ai.ai->setWaypoints(data->drivingLane(1.0f), false);
-            // Chained, the AI drives with the player: it eases off when ahead and starts gently.
-            ai.ai->setPartner(gm.playWithoutChain ? nullptr : mine.rigidBody);
-            ai.ai->launchRamp = gm.playWithoutChain ? 0.0f : 25.0f;
-        }
-        if (mine.autopilot) {
-            mine.autopilot->setLane(vehicle::Route(data->drivingLane(-1.0f), false));
-            mine.autopilot->setReference(ai.ai);
-        }
-    });
-    gm.onControlsReady.push_back([&gm] {
-        if (GameObject* body = gm.PlayerBody())
-            if (auto* arrow = body->getComponentInChildren<PlayerArrow>(true)) arrow->CheckArrow();
-        if (GameObject* body = gm.PlayerBody())
-            if (auto* car = body->getComponent<vehicle::CarController>()) car->canControl = true;
-        if (gm.aiVehicle) {
-            vehicle::VehicleParts ai = vehicle::VehicleFactory::find(*gm.aiVehicle);
-            if (ai.car) ai.car->canControl = true;
-            if (ai.ai) ai.ai->release();
-        }
-    });
+        if (ai.car) ai.car->canControl = true;
+        if (ai.ai) ai.ai->release();
+    }
+}
 
-    // Celebration at the finish.
-    GameObject& fx = world.createObject("LCEffect");
-    auto& effect = fx.addComponent<LCEffect>();
+/// Confetti in front of the camera, switched on at the finish.
+void buildCelebration(World& world, const Rig& rig) {
+    auto& effect = world.createObject("LCEffect").addComponent<LCEffect>();
     GameObject& confetti = world.createObject("confetti", &rig.cameraObject->transform());
     confetti.transform().setLocalPosition({0.0f, 2.0f, 6.0f});
     confetti.addComponent<engine::render::ParticleSystem>(engine::render::ParticlePreset::Confetti);
     confetti.setActive(false);
     effect.levelCompleteEffect.push_back(&confetti);
+}
 
-
-    // The interface.
+/// The interface, bottom to top: the touch region under everything, the HUD, the driving
+/// controls, the race tracker, the map, then the panels and pages.
+void buildInterface(World& world, GameManager& gm, const Rig& rig) {
     ui::Canvas& canvas = w::canvas(world, "Canvas", 0);
     Transform& c = canvas.transform();
     ui::RectTransform& touchArea = w::fill(world, c, "TouchRegion");
-    auto& touchImg = touchArea.gameObject().addComponent<ui::Image>();
-    touchImg.setColor({0, 0, 0, 0});
+    touchArea.gameObject().addComponent<ui::Image>().setColor({0, 0, 0, 0});
     touchArea.gameObject().addComponent<TouchRegion>();
     buildHud(world, c, gm, *rig.view);
     ui::RectTransform& controls = w::fill(world, c, "controls");
-    vehicle::TouchControlPanel::build(world, controls.transform(), a.kit);
+    vehicle::TouchControlPanel::build(world, controls.transform(), assets().kit);
     gm.controls = &controls.gameObject();
     buildRaceTracker(world, c, gm);
     buildMap(world, c);
@@ -529,7 +534,21 @@ void BuildInGameScene(World& world) {
     buildPausePage(world, c, gm);
     buildResultPages(world, c, gm);
     buildOverlays(world, c, gm);
+}
 
+} // namespace
+
+void BuildInGameScene(World& world) {
+    world.beginBuild();
+    GameManager& gm = buildController(world);
+    buildSoundAndSun(world, gm);
+    const Rig rig = buildCameraRig(world, gm);
+    buildVehicles(world, gm);
+    gm.chainBuilder = buildChain;
+    gm.onLevelBuilt.push_back([&gm] { giveDriversTheirLanes(gm); });
+    gm.onControlsReady.push_back([&gm] { releaseTheCars(gm); });
+    buildCelebration(world, rig);
+    buildInterface(world, gm, rig);
     world.endBuild();
 }
 
