@@ -1,8 +1,8 @@
 #pragma once
 // The web client: GET requests carried out by one worker thread (libcurl's multi interface, a
-// few transfers at a time), each with a time limit and a size limit, from a bounded queue. Every
-// request ends with exactly one result, handed to the main thread through the engine's
-// Dispatcher, so callbacks run at the start of a frame and never on the worker. Nothing fetched
+// few transfers at a time), each with a time limit and a size limit, from a bounded queue. Until
+// the client stops, every request ends with exactly one result, handed to the main thread through
+// the engine's Dispatcher, so callbacks run at the start of a frame and never on the worker. Nothing fetched
 // is ever executed: a result is bytes for the caller to parse.
 //
 // The program adds it as a subsystem; shutting the engine down aborts the transfers in flight,
