@@ -1,6 +1,5 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for the web tests: one thread, one connection at a time,
-// answers by path from a table. A route can answer after a delay, or hold the connection open
+// A tiny HTTP server on 127.0.0.1 for the web tests: one thread, answers by path from a table. A route can answer after a delay, or hold the connection open
 // and never answer, to exercise the client's limits. Port 0 lets the system choose a free one.
 
 #include <arpa/inet.h>
@@ -68,14 +67,46 @@ public:
     }
 
 private:
+    struct Pending {
+        int fd;
+        std::string reply;
+        std::chrono::steady_clock::time_point due;
+    };
+
     void serve() {
         while (!stop_) {
+            flushPending();
             pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
+            if (::poll(&p, 1, 5) <= 0) continue;
             const int fd = ::accept(listen_, nullptr, nullptr);
             if (fd < 0) continue;
             answer(fd);
         }
+        for (const Pending& p : pending_) ::close(p.fd);
+    }
+    // Slow answers wait here, so one slow route holds up no other request.
+    void flushPending() {
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(pending_, [&](const Pending& p) {
+            char probe;
+            // A client that gave up closes its end: forget it.
+            if (::recv(p.fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0) {
+                ::close(p.fd);
+                return true;
+            }
+            if (now < p.due) return false;
+            send(p.fd, p.reply);
+            return true;
+        });
+    }
+    static void send(int fd, const std::string& reply) {
+        std::size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
     }
     void answer(int fd) {
         std::string head;
@@ -105,26 +136,16 @@ private:
             held_.push_back(fd);
             return;
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(r.delaySeconds);
-        while (!stop_ && std::chrono::steady_clock::now() < until) {
-            // A client that gave up closes its end: stop waiting for it and serve the next one.
-            pollfd p{fd, POLLIN, 0};
-            char probe;
-            if (::poll(&p, 1, 5) > 0 && ::recv(fd, &probe, 1, MSG_PEEK) <= 0) {
-                ::close(fd);
-                return;
-            }
-        }
         const std::string reply = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: " + r.contentType +
                                   (r.noLength ? std::string() : "\r\nContent-Length: " + std::to_string(r.body.size())) +
                                   "\r\nConnection: close\r\n\r\n" + r.body;
-        std::size_t sent = 0;
-        while (sent < reply.size()) {
-            const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<std::size_t>(n);
+        if (r.delaySeconds > 0.0) {
+            const auto due = std::chrono::steady_clock::now() +
+                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(r.delaySeconds));
+            pending_.push_back({fd, reply, due});
+            return;
         }
-        ::close(fd);
+        send(fd, reply);
     }
 
     int listen_ = -1;
@@ -135,6 +156,7 @@ private:
     std::map<std::string, Route> routes_;
     std::vector<std::string> requested_;
     std::vector<int> held_;
+    std::vector<Pending> pending_;
 };
 
 } // namespace enginetest

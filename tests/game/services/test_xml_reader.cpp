@@ -187,11 +187,11 @@ TEST_F(ConfigReader, PictureFailuresLeaveTheirSlotsEmpty) {
     // The pictures come from a host of their own, so the slow one holds up nothing else.
     enginetest::LoopbackServer pictures;
     serveDocuments(sampleDocument("PelluvoRacingLandscape.xml", pictures.url("")), sampleDocument("TandemDrive.xml"));
-    pictures.route("/promo/exit.png", {pngBytes(4, 4), 200, "image/png", 3.0});  // slower than the limit
+    pictures.route("/promo/exit.png", {pngBytes(4, 4), 200, "image/png", 5.0});  // slower than the limit
     pictures.route("/promo/more1.png", {"this is not a picture", 200, "image/png"});
     pictures.route("/promo/more2.png", {pngBytes(5000, 1), 200, "image/png"});  // too wide to decode
     Reader& r = makeReader(server.url("/main.xml"));
-    r.timeLimitSeconds = 0.5;
+    r.timeLimitSeconds = 1.0;
     ASSERT_TRUE(settle());
     EXPECT_FALSE(r.ExitAdImage);
     EXPECT_FALSE(r.ExitAdImagePreserveAspect);
@@ -200,6 +200,12 @@ TEST_F(ConfigReader, PictureFailuresLeaveTheirSlotsEmpty) {
     // The main document still came through.
     EXPECT_EQ(r.ExitAdActive, 1);
     EXPECT_EQ(pictures.requested().size(), 3u);
+    // Only the slow one failed as a download; the other two arrived and were refused as pictures.
+    std::map<std::string, bool> ok;
+    for (const auto& f : events("fetch")) ok[f["address"]] = f["ok"];
+    EXPECT_FALSE(ok.at(pictures.url("/promo/exit.png")));
+    EXPECT_TRUE(ok.at(pictures.url("/promo/more1.png")));
+    EXPECT_TRUE(ok.at(pictures.url("/promo/more2.png")));
 }
 
 TEST_F(ConfigReader, DocumentsHaveASizeLimit) {
