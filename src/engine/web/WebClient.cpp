@@ -109,6 +109,11 @@ void WebClient::stop() {
     }
     curl_multi_wakeup(worker_->multi);
     if (thread_.joinable()) thread_.join();
+    std::vector<Callback> abandoned;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        abandoned.swap(abandoned_);
+    }
 }
 
 // The worker: starts queued transfers up to maxActive, drives them, posts each result. It owns
@@ -189,13 +194,16 @@ void WebClient::run() {
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 
-    // Shutting down: abandon what is in flight and what waits; nobody hears of them.
+    // Shutting down: abandon what is in flight and what waits; nobody hears of them. Their
+    // callbacks go back to the thread that stops the client, which owns what they hold.
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto& t : transfers) {
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
+        abandoned_.push_back(std::move(t->done));
     }
     transfers.clear();
-    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& job : queue_) abandoned_.push_back(std::move(job.done));
     queue_.clear();
     active_ = 0;
 }

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine::web {
 
@@ -91,6 +92,7 @@ private:
     Config config_;
     mutable std::mutex mutex_;
     std::deque<Job> queue_;
+    std::vector<Callback> abandoned_;  // callbacks of requests dropped at shutdown
     std::size_t active_ = 0;
     bool stopping_ = false;
     std::unique_ptr<Worker> worker_;

@@ -184,7 +184,7 @@ void XMLReader::DownloadMenuAdXmlFromServer() {
               if (!reader) return;
               reader->wwwMenuAdXml = r.ok ? Download::Finished : Download::Failed;
               if (r.ok) reader->GetMenuAdData(r.body);
-              else spdlog::error("config: promotion document {}: {}", r.address, r.error);
+              else spdlog::warn("config: promotion document {}: {}", r.address, r.error);
               reader->DownloadXmlFromServer();
           });
 }
@@ -198,7 +198,7 @@ void XMLReader::DownloadXmlFromServer() {
         if (!reader) return;
         reader->www = r.ok ? Download::Finished : Download::Failed;
         if (r.ok) reader->GetXmlData(r.body);
-        else spdlog::error("config: main document {}: {}", r.address, r.error);
+        else spdlog::warn("config: main document {}: {}", r.address, r.error);
     });
 }
 

@@ -166,8 +166,21 @@ TEST_F(WebFixture, StoppingAbandonsTransfersInFlightWithoutCallbacks) {
     {
         WebClient client(dispatcher, {16, 2, false});
         for (int i = 0; i < 5; ++i) client.get(req(server.url("/never"), 60.0), [&](const Response&) { ++calls; });
+        // What a dropped callback holds is released on the thread that stops the client.
+        struct Holder {
+            std::thread::id* releasedOn = nullptr;
+            ~Holder() {
+                if (releasedOn) *releasedOn = std::this_thread::get_id();
+            }
+        };
+        std::thread::id releasedOn;
+        auto holder = std::make_shared<Holder>();
+        holder->releasedOn = &releasedOn;
+        client.get(req(server.url("/never"), 60.0), [holder](const Response&) {});
+        holder.reset();
         drainUntil(dispatcher, [&] { return server.requested().size() == 2; });
         client.stop();
+        EXPECT_EQ(releasedOn, std::this_thread::get_id());
         EXPECT_EQ(client.outstanding(), 0u);
         // After stopping, a request fails through the dispatcher like any refusal.
         bool refused = false;
