@@ -17,6 +17,7 @@
 #include "engine/events/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/web/WebClient.h"
 #include "tandem/audio/SoundClips.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
@@ -111,6 +112,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     engine::Engine& e = run.engine;
     // Frame order of the subsystems: input first (after the script that injects into it), then
     // the pointer events, the interface layout, tweens, physics steps and finally drawing.
+    // Downloads finish on the web client's worker; their results come back through the dispatcher.
+    e.addSubsystem<engine::web::WebClient>(e.dispatcher());
     m.input = &e.addSubsystem<engine::input::Input>();
     if (m.window) m.input->setWindow(m.window.get());
     m.events = &e.addSubsystem<engine::ui::EventSystem>(m.input);

@@ -45,6 +45,29 @@ void checkSettings(const engine::data::Value& root) {
         frame.read("targetFps", number, 0, 1000);
         frame.rejectUnknownKeys();
     }
+    if (auto sv = doc.optional("services")) {
+        // The game's service settings keep the names of the fields they fill.
+        Object services = sv->object();
+        auto strings = [&](const char* key, std::size_t count) {
+            if (auto v = services.optional(key)) {
+                const engine::data::Array list = v->array(count, count);
+                for (std::size_t i = 0; i < list.size(); ++i) list[i].string(2048);
+            }
+        };
+        services.read("XMLLink", text, 2048);
+        strings("menuAdHosts", 2);
+        services.read("thirdPublisherPrefix", text, 128);
+        services.read("account", number, 0, 99);
+        services.read("game_Category", number, 0, 99);
+        services.read("isPotrait", flag);
+        services.read("isPelluvoGames", flag);
+        services.read("rewardedAdUnitId", text, 256);
+        strings("privacyPolicyLinks", 3);
+        strings("termsOfUseLinks", 3);
+        strings("developerNames", 3);
+        services.read("collectorUrl", text, 2048);
+        services.rejectUnknownKeys();
+    }
     doc.rejectUnknownKeys();
 }
 

@@ -7,7 +7,8 @@ class World;
 
 namespace tandem {
 
-/// Builds the boot scene. For now it only hands over to "MainMenu" on its first frame.
+/// Builds the boot scene: the configuration reader `XMLReader` (kept across scenes), then the
+/// loader that hands over to "MainMenu" on its first frame.
 void BuildBootScene(engine::World& world);
 
 } // namespace tandem
