@@ -19,7 +19,8 @@ void exercise(const tandem::LevelDefinition& def) {
     const tandem::TrackPath path = def.buildPath();
     mustHold(!path.samples().empty());
     const float length = path.length();
-    for (const tandem::TrackSample& s : path.samples()) mustHold(std::isfinite(s.position.x) && std::isfinite(s.position.y));
+    for (const tandem::TrackSample& s : path.samples())
+        mustHold(std::isfinite(s.position.x) && std::isfinite(s.position.y));
     for (const auto* list : {&def.hazards, &def.raceOnly})
         for (const tandem::TrackItem& item : *list) {
             mustHold(item.at >= 0.0f && item.at <= length);
@@ -28,12 +29,13 @@ void exercise(const tandem::LevelDefinition& def) {
             (void)tandem::trackItemKind(item.kind).name;
         }
     for (float at : def.checkpoints) (void)path.at(at);
-    for (const tandem::ThemeChange& c : def.themeChanges) mustHold(static_cast<int>(c.next) >= 0 && static_cast<int>(c.next) < 5);
+    for (const tandem::ThemeChange& c : def.themeChanges)
+        mustHold(static_cast<int>(c.next) >= 0 && static_cast<int>(c.next) < 5);
     (void)path.lane(3.0f, 5.0f);
     (void)path.turnBetween(0.0f, length);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,6 @@ struct Spinner : engine::Component {
     void update() override { angle += static_cast<float>(engine::Time::deltaTime()) * 90.0f; }
 };
 
-
 void BM_Frame1000Updates(benchmark::State& state) {
     engine::Engine e(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
     for (int i = 0; i < 1000; ++i) e.world().createObject("o").addComponent<Spinner>();
@@ -29,6 +28,6 @@ void BM_Frame100PendingTimedCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame100PendingTimedCalls)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -2,24 +2,24 @@
 // level controller does, for a short, a middle and the longest level. Counters: draw items
 // (renderers switched on with the copy), scenery props and triangles.
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/Gl.h"
 #include "tandem/game/level/LevelData.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "tandem/game/LevelDefinition.h"
 #include "tandem/game/level/LevelTemplateBuilder.h"
+#include "tandem/game/LevelDefinition.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
 #include <cstdlib>
 #include <memory>
 
@@ -156,7 +156,7 @@ void BM_RenderLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevel)->Arg(1)->Arg(29)->Arg(35)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);

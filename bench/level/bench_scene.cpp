@@ -5,13 +5,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "tandem/game/GameManager.h"
 #include "tandem/game/InGameScene.h"
@@ -78,6 +78,6 @@ void BM_ChainedDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainedDriving)->Arg(30)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

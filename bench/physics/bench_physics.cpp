@@ -29,7 +29,9 @@ const std::array<btVector3, 4> kWheels = {btVector3(-0.9f, -0.3f, 1.4f), btVecto
                                           btVector3(-0.9f, -0.3f, -1.4f), btVector3(0.9f, -0.3f, -1.4f)};
 
 float carX(int i) { return i == 0 ? -4.0f : 4.0f + kLinks * kLinkLength; }
-glm::vec3 sceneryAt(int i) { return {-60.0f + 3.0f * static_cast<float>(i % 40), 1.0f, 20.0f + 3.0f * static_cast<float>(i / 40)}; }
+glm::vec3 sceneryAt(int i) {
+    return {-60.0f + 3.0f * static_cast<float>(i % 40), 1.0f, 20.0f + 3.0f * static_cast<float>(i / 40)};
+}
 
 // ---- through our layer ----
 struct LayerScene {
@@ -107,7 +109,8 @@ struct LayerScene {
 // ---- bare Bullet ----
 struct SkipBody : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
-    SkipBody(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestRayResultCallback(a, b), self(s) {}
+    SkipBody(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+        : ClosestRayResultCallback(a, b), self(s) {}
     bool needsCollision(btBroadphaseProxy* p) const override { return p->m_clientObject != self; }
 };
 
@@ -165,7 +168,8 @@ struct BareScene {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(1, 0.3f, 2)));
             compound->addChildShape(btTransform::getIdentity(), shapes.back().get());
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.8f, 0.3f, 1)));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, -0.3f)), shapes.back().get());
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, -0.3f)),
+                                    shapes.back().get());
             btCompoundShape* c = compound.get();
             shapes.push_back(std::move(compound));
             btRigidBody* car = body(c, 1500, btVector3(carX(i), 1.0f, 0), 8);
@@ -254,7 +258,7 @@ void BM_LayerStep(benchmark::State& state) {
     if (const double bare = bareNanosPerStep[slot(state)]; bare > 0) state.counters["ratio_to_bare"] = perStep / bare;
 }
 
-} // namespace
+}  // namespace
 
 // Argument: static scenery colliders in the level (0, or a dressed level of 300).
 BENCHMARK(BM_BareBulletStep)->Arg(0)->Arg(300)->MinTime(0.5);

@@ -10,13 +10,13 @@
 #include "engine/platform/Window.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/gl/Gl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ int buildLevel(World& w, const std::vector<glm::vec3>& path) {
     };
     auto grass = mat(0x8cc35c);
     grass->mainTexture = Texture::noise(128, 8, Color(0.9f, 0.9f, 0.9f, 1), Color(1.05f, 1.05f, 1.0f, 1), 3);
-    
+
     auto road = makeMaterial(hexColor(0x4a4d52));
     if (!std::getenv("TD_BENCH_NOTEX")) {
         road->color = Color(1.0f);
@@ -61,8 +61,10 @@ int buildLevel(World& w, const std::vector<glm::vec3>& path) {
     } else {
         grass->mainTexture.reset();
     }
-    auto trunk = mat(0x8a5a35, true), leaves = mat(0x4f9d4a, true), leaves2 = mat(0x3c7f45, true), rockM = mat(0xa7a39a, true);
-    auto cone = mat(0xff7a1a), barrier = mat(0xe8e4da), wall = mat(0xf1e4c8), roof = mat(0xc75b3a, true), car = mat(0x2f7de1);
+    auto trunk = mat(0x8a5a35, true), leaves = mat(0x4f9d4a, true), leaves2 = mat(0x3c7f45, true),
+         rockM = mat(0xa7a39a, true);
+    auto cone = mat(0xff7a1a), barrier = mat(0xe8e4da), wall = mat(0xf1e4c8), roof = mat(0xc75b3a, true),
+         car = mat(0x2f7de1);
     auto glass = makeMaterial(Color(0.55f, 0.75f, 0.9f, 0.5f));
     glass->blend = BlendMode::Transparent;
 
@@ -78,7 +80,8 @@ int buildLevel(World& w, const std::vector<glm::vec3>& path) {
     auto cabinMesh = share(shapes::box({1.7f, 0.6f, 2.0f}));
 
     int items = 0;
-    auto add = [&](const char* name, MeshPtr m, MaterialPtr mt, glm::vec3 p, Transform* parent = nullptr, int layer = 0) -> GameObject& {
+    auto add = [&](const char* name, MeshPtr m, MaterialPtr mt, glm::vec3 p, Transform* parent = nullptr,
+                   int layer = 0) -> GameObject& {
         GameObject& o = w.createObject(name, parent);
         o.transform().setLocalPosition(p);
         o.setLayer(layer);
@@ -233,9 +236,15 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["p99_ms"] = stats.percentile(99.0);
 }
 
-} // namespace
+}  // namespace
 
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(4)->ArgName("msaa")->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->ArgName("msaa")
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The frame budget is set for llvmpipe on two threads; an explicit setting wins.

@@ -63,7 +63,9 @@ void timeEach(benchmark::State& state, Fn&& fn) {
         if (us.size() < us.capacity()) us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     std::sort(us.begin(), us.end());
-    auto pct = [&](double p) { return us.empty() ? 0.0 : us[static_cast<std::size_t>(p * static_cast<double>(us.size() - 1))]; };
+    auto pct = [&](double p) {
+        return us.empty() ? 0.0 : us[static_cast<std::size_t>(p * static_cast<double>(us.size() - 1))];
+    };
     state.counters["median_us"] = pct(0.5);
     state.counters["p99_us"] = pct(0.99);
     state.counters["max_us"] = us.empty() ? 0.0 : us.back();
@@ -74,7 +76,8 @@ void BM_WriteInt(benchmark::State& state) {
     Fixture f(durability, "write.db");
     int coins = 0;
     timeEach(state, [&] { f.store.setInt("totalCoins", ++coins); });
-    state.SetLabel(durability == KeyValueStore::Durability::PowerLoss ? "PowerLoss (fsync, default)" : "ProcessDeath (no fsync)");
+    state.SetLabel(durability == KeyValueStore::Durability::PowerLoss ? "PowerLoss (fsync, default)"
+                                                                      : "ProcessDeath (no fsync)");
 }
 BENCHMARK(BM_WriteInt)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -108,6 +111,6 @@ void BM_ReadAbsentThroughFacade(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAbsentThroughFacade)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

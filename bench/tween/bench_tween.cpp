@@ -41,7 +41,8 @@ struct Scene {
         auto& owner = w.createObject("owner").addComponent<Owner>();
         auto& parent = w.createObject("panel");
         parent.transform().setPosition({10, 0, 0});
-        const Ease curves[] = {Ease::Linear, Ease::OutBack, Ease::InOutSine, Ease::OutBounce, Ease::OutElastic, Ease::Spring};
+        const Ease curves[] = {Ease::Linear,    Ease::OutBack,    Ease::InOutSine,
+                               Ease::OutBounce, Ease::OutElastic, Ease::Spring};
         for (int i = 0; i < 100; ++i) {
             engine::GameObject& o = w.createObject("item" + std::to_string(i), &parent.transform());
             const Ease curve = curves[i % 6];
@@ -50,11 +51,11 @@ struct Scene {
             const float seconds = 0.5f + 0.01f * static_cast<float>(i);
             engine::TweenHandle h;
             switch (i % 5) {
-            case 0: h = Tween::moveTo(o, i % 10 ? Space::Local : Space::World, Axes::y(100), seconds); break;
-            case 1: h = Tween::scaleTo(o, Axes::xy(1.2f, 1.2f), seconds); break;
-            case 2: h = Tween::rotateTo(o, Space::Local, Axes::z(20), seconds); break;
-            case 3: h = Tween::alphaTo(o.addComponent<Fade>(), 0.0f, seconds); break;
-            case 4: h = Tween::value(o, 0.0f, 1.0f, seconds, [this](float v) { sink += v; }); break;
+                case 0: h = Tween::moveTo(o, i % 10 ? Space::Local : Space::World, Axes::y(100), seconds); break;
+                case 1: h = Tween::scaleTo(o, Axes::xy(1.2f, 1.2f), seconds); break;
+                case 2: h = Tween::rotateTo(o, Space::Local, Axes::z(20), seconds); break;
+                case 3: h = Tween::alphaTo(o.addComponent<Fade>(), 0.0f, seconds); break;
+                case 4: h = Tween::value(o, 0.0f, 1.0f, seconds, [this](float v) { sink += v; }); break;
             }
             h.ease(curve).loop(loop).onUpdate([this](float k) { sink += k; });
             if (i % 4 == 0) h.ignoreTimeScale();
@@ -94,13 +95,15 @@ void BM_Start100ShortTweens(benchmark::State& state) {
     int completed = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i)
-            Tween::moveTo(o, Space::Local, Axes::x(static_cast<float>(i)), 0.01f).ease(Ease::OutQuad).onComplete([&] { ++completed; });
+            Tween::moveTo(o, Space::Local, Axes::x(static_cast<float>(i)), 0.01f).ease(Ease::OutQuad).onComplete([&] {
+                ++completed;
+            });
         e.frame();
     }
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_Start100ShortTweens)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -21,11 +21,13 @@ struct Menu {
     std::vector<Text*> captions;
     Menu() {
         Canvas& c = w::canvas(engine.world());
-        Image& page = w::panel(engine.world(), c.transform(), "levelSelectionPage", {{0, 0}, {1800, 1000}}, glm::vec4(0.1f));
+        Image& page =
+            w::panel(engine.world(), c.transform(), "levelSelectionPage", {{0, 0}, {1800, 1000}}, glm::vec4(0.1f));
         for (int i = 0; i < 35; ++i) {
-            const glm::vec2 pos{-700.0f + static_cast<float>(i % 7) * 230.0f, 350.0f - static_cast<float>(i / 7) * 180.0f};
-            Button& card = w::button(engine.world(), page.transform(), "Level" + std::to_string(i + 1), "", {pos, {200, 160}},
-                                     glm::vec4(0.3f));
+            const glm::vec2 pos{-700.0f + static_cast<float>(i % 7) * 230.0f,
+                                350.0f - static_cast<float>(i / 7) * 180.0f};
+            Button& card = w::button(engine.world(), page.transform(), "Level" + std::to_string(i + 1), "",
+                                     {pos, {200, 160}}, glm::vec4(0.3f));
             w::image(engine.world(), card.transform(), "lock", icons::lock(64), {{0, 10}, {60, 60}});
             captions.push_back(&w::text(engine.world(), card.transform(), "levelNumberText", std::to_string(i + 1),
                                         {{0, -50}, {180, 50}}, 36.0f));
@@ -52,8 +54,9 @@ void BM_BuildWithOneCaptionChangingPerFrame(benchmark::State& state) {
 BENCHMARK(BM_BuildWithOneCaptionChangingPerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WrapParagraph(benchmark::State& state) {
-    const std::string s = "Privacy notice: this game stores your progress on the device and downloads its configuration "
-                          "at every start. Tap accept to continue, or read the full policy and terms of use first.";
+    const std::string s =
+        "Privacy notice: this game stores your progress on the device and downloads its configuration "
+        "at every start. Tap accept to continue, or read the full policy and terms of use first.";
     Fonts::measure("warm", 40.0f);
     for (auto _ : state) benchmark::DoNotOptimize(Fonts::wrap(s, 40.0f, false, 900.0f).size());
 }
@@ -69,5 +72,5 @@ void BM_IconSet128(benchmark::State& state) {
 }
 BENCHMARK(BM_IconSet128)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 BENCHMARK_MAIN();

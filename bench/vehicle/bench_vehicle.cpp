@@ -4,12 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "vehicle/KitSettings.h"
-#include "vehicle/VehicleSpec.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/Autopilot.h"
 #include "vehicle/drive/Chain.h"
 #include "vehicle/drive/VehicleFactory.h"
+#include "vehicle/KitSettings.h"
+#include "vehicle/VehicleSpec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,8 +48,7 @@ struct Scene {
         if (chained)
             vehicle::Chain::build(engine.world(), kit.chain, *player.rigidBody, player.layout.hookRight, *ai.rigidBody,
                                   ai.layout.hookLeft, 8);
-        else
-            physics.setSolverIterations(10);
+        else physics.setSolverIterations(10);
         player.autopilot->engage();
         ai.ai->release();
         for (int i = 0; i < 250; ++i) engine.frame();  // up to speed
@@ -73,5 +72,5 @@ void BM_StepPairWithoutChain(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPairWithoutChain)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 BENCHMARK_MAIN();

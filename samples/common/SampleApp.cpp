@@ -32,7 +32,8 @@ std::unique_ptr<engine::Engine> makeEngine(const Run& run) {
     std::unique_ptr<engine::Clock> clock;
     if (fixed) clock = std::make_unique<engine::VirtualClock>();
     else clock = std::make_unique<engine::RealClock>();
-    return std::make_unique<engine::Engine>(std::move(clock), engine::Engine::Config{1.0 / 60.0, fixed ? 0.0 : 1.0 / 60.0});
+    return std::make_unique<engine::Engine>(std::move(clock),
+                                            engine::Engine::Config{1.0 / 60.0, fixed ? 0.0 : 1.0 / 60.0});
 }
 
 namespace {
@@ -48,7 +49,7 @@ bool pumpWindowEvents(engine::platform::Window& window) {
     return open;
 }
 
-} // namespace
+}  // namespace
 
 void runFrames(engine::Engine& engine, engine::render::RenderSystem& renderer, engine::platform::Window* window,
                const Run& run) {
@@ -63,4 +64,4 @@ void runFrames(engine::Engine& engine, engine::render::RenderSystem& renderer, e
     }
 }
 
-} // namespace sample
+}  // namespace sample

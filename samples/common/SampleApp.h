@@ -19,7 +19,7 @@ struct Run {
     std::string name;        ///< the program's name, for the title and messages
     std::string screenshot;  ///< non-empty: render `frames` frames on the virtual clock, save the last
     int frames = 30;
-    bool headless = false;   ///< no window: run `frames` frames with the null renderer
+    bool headless = false;  ///< no window: run `frames` frames with the null renderer
 };
 
 /// Takes --screenshot FILE and --frames N at argv[i] (moving i past them); false for others.
@@ -37,4 +37,4 @@ std::unique_ptr<engine::Engine> makeEngine(const Run& run);
 void runFrames(engine::Engine& engine, engine::render::RenderSystem& renderer, engine::platform::Window* window,
                const Run& run);
 
-} // namespace sample
+}  // namespace sample

@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "SampleApp.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -20,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
+#include "SampleApp.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -34,7 +34,8 @@ using namespace engine::render;
 namespace {
 
 struct Palette {
-    MaterialPtr grass, road, marking, trunk, leaves, leavesDark, rock, barrel, crate, wall, roof, car, glass, lamp, pole, water;
+    MaterialPtr grass, road, marking, trunk, leaves, leavesDark, rock, barrel, crate, wall, roof, car, glass, lamp,
+        pole, water;
 };
 
 Palette makePalette() {
@@ -76,7 +77,8 @@ Palette makePalette() {
     return p;
 }
 
-GameObject& prop(World& w, const std::string& name, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos, Transform* parent = nullptr) {
+GameObject& prop(World& w, const std::string& name, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos,
+                 Transform* parent = nullptr) {
     GameObject& o = w.createObject(name, parent);
     o.transform().setLocalPosition(pos);
     o.addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
@@ -161,7 +163,8 @@ void buildScene(World& w, const std::string& weather, bool burst) {
                 t.transform().setLocalEulerAngles({0, rnd() * 360.0f, 0});
                 t.setLayer(13);
                 prop(w, "Trunk", trunk, p.trunk, {0, 1.0f, 0}, &t.transform()).setLayer(13);
-                prop(w, "Crown", crown, rnd() < 0.5f ? p.leaves : p.leavesDark, {0, 3.4f, 0}, &t.transform()).setLayer(13);
+                prop(w, "Crown", crown, rnd() < 0.5f ? p.leaves : p.leavesDark, {0, 3.4f, 0}, &t.transform())
+                    .setLayer(13);
                 prop(w, "Crown2", crown2, p.leaves, {0, 5.0f, 0}, &t.transform()).setLayer(13);
             } else {
                 GameObject& k = prop(w, "Rock", rock, p.rock, {base.x, 0.3f, base.z});
@@ -182,7 +185,8 @@ void buildScene(World& w, const std::string& weather, bool burst) {
     roof.transform().setLocalScale({1.0f, 1.0f, 0.85f});
     auto barrelMesh = share(shapes::cylinder(0.6f, 1.4f, 14));
     for (int i = 0; i < 3; ++i) {
-        GameObject& b = prop(w, "Barrel", barrelMesh, p.barrel, {8.5f + static_cast<float>(i) * 1.4f, 0.7f, 22.0f + (i == 1 ? 1.2f : 0.0f)});
+        GameObject& b = prop(w, "Barrel", barrelMesh, p.barrel,
+                             {8.5f + static_cast<float>(i) * 1.4f, 0.7f, 22.0f + (i == 1 ? 1.2f : 0.0f)});
         auto& s = b.addComponent<BlobShadow>();
         s.radius = 1.2f;
         s.offset = {0, -0.7f, 0};
@@ -260,7 +264,7 @@ void buildScene(World& w, const std::string& weather, bool burst) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     sample::Run run{"render_demo"};
@@ -274,7 +278,9 @@ int main(int argc, char** argv) {
         else if (a == "--burst") burst = true;
         else if (a == "--no-msaa") msaa = false;
         else {
-            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--frames N] [--weather rain|snow|dust|none] [--burst] [--headless] [--no-msaa]\n");
+            std::fprintf(stderr,
+                         "usage: render_demo [--screenshot FILE] [--frames N] [--weather rain|snow|dust|none] "
+                         "[--burst] [--headless] [--no-msaa]\n");
             return 2;
         }
     }

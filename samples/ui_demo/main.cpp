@@ -5,12 +5,12 @@
 //   ui_demo [--screenshot FILE] [--frames N] [--size WxH] [--typed]
 
 #include "engine/core/Engine.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -46,10 +46,12 @@ void build(World& world, UiSystem& ui, bool typed) {
     Transform& p = panel.transform();
 
     // Header: title, coin counter.
-    w::text(world, p, "title", "Interface widgets", {{60, -70}, {900, 80}, {0, 1}}, 60.0f, kText, HAlign::Left).setBold(true);
+    w::text(world, p, "title", "Interface widgets", {{60, -70}, {900, 80}, {0, 1}}, 60.0f, kText, HAlign::Left)
+        .setBold(true);
     Image& coins = w::panel(world, p, "coins", {{-60, -70}, {340, 80}, {1, 1}}, kCard, 40.0f);
     w::image(world, coins.transform(), "coin", icons::coin(), {{44, 0}, {64, 64}, {0, 0.5f}});
-    w::text(world, coins.transform(), "totalCoinsText", "12 500", {{-30, 0}, {200, 70}, {1, 0.5f}}, 44.0f, kAccent, HAlign::Right)
+    w::text(world, coins.transform(), "totalCoinsText", "12 500", {{-30, 0}, {200, 70}, {1, 0.5f}}, 44.0f, kAccent,
+            HAlign::Right)
         .setBold(true);
 
     // Left column: buttons.
@@ -73,7 +75,8 @@ void build(World& world, UiSystem& ui, bool typed) {
 
     // Slider with its value.
     w::text(world, p, "volumeLabel", "Volume", {{colX, -720}, {200, 50}, {0, 1}}, 34.0f, kMuted, HAlign::Left);
-    Text& volume = w::text(world, p, "volumeValue", "70", {{colX + 420, -720}, {120, 50}, {0, 1}}, 34.0f, kText, HAlign::Right);
+    Text& volume =
+        w::text(world, p, "volumeValue", "70", {{colX + 420, -720}, {120, 50}, {0, 1}}, 34.0f, kText, HAlign::Right);
     volume.rect().setPivot({1.0f, 1.0f});
     Slider& s = w::slider(world, p, "volume", {{colX, -790}, {420, 48}, {0, 1}}, kCard, kAccent);
     s.setRange(0, 100);
@@ -86,12 +89,24 @@ void build(World& world, UiSystem& ui, bool typed) {
     card.rect().setPivot({1.0f, 1.0f});
     Transform& c = card.transform();
     w::text(world, c, "iconsLabel", "Icons", {{40, -40}, {400, 50}, {0, 1}}, 34.0f, kMuted, HAlign::Left);
-    const std::shared_ptr<Sprite> iconSet[] = {icons::coin(),      icons::star(),    icons::lock(),   icons::arrow(icons::Direction::Left),
-                                               icons::arrow(icons::Direction::Right), icons::pause(), icons::camera(),
-                                               icons::soundOn(),   icons::soundOff(), icons::check(), icons::gift(), icons::car()};
+    const std::shared_ptr<Sprite> iconSet[] = {icons::coin(),
+                                               icons::star(),
+                                               icons::lock(),
+                                               icons::arrow(icons::Direction::Left),
+                                               icons::arrow(icons::Direction::Right),
+                                               icons::pause(),
+                                               icons::camera(),
+                                               icons::soundOn(),
+                                               icons::soundOff(),
+                                               icons::check(),
+                                               icons::gift(),
+                                               icons::car()};
     for (int i = 0; i < 12; ++i) {
         const glm::vec4 tint = i == 1 ? kAccent : i == 9 ? kGreen : kText;
-        w::image(world, c, "icon" + std::to_string(i), iconSet[i], {{40.0f + static_cast<float>(i % 6) * 135.0f, -110.0f - static_cast<float>(i / 6) * 120.0f}, {90, 90}, {0, 1}},
+        w::image(world, c, "icon" + std::to_string(i), iconSet[i],
+                 {{40.0f + static_cast<float>(i % 6) * 135.0f, -110.0f - static_cast<float>(i / 6) * 120.0f},
+                  {90, 90},
+                  {0, 1}},
                  tint);
     }
     // Flags.
@@ -101,15 +116,18 @@ void build(World& world, UiSystem& ui, bool typed) {
         icons::flag({{0.0f, 0.57f, 0.27f, 1.0f}, {1, 1, 1, 1}, {0.81f, 0.17f, 0.22f, 1.0f}}, true),
     };
     for (int i = 0; i < 3; ++i)
-        w::image(world, c, "flag" + std::to_string(i), flags[i], {{40.0f + static_cast<float>(i) * 135.0f, -350.0f}, {105, 70}, {0, 1}});
+        w::image(world, c, "flag" + std::to_string(i), flags[i],
+                 {{40.0f + static_cast<float>(i) * 135.0f, -350.0f}, {105, 70}, {0, 1}});
 
     // Fill bars: horizontal progress and a radial timer.
     w::text(world, c, "fillLabel", "Fill amount", {{40, -450}, {400, 50}, {0, 1}}, 34.0f, kMuted, HAlign::Left);
-    Image& track = w::panel(world, c, "progressTrack", {{40, -520}, {520, 40}, {0, 1}}, {0.08f, 0.09f, 0.13f, 1.0f}, 20.0f);
+    Image& track =
+        w::panel(world, c, "progressTrack", {{40, -520}, {520, 40}, {0, 1}}, {0.08f, 0.09f, 0.13f, 1.0f}, 20.0f);
     Image& bar = w::panel(world, track.transform(), "progress", {{0, 0}, {520, 40}, {0, 0.5f}}, kGreen, 0.0f);
     bar.setType(Image::Type::Filled);
     bar.setFillAmount(0.62f);
-    Image& ringBack = w::image(world, c, "timerBack", icons::circle(256), {{-60, -420}, {170, 170}, {1, 1}}, {0.08f, 0.09f, 0.13f, 1.0f});
+    Image& ringBack = w::image(world, c, "timerBack", icons::circle(256), {{-60, -420}, {170, 170}, {1, 1}},
+                               {0.08f, 0.09f, 0.13f, 1.0f});
     ringBack.rect().setPivot({1.0f, 1.0f});
     Image& timer = w::image(world, ringBack.transform(), "timer", icons::circle(256), {{0, 0}, {150, 150}}, kAccent);
     timer.setType(Image::Type::Filled);
@@ -127,13 +145,14 @@ void build(World& world, UiSystem& ui, bool typed) {
 
     // A caption under the panel, straight on the background: a shadow keeps it readable.
     Text& hint = w::text(world, root, "hint",
-                         "Ai Speed is 82 Maintain The Same Speed. Texts wrap at their rect's width and keep UTF-8 intact: Grüße, ¡Hola!, Ça va?",
+                         "Ai Speed is 82 Maintain The Same Speed. Texts wrap at their rect's width and keep UTF-8 "
+                         "intact: Grüße, ¡Hola!, Ça va?",
                          {{0, 22}, {1800, 50}, {0.5f, 0.0f}}, 28.0f, kText);
     hint.rect().setPivot({0.5f, 0.0f});
     hint.setShadow({0.0f, 0.0f, 0.0f, 0.55f}, {2.0f, -2.0f});
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     sample::Run run{"ui_demo"};
@@ -174,7 +193,8 @@ int main(int argc, char** argv) {
         ui.showToast("Added 1000 Coins successfully.");
 
         sample::runFrames(engine, renderer, window.get(), run);
-        spdlog::info("ui_demo: {} triangles in {} batches", overlay.renderer().lastTriangles(), overlay.renderer().lastBatches());
+        spdlog::info("ui_demo: {} triangles in {} batches", overlay.renderer().lastTriangles(),
+                     overlay.renderer().lastBatches());
     }
     return 0;
 }

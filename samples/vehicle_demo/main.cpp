@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,20 +19,19 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "vehicle/FollowCamera.h"
-#include "vehicle/KitSettings.h"
-#include "vehicle/VehicleSpec.h"
+#include "SampleApp.h"
 #include "vehicle/controls/TouchControls.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/Autopilot.h"
 #include "vehicle/drive/CarController.h"
 #include "vehicle/drive/Chain.h"
 #include "vehicle/drive/VehicleFactory.h"
-#include "SampleApp.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/KitSettings.h"
+#include "vehicle/VehicleSpec.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -86,7 +86,7 @@ void scenery(World& w, float length) {
     w.createObject("Road").addComponent<MeshRenderer>(share(shapes::roadRibbon(path, 12.0f, ro)), road);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     sample::Run run{"vehicle_demo"};
@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
         else if (a == "--lineup") lineup = true;
         else if (a == "--autopilot") autopilot = true;
         else {
-            std::fprintf(stderr, "usage: vehicle_demo [--vehicle N] [--screenshot FILE] [--frames N] [--lineup] [--autopilot]\n");
+            std::fprintf(
+                stderr,
+                "usage: vehicle_demo [--vehicle N] [--screenshot FILE] [--frames N] [--lineup] [--autopilot]\n");
             return 2;
         }
     }
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
             vehicle::VehicleOptions pOpt;
             pOpt.autopilot = true;
             pOpt.layer = kVehicleLayer;
-            auto player = vehicle::VehicleFactory::create(w, garage.vehicles[static_cast<std::size_t>(vehicleIndex)], kit, pOpt);
+            auto player =
+                vehicle::VehicleFactory::create(w, garage.vehicles[static_cast<std::size_t>(vehicleIndex)], kit, pOpt);
             player.root->transform().setPosition({0.0f, 0.05f, 0.0f});
             player.autopilot->setReference(ai.ai);
             // Screenshots drive themselves; a person drives with the touch controls or the keys.

@@ -42,4 +42,4 @@ bool checkStartupAssets(const fs::path& root, std::string& error) {
            tandem::LevelCatalogue::loadIndex((root / "levels").string(), levels, error);
 }
 
-} // namespace app
+}  // namespace app

@@ -16,4 +16,4 @@ bool resolveAssetRoot(const std::string& given, const char* argv0, std::filesyst
 /// a path under the asset folder), the field and the problem.
 bool checkStartupAssets(const std::filesystem::path& root, std::string& error);
 
-} // namespace app
+}  // namespace app

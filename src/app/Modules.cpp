@@ -6,15 +6,15 @@
 #include "engine/core/Script.h"
 #include "engine/core/Trace.h"
 #include "engine/device/Settings.h"
-#include "engine/input/Input.h"
+#include "engine/events/EventSystem.h"
 #include "engine/events/InputActions.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
@@ -23,11 +23,11 @@
 #include "tandem/game/PlayerModel.h"
 #include "vehicle/drive/DriveActions.h"
 
+#include <spdlog/spdlog.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <spdlog/spdlog.h>
 
 namespace app {
 
@@ -97,7 +97,7 @@ void openWindow(RunContext& run) {
     if (!run.modules->window) spdlog::warn("window: {}; running without drawing", error);
 }
 
-} // namespace
+}  // namespace
 
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
@@ -106,7 +106,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     // Headless runs record what would have been played; a machine without a sound card falls
     // back to the same silent device.
     engine::Audio::installDefault(run.options.headless);
-    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error)) return false;
+    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error))
+        return false;
 
     openWindow(run);
     engine::Engine& e = run.engine;
@@ -126,8 +127,7 @@ bool setUpModules(RunContext& run, std::string& error) {
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
-    for (const auto& [seconds, file] : run.options.screenshots)
-        run.script.schedule({seconds, "screenshot", {file}, 0});
+    for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
 
@@ -158,4 +158,4 @@ void defineScriptActions(RunContext& run) {
     });
 }
 
-} // namespace app
+}  // namespace app

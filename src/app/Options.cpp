@@ -65,7 +65,8 @@ bool splitKeyValue(Parsing& p, const char* option, const std::string& v, std::st
 
 // In the order of the usage text.
 const OptionEntry kOptions[] = {
-    {"--data-dir", 1, "  --data-dir DIR           where the player's data lives (default $XDG_DATA_HOME/tandem-drive)\n",
+    {"--data-dir", 1,
+     "  --data-dir DIR           where the player's data lives (default $XDG_DATA_HOME/tandem-drive)\n",
      [](Parsing& p, const std::string& v) {
          p.o.dataDir = v;
          return true;
@@ -76,9 +77,15 @@ const OptionEntry kOptions[] = {
          return !v.empty() || p.refuse("--assets: needs a folder");
      }},
     {"--headless", 0, "  --headless               no window and no audio device\n",
-     [](Parsing& p, const std::string&) { p.o.headless = true; return true; }},
+     [](Parsing& p, const std::string&) {
+         p.o.headless = true;
+         return true;
+     }},
     {"--fast", 0, "  --fast                   virtual clock: each frame advances --frame-dt seconds without waiting\n",
-     [](Parsing& p, const std::string&) { p.o.fast = true; return true; }},
+     [](Parsing& p, const std::string&) {
+         p.o.fast = true;
+         return true;
+     }},
     {"--frame-dt", 1, "  --frame-dt SECONDS       frame length under --fast (default 0.016667)\n",
      [](Parsing& p, const std::string& v) {
          if (toDouble(v, p.o.frameDt) && p.o.frameDt > 0.0 && p.o.frameDt <= 1.0) return true;
@@ -139,7 +146,8 @@ const OptionEntry kOptions[] = {
     {"--vehicle", 1, "",
      [](Parsing& p, const std::string& v) {
          int index = 0;
-         if (!toInteger(v, index) || index < 0) return p.refuse("--vehicle: '" + v + "' is not a vehicle index (0 or more)");
+         if (!toInteger(v, index) || index < 0)
+             return p.refuse("--vehicle: '" + v + "' is not a vehicle index (0 or more)");
          p.o.vehicle = index;
          return true;
      }},
@@ -163,13 +171,17 @@ const OptionEntry kOptions[] = {
          return true;
      }},
     {"--stats", 0, "  --stats                  print frame-time figures at exit\n",
-     [](Parsing& p, const std::string&) { p.o.stats = true; return true; }},
+     [](Parsing& p, const std::string&) {
+         p.o.stats = true;
+         return true;
+     }},
     {"--store-int", 1, "  --store-int KEY=N        store a value before start (repeatable)\n",
      [](Parsing& p, const std::string& v) {
          std::string key, text;
          if (!splitKeyValue(p, "--store-int", v, key, text)) return false;
          int n = 0;  // the store keeps 32-bit integers
-         if (!toInteger(text, n)) return p.refuse("--store-int: '" + text + "' is not a 32-bit integer (key " + key + ")");
+         if (!toInteger(text, n))
+             return p.refuse("--store-int: '" + text + "' is not a 32-bit integer (key " + key + ")");
          p.o.storeInts.emplace_back(key, n);
          return true;
      }},
@@ -186,12 +198,20 @@ const OptionEntry kOptions[] = {
          return true;
      }},
     {"--verbose", 0, "  --verbose                debug log on stderr\n",
-     [](Parsing& p, const std::string&) { p.o.verbose = true; return true; }},
-    {"--help", 0, "  --help\n", [](Parsing& p, const std::string&) { p.o.help = true; return true; }},
+     [](Parsing& p, const std::string&) {
+         p.o.verbose = true;
+         return true;
+     }},
+    {"--help", 0, "  --help\n",
+     [](Parsing& p, const std::string&) {
+         p.o.help = true;
+         return true;
+     }},
 };
 
 const OptionEntry* findOption(const std::string& arg) {
-    const std::string_view name = arg == "-h" ? std::string_view("--help") : std::string_view(arg);  // the one short form
+    const std::string_view name =
+        arg == "-h" ? std::string_view("--help") : std::string_view(arg);  // the one short form
     for (const OptionEntry& entry : kOptions)
         if (name == entry.name) return &entry;
     return nullptr;
@@ -204,7 +224,7 @@ bool checkCombinations(Parsing& p) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const char* usageText() {
     static const std::string text = [] {
@@ -228,4 +248,4 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return checkCombinations(p);
 }
 
-} // namespace app
+}  // namespace app

@@ -11,11 +11,11 @@
 #include "engine/device/Device.h"
 #include "engine/device/Settings.h"
 
+#include <spdlog/spdlog.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <spdlog/spdlog.h>
 
 namespace app {
 
@@ -30,7 +30,8 @@ constexpr int kBadStart = 2;
 fs::path resolveDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tandem-drive";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "tandem-drive";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "tandem-drive";
     return fs::path(".tandem-drive");
 }
 
@@ -131,7 +132,7 @@ void finishRun(RunContext& run) {
     engine::log::shutdown();
 }
 
-} // namespace
+}  // namespace
 
 int runProgram(const Options& o, const char* argv0) {
     if (const int code = setUpFolders(o, argv0)) return code;
@@ -148,4 +149,4 @@ int runProgram(const Options& o, const char* argv0) {
     return 0;
 }
 
-} // namespace app
+}  // namespace app

@@ -9,4 +9,4 @@ namespace app {
 /// Returns the process exit code.
 int runProgram(const Options& options, const char* argv0);
 
-} // namespace app
+}  // namespace app

@@ -32,4 +32,4 @@ std::string startSceneFor(RunContext& run, std::string& error) {
     return scene;
 }
 
-} // namespace app
+}  // namespace app

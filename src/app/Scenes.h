@@ -11,7 +11,7 @@ namespace engine {
 class Engine;
 class Script;
 class SceneManager;
-} // namespace engine
+}  // namespace engine
 
 namespace app {
 
@@ -37,4 +37,4 @@ void registerScenes(engine::SceneManager& scenes);
 /// else the boot scene. Empty with an error for a scene that does not exist.
 std::string startSceneFor(RunContext& run, std::string& error);
 
-} // namespace app
+}  // namespace app

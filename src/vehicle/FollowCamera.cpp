@@ -58,4 +58,4 @@ void FollowCamera::place(float dt, bool instant) {
     if (glm::length(lookPoint_ - me.position()) > 1e-3f) me.lookAt(lookPoint_);
 }
 
-} // namespace vehicle
+}  // namespace vehicle

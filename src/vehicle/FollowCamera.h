@@ -38,4 +38,4 @@ private:
     bool hasLast_ = false;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

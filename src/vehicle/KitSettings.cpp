@@ -115,14 +115,16 @@ KitSettings readKit(const engine::data::Value& root, KitSettings k) {
     return k;
 }
 
-} // namespace
+}  // namespace
 
 bool KitSettings::load(const std::filesystem::path& file, KitSettings& out, std::string& error) {
     return load(file, file.string(), out, error);
 }
 
-bool KitSettings::load(const std::filesystem::path& file, const std::string& name, KitSettings& out, std::string& error) {
-    return engine::data::readOrReport([&] { out = readKit(engine::data::Document::read(file, name).root(), out); }, error);
+bool KitSettings::load(const std::filesystem::path& file, const std::string& name, KitSettings& out,
+                       std::string& error) {
+    return engine::data::readOrReport([&] { out = readKit(engine::data::Document::read(file, name).root(), out); },
+                                      error);
 }
 
 bool KitSettings::parse(const std::string& text, const std::string& source, KitSettings& out, std::string& error) {
@@ -130,4 +132,4 @@ bool KitSettings::parse(const std::string& text, const std::string& source, KitS
                                       error);
 }
 
-} // namespace vehicle
+}  // namespace vehicle

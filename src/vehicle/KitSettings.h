@@ -38,33 +38,33 @@ struct ChassisSettings {
 
 /// Third-person camera behind the target.
 struct CameraSettings {
-    float distance = 8.0f;        ///< metres behind
-    float height = 3.0f;          ///< metres above
-    float lookAhead = 0.25f;      ///< seconds of the target's velocity the camera looks ahead
+    float distance = 8.0f;           ///< metres behind
+    float height = 3.0f;             ///< metres above
+    float lookAhead = 0.25f;         ///< seconds of the target's velocity the camera looks ahead
     float positionSmoothing = 6.0f;  ///< 1/s; higher follows tighter
     float rotationSmoothing = 5.0f;
-    float lookHeight = 1.0f;      ///< metres above the target's origin the camera looks at
+    float lookHeight = 1.0f;  ///< metres above the target's origin the camera looks at
 };
 
 /// The chain of jointed links between two vehicles (defaults as shipped in kit.json).
 struct ChainSettings {
     int links = 4;
-    float linkLength = 0.45f;      ///< metres between joints
+    float linkLength = 0.45f;  ///< metres between joints
     float linkRadius = 0.06f;
-    float linkMass = 4.0f;         ///< kg
-    float slack = 1.15f;           ///< chain length / hook distance at set-up (sag)
-    float breakForce = 10000.0f;   ///< N on a joint that breaks it (driving abreast loads one with about 200 N)
-    float breakTorque = 1.0e9f;    ///< N·m; the links swing freely, so torque never breaks them
-    float linearDamping = 0.35f;   ///< calms the links' swinging
+    float linkMass = 4.0f;        ///< kg
+    float slack = 1.15f;          ///< chain length / hook distance at set-up (sag)
+    float breakForce = 10000.0f;  ///< N on a joint that breaks it (driving abreast loads one with about 200 N)
+    float breakTorque = 1.0e9f;   ///< N·m; the links swing freely, so torque never breaks them
+    float linearDamping = 0.35f;  ///< calms the links' swinging
     float angularDamping = 0.6f;
-    float swingLimit = 70.0f;      ///< degrees each joint may bend
-    float twistLimit = 45.0f;      ///< degrees each joint may twist either way about the chain
+    float swingLimit = 70.0f;  ///< degrees each joint may bend
+    float twistLimit = 45.0f;  ///< degrees each joint may twist either way about the chain
     /// Metres the chain may be pulled beyond its length (its joints' anchor drifts added up)
     /// before the most strained link snaps. Joints to bodies hundreds of times heavier than a
     /// link give way softly instead of carrying the whole pull, so the force they report
     /// under-reads a steady tug; the stretch does not.
     float maxStretch = 0.7f;
-    int solverIterations = 20;     ///< the physics world runs at least this many while a chain exists
+    int solverIterations = 20;  ///< the physics world runs at least this many while a chain exists
     /// Per second: how fast the links' motion relative to the two cars dies away, so a chain that
     /// hits the road at speed does not bounce and jolt its joints (the cars are not slowed).
     float relativeDamping = 4.0f;
@@ -72,10 +72,10 @@ struct ChainSettings {
 
 struct KitSettings {
     InputMode inputMode = InputMode::TouchScreen;
-    int steeringType = 0;                  ///< 0 buttons, 1 tilt, 2 steering wheel
-    float tiltSensitivity = 1.6f;          ///< steer per g of sideways tilt
+    int steeringType = 0;          ///< 0 buttons, 1 tilt, 2 steering wheel
+    float tiltSensitivity = 1.6f;  ///< steer per g of sideways tilt
     float tiltDeadZone = 0.05f;
-    float steeringWheelMaxAngle = 270.0f;  ///< degrees the on-screen wheel turns for full steer
+    float steeringWheelMaxAngle = 270.0f;     ///< degrees the on-screen wheel turns for full steer
     float steeringWheelReturnSpeed = 540.0f;  ///< degrees per second back to centre when released
     EngineTuning tuning;
     ChassisSettings chassis;
@@ -90,4 +90,4 @@ struct KitSettings {
     static bool parse(const std::string& text, const std::string& source, KitSettings& out, std::string& error);
 };
 
-} // namespace vehicle
+}  // namespace vehicle

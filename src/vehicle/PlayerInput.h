@@ -58,4 +58,4 @@ private:
     static inline PlayerInputSource* source_ = nullptr;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -6,15 +6,15 @@
 namespace vehicle {
 
 namespace {
-constexpr float kLimiterCut = 0.06f;     // seconds the limiter cuts the drive
-constexpr float kTurboSpool = 0.8f;      // seconds for the turbo to build up
-constexpr float kTurboGain = 0.2f;       // extra torque at full pressure
+constexpr float kLimiterCut = 0.06f;  // seconds the limiter cuts the drive
+constexpr float kTurboSpool = 0.8f;   // seconds for the turbo to build up
+constexpr float kTurboGain = 0.2f;    // extra torque at full pressure
 constexpr float kNitrousGain = 0.6f;
 constexpr float kNitrousBurn = 5.0f;     // seconds a full tank lasts
 constexpr float kNitrousRefill = 20.0f;  // seconds to refill an empty tank
 constexpr float kTopSpeedRamp = 3.0f;    // km/h below the top speed where the drive fades out
 constexpr float kFlameTime = 0.15f;
-}
+}  // namespace
 
 float Powertrain::torqueCurve(float rpm, float minRpm, float maxRpm) {
     const float range = std::max(maxRpm - minRpm, 1.0f);
@@ -135,4 +135,4 @@ float Powertrain::step(float dt, float speedKmh, float throttle, bool boost) {
     return torque;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

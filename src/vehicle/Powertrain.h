@@ -10,20 +10,20 @@ namespace vehicle {
 
 /// The tuning values a game sets on a car (all settable at any time).
 struct EngineTuning {
-    float gearShiftingDelay = 0.25f;      ///< seconds without drive while a gear changes
-    float gearShiftingThreshold = 0.9f;   ///< up-shift when rpm passes this share of the rev range
-    float clutchInertia = 0.2f;           ///< seconds the engine speed takes to follow the wheels
-    float downForce = 20.0f;              ///< newtons per metre per second of speed, pressing the car down
-    float engineTorque = 2500.0f;         ///< peak torque at the driven wheels in first gear, N·m
-    float brakeTorque = 2500.0f;          ///< brake torque per wheel at full brake, N·m
+    float gearShiftingDelay = 0.25f;     ///< seconds without drive while a gear changes
+    float gearShiftingThreshold = 0.9f;  ///< up-shift when rpm passes this share of the rev range
+    float clutchInertia = 0.2f;          ///< seconds the engine speed takes to follow the wheels
+    float downForce = 20.0f;             ///< newtons per metre per second of speed, pressing the car down
+    float engineTorque = 2500.0f;        ///< peak torque at the driven wheels in first gear, N·m
+    float brakeTorque = 2500.0f;         ///< brake torque per wheel at full brake, N·m
     float maxEngineRPM = 7000.0f;
     float minEngineRPM = 1000.0f;
-    bool useRevLimiter = true;            ///< cuts the drive briefly at the maximum rpm
-    bool useNOS = false;                  ///< nitrous boost available (while the boost input is held)
-    bool useTurbo = true;                 ///< turbo pressure builds with throttle and rpm
-    bool useExhaustFlame = false;         ///< flames shown on limiter cuts, shifts and nitrous
+    bool useRevLimiter = true;               ///< cuts the drive briefly at the maximum rpm
+    bool useNOS = false;                     ///< nitrous boost available (while the boost input is held)
+    bool useTurbo = true;                    ///< turbo pressure builds with throttle and rpm
+    bool useExhaustFlame = false;            ///< flames shown on limiter cuts, shifts and nitrous
     bool useClutchMarginAtFirstGear = true;  ///< first gear lets the clutch slip so launches rev up
-    float topSpeed = 200.0f;              ///< km/h; the drive is cut at and above it
+    float topSpeed = 200.0f;                 ///< km/h; the drive is cut at and above it
     int gears = 6;
 };
 
@@ -40,7 +40,7 @@ public:
     float step(float dt, float speedKmh, float throttle, bool boost);
 
     float rpm() const { return rpm_; }
-    int gear() const { return gear_; }            ///< 0-based forward gear
+    int gear() const { return gear_; }  ///< 0-based forward gear
     bool shifting() const { return shiftTimer_ > 0.0f; }
     bool limiterCut() const { return limiterTimer_ > 0.0f; }
     float turboPressure() const { return turbo_; }  ///< 0..1
@@ -68,4 +68,4 @@ private:
     float flame_ = 0.0f;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -18,7 +18,7 @@ float wrapAngle(float a) {
     while (a < -3.14159265f) a += 6.2831853f;
     return a;
 }
-}
+}  // namespace
 
 Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
     for (const glm::vec3& p : points)
@@ -36,7 +36,9 @@ int Route::segmentCount() const {
     return closed_ ? n : n - 1;
 }
 
-glm::vec3 Route::segEnd(int i) const { return points_[static_cast<std::size_t>((i + 1) % static_cast<int>(points_.size()))]; }
+glm::vec3 Route::segEnd(int i) const {
+    return points_[static_cast<std::size_t>((i + 1) % static_cast<int>(points_.size()))];
+}
 
 float Route::wrap(float d) const {
     if (length_ <= 0.0f) return 0.0f;
@@ -134,8 +136,12 @@ Route Route::offset(float offset) const {
         // Average of the neighbouring segments' directions keeps the lane parallel through bends.
         const bool hasPrev = closed_ || i > 0, hasNext = closed_ || i < n - 1;
         glm::vec2 dir(0.0f);
-        if (hasPrev) dir += glm::normalize(xz(points_[static_cast<std::size_t>(i)]) - xz(points_[static_cast<std::size_t>((i - 1 + n) % n)]));
-        if (hasNext) dir += glm::normalize(xz(points_[static_cast<std::size_t>((i + 1) % n)]) - xz(points_[static_cast<std::size_t>(i)]));
+        if (hasPrev)
+            dir += glm::normalize(xz(points_[static_cast<std::size_t>(i)]) -
+                                  xz(points_[static_cast<std::size_t>((i - 1 + n) % n)]));
+        if (hasNext)
+            dir += glm::normalize(xz(points_[static_cast<std::size_t>((i + 1) % n)]) -
+                                  xz(points_[static_cast<std::size_t>(i)]));
         if (glm::length(dir) < 1e-5f) dir = glm::vec2(0.0f, 1.0f);
         dir = glm::normalize(dir);
         const glm::vec2 r = rightOf(dir);
@@ -184,7 +190,8 @@ float RouteFollower::plannedSpeed(float from) const {
     return toKmh(best);
 }
 
-DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh, std::optional<float> yawRate) {
+DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& forward, float speedKmh,
+                                  std::optional<float> yawRate) {
     DriveCommand cmd;
     if (route_.empty()) {
         cmd.brake = 1.0f;
@@ -250,4 +257,4 @@ DriveCommand RouteFollower::drive(const glm::vec3& position, const glm::vec3& fo
     return cmd;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

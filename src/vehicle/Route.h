@@ -125,4 +125,4 @@ private:
     float targetSpeed_ = 0.0f;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

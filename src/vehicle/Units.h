@@ -9,4 +9,4 @@ inline constexpr float kKmhPerMps = 3.6f;
 constexpr float toKmh(float metresPerSecond) { return metresPerSecond * kKmhPerMps; }
 constexpr float toMps(float kmh) { return kmh / kKmhPerMps; }
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -20,12 +20,28 @@ VehicleLayout VehicleLayout::compute(const VehicleSpec& spec, const ChassisSetti
     const float w = spec.size.x, h = spec.size.y, len = spec.size.z;
     float r = 0.34f, wheelbaseShare = 0.62f;
     switch (l.kind) {
-    case BodyKind::Car: r = std::clamp(h * 0.26f, 0.3f, 0.38f); break;
-    case BodyKind::Tall: r = 0.4f; wheelbaseShare = 0.64f; break;
-    case BodyKind::Truck: r = 0.52f; wheelbaseShare = 0.68f; break;
-    case BodyKind::Bus: r = 0.52f; wheelbaseShare = 0.66f; break;
-    case BodyKind::Tractor: r = 0.45f; wheelbaseShare = 0.56f; break;
-    case BodyKind::Monster: r = std::clamp(h * 0.3f, 0.55f, 0.8f); wheelbaseShare = 0.6f; l.allWheelDrive = true; break;
+        case BodyKind::Car: r = std::clamp(h * 0.26f, 0.3f, 0.38f); break;
+        case BodyKind::Tall:
+            r = 0.4f;
+            wheelbaseShare = 0.64f;
+            break;
+        case BodyKind::Truck:
+            r = 0.52f;
+            wheelbaseShare = 0.68f;
+            break;
+        case BodyKind::Bus:
+            r = 0.52f;
+            wheelbaseShare = 0.66f;
+            break;
+        case BodyKind::Tractor:
+            r = 0.45f;
+            wheelbaseShare = 0.56f;
+            break;
+        case BodyKind::Monster:
+            r = std::clamp(h * 0.3f, 0.55f, 0.8f);
+            wheelbaseShare = 0.6f;
+            l.allWheelDrive = true;
+            break;
     }
     l.frontRadius = r;
     l.rearRadius = l.kind == BodyKind::Tractor ? std::min(h * 0.33f, 0.85f) : r;
@@ -60,4 +76,4 @@ VehicleLayout VehicleLayout::compute(const VehicleSpec& spec, const ChassisSetti
     return l;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -22,16 +22,16 @@ struct VehicleLayout {
     float frontRadius = 0.34f;
     float rearRadius = 0.34f;
     float wheelWidth = 0.26f;
-    float track = 1.6f;         ///< distance between left and right wheel centres
-    float frontAxle = 1.4f;     ///< z of the front wheels
-    float rearAxle = -1.4f;     ///< z of the rear wheels
-    float clearance = 0.25f;    ///< bottom of the body above the road
+    float track = 1.6f;       ///< distance between left and right wheel centres
+    float frontAxle = 1.4f;   ///< z of the front wheels
+    float rearAxle = -1.4f;   ///< z of the rear wheels
+    float clearance = 0.25f;  ///< bottom of the body above the road
     glm::vec3 colliderCenter{0.0f};
     glm::vec3 colliderSize{1.0f};
     glm::vec3 centerOfMass{0.0f};
     /// Suspension tops: front-left, front-right, rear-left, rear-right.
     std::array<glm::vec3, 4> mounts{};
-    glm::vec3 hookLeft{0.0f};   ///< chain hook on the left flank
+    glm::vec3 hookLeft{0.0f};  ///< chain hook on the left flank
     glm::vec3 hookRight{0.0f};
     glm::vec3 labelAnchor{0.0f};
     bool allWheelDrive = false;
@@ -40,4 +40,4 @@ struct VehicleLayout {
     static BodyKind kindOf(const std::string& style);
 };
 
-} // namespace vehicle
+}  // namespace vehicle

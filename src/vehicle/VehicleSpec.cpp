@@ -36,7 +36,8 @@ VehicleSpec readVehicle(const Value& v) {
         s.trimColor = trim;
         if (auto size = model.optional("size")) {
             s.size = size->vec3(0.0f, 30.0f);
-            if (s.size.x < 0.3f || s.size.y < 0.3f || s.size.z < 1.0f || s.size.x > 5.0f || s.size.y > 6.0f || s.size.z > 20.0f)
+            if (s.size.x < 0.3f || s.size.y < 0.3f || s.size.z < 1.0f || s.size.x > 5.0f || s.size.y > 6.0f ||
+                s.size.z > 20.0f)
                 size->fail("should be a width of 0.3 to 5, a height of 0.3 to 6 and a length of 1 to 20 metres");
         }
         model.read("mass", s.mass, 100.0f, 100000.0f);
@@ -64,7 +65,7 @@ VehicleCatalogue readCatalogue(const Value& root) {
     return cat;
 }
 
-} // namespace
+}  // namespace
 
 bool VehicleCatalogue::load(const std::filesystem::path& file, VehicleCatalogue& out, std::string& error) {
     return load(file, file.string(), out, error);
@@ -76,9 +77,10 @@ bool VehicleCatalogue::load(const std::filesystem::path& file, const std::string
                                       error);
 }
 
-bool VehicleCatalogue::parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error) {
+bool VehicleCatalogue::parse(const std::string& text, const std::string& source, VehicleCatalogue& out,
+                             std::string& error) {
     return engine::data::readOrReport([&] { out = readCatalogue(engine::data::Document::parse(text, source).root()); },
                                       error);
 }
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -14,9 +14,9 @@ namespace vehicle {
 struct VehicleSpec {
     std::string name;
     int cost = 0;
-    std::string style = "sedan";      ///< sports, hyper, sedan, muscle, hatch, suv, monster, ambulance, towtruck,
-                                      ///< tractor, jeep, truck, bus, taxi, van, mini, dumptruck, pickup, police,
-                                      ///< coach, coupe
+    std::string style = "sedan";  ///< sports, hyper, sedan, muscle, hatch, suv, monster, ambulance, towtruck,
+                                  ///< tractor, jeep, truck, bus, taxi, van, mini, dumptruck, pickup, police,
+                                  ///< coach, coupe
     glm::vec3 bodyColor{0.8f, 0.1f, 0.1f};
     glm::vec3 trimColor{0.15f, 0.15f, 0.15f};
     glm::vec3 size{1.9f, 1.4f, 4.5f};  ///< width, height, length in metres
@@ -25,9 +25,9 @@ struct VehicleSpec {
 };
 
 /// The model styles the model builder knows.
-inline constexpr const char* kVehicleStyles[] = {"sports", "hyper", "sedan",    "muscle",    "hatch",  "suv",    "monster",
-                                                 "ambulance", "towtruck", "tractor", "jeep", "truck", "bus", "taxi",
-                                                 "van", "mini", "dumptruck", "pickup", "police", "coach", "coupe"};
+inline constexpr const char* kVehicleStyles[] = {
+    "sports", "hyper", "sedan", "muscle", "hatch", "suv",       "monster", "ambulance", "towtruck", "tractor", "jeep",
+    "truck",  "bus",   "taxi",  "van",    "mini",  "dumptruck", "pickup",  "police",    "coach",    "coupe"};
 
 struct VehicleCatalogue {
     std::vector<VehicleSpec> vehicles;
@@ -38,9 +38,10 @@ struct VehicleCatalogue {
     /// returns false with the file, the field and the problem named in error (`name` is how
     /// messages call the file; the path when not given).
     static bool load(const std::filesystem::path& file, VehicleCatalogue& out, std::string& error);
-    static bool load(const std::filesystem::path& file, const std::string& name, VehicleCatalogue& out, std::string& error);
+    static bool load(const std::filesystem::path& file, const std::string& name, VehicleCatalogue& out,
+                     std::string& error);
     /// Same from text (tests); source names it in errors.
     static bool parse(const std::string& text, const std::string& source, VehicleCatalogue& out, std::string& error);
 };
 
-} // namespace vehicle
+}  // namespace vehicle

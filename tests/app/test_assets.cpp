@@ -20,7 +20,8 @@ TEST(ShippedAssets, EveryFileLoadsClean) {
     EXPECT_EQ(levels.levels.size(), 35u);
     std::ifstream clips(root / "sounds/clips.json");
     tandem::SoundClipTable table;
-    EXPECT_TRUE(tandem::SoundClipTable::parse(nlohmann::json::parse(clips), "sounds/clips.json", table, error)) << error;
+    EXPECT_TRUE(tandem::SoundClipTable::parse(nlohmann::json::parse(clips), "sounds/clips.json", table, error))
+        << error;
 }
 
 TEST(ShippedAssets, BuildSettingsRefuseUnknownAndMistypedKeys) {
@@ -31,7 +32,8 @@ TEST(ShippedAssets, BuildSettingsRefuseUnknownAndMistypedKeys) {
         {R"({"window": {"width": 800.5}})", "window.width: expected a whole number, got 800.5"},
         {R"({"frame": {"targetFps": -1}})", "frame.targetFps: expected a whole number from 0 to 1000, got -1"},
         {R"({"ui": {"font": "x.ttf"}})", "ui.font: unknown key"},
-        {R"({"window": {"orientation": "sideways"}})", R"(window.orientation: expected one of landscape, portrait, got "sideways")"},
+        {R"({"window": {"orientation": "sideways"}})",
+         R"(window.orientation: expected one of landscape, portrait, got "sideways")"},
     };
     for (const auto& [text, message] : cases) {
         const auto file = dir / "override.json";

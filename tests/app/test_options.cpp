@@ -6,15 +6,30 @@
 
 using app::Options;
 
-static bool parse(std::vector<std::string> args, Options& o, std::string& err) { return app::parseOptions(args, o, err); }
+static bool parse(std::vector<std::string> args, Options& o, std::string& err) {
+    return app::parseOptions(args, o, err);
+}
 
 TEST(CommandLine, ParsesTheContractOptions) {
     Options o;
     std::string err;
-    ASSERT_TRUE(parse({"--data-dir", "/tmp/x", "--assets", "/tmp/my-assets", "--headless", "--fast", "--frame-dt", "0.02", "--seed", "42", "--quit-at", "5",
-                       "--today", "2024-02-29", "--network", "offline", "--play", "35", "--mode", "race", "--vehicle", "29",
-                       "--trace", "-", "--screenshot", "2.5:/tmp/a.png", "--screenshot", "3:/tmp/b.png",
-                       "--store-int", "totalCoins=500", "--store-str", "HELP=true", "--store-str", "myNameStr=a=b",
+    ASSERT_TRUE(parse({"--data-dir",   "/tmp/x",
+                       "--assets",     "/tmp/my-assets",
+                       "--headless",   "--fast",
+                       "--frame-dt",   "0.02",
+                       "--seed",       "42",
+                       "--quit-at",    "5",
+                       "--today",      "2024-02-29",
+                       "--network",    "offline",
+                       "--play",       "35",
+                       "--mode",       "race",
+                       "--vehicle",    "29",
+                       "--trace",      "-",
+                       "--screenshot", "2.5:/tmp/a.png",
+                       "--screenshot", "3:/tmp/b.png",
+                       "--store-int",  "totalCoins=500",
+                       "--store-str",  "HELP=true",
+                       "--store-str",  "myNameStr=a=b",
                        "--dump-store", "-"},
                       o, err))
         << err;

@@ -22,7 +22,7 @@ float hold(Powertrain& p, float seconds, float speed, float throttle, bool boost
     for (float t = 0.0f; t < seconds; t += dt) torque = p.step(dt, speed, throttle, boost);
     return torque;
 }
-}
+}  // namespace
 
 TEST(Powertrain, TorqueCurveRisesToAPeakAndStaysInRange) {
     float prev = 0.0f, peak = 0.0f, peakRpm = 0.0f;

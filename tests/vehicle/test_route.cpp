@@ -19,7 +19,7 @@ Route circle(float radius, int points, bool clockwise = true) {
     }
     return Route(pts, true);
 }
-}
+}  // namespace
 
 TEST(Route, ProjectsOntoTheNearestSegmentWithSignedOffset) {
     const Route r({{0, 0, 0}, {0, 0, 100}}, false);
@@ -124,7 +124,7 @@ Route bumpAt300() {
     }
     return Route(pts, false);
 }
-}
+}  // namespace
 
 TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
     RouteFollower f;
@@ -148,7 +148,8 @@ TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
         float lo, hi;  // km/h expected over the bump
     };
     // A 0.6 m bump over 28 m curves about 0.015 /m at its top: 8 m/s² allows ~83 km/h.
-    for (const Crest& c : {Crest{0.0f, 0.0f, 149.0f, 150.0f}, Crest{8.0f, 0.0f, 70.0f, 95.0f}, Crest{8.0f, 110.0f, 109.0f, 111.0f}}) {
+    for (const Crest& c :
+         {Crest{0.0f, 0.0f, 149.0f, 150.0f}, Crest{8.0f, 0.0f, 70.0f, 95.0f}, Crest{8.0f, 110.0f, 109.0f, 111.0f}}) {
         f.settings.crestAccel = c.crestAccel;
         f.settings.minVerticalSpeed = c.minVertical;
         f.setRoute(bumpAt300());

@@ -16,7 +16,7 @@ double polyBlep(double t, double dt) {
     }
     return 0.0;
 }
-} // namespace
+}  // namespace
 
 void Osc::advance(double dt) {
     phase_ += dt;
@@ -78,7 +78,8 @@ float OnePole::lowpass(float x) {
 
 Echo::Echo(double delaySeconds, float feedback, double toneHz)
     : line_(static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, frames(delaySeconds))), 0.0f),
-      feedback_(feedback), tone_(toneHz) {}
+      feedback_(feedback),
+      tone_(toneHz) {}
 
 float Echo::process(float x) {
     const float y = line_[pos_];
@@ -177,8 +178,7 @@ void fadeEdges(Track& t, double inSeconds, double outSeconds) {
     const std::ptrdiff_t fin = std::min(n, frames(inSeconds));
     const std::ptrdiff_t fout = std::min(n, frames(outSeconds));
     for (std::ptrdiff_t i = 0; i < fin; ++i) d[static_cast<std::size_t>(i)] *= static_cast<float>(i) / fin;
-    for (std::ptrdiff_t i = 0; i < fout; ++i)
-        d[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / fout;
+    for (std::ptrdiff_t i = 0; i < fout; ++i) d[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / fout;
 }
 
-} // namespace synth
+}  // namespace synth

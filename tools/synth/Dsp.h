@@ -169,4 +169,4 @@ void softClip(Track& t, float drive);
 /// Linear fades at the edges of a one-shot, so it starts and ends at zero.
 void fadeEdges(Track& t, double inSeconds, double outSeconds);
 
-} // namespace synth
+}  // namespace synth

@@ -19,7 +19,7 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     // Byte by byte: GCC's overflow check misreads a four-byte range insert at -O2.
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
@@ -34,8 +34,8 @@ std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int sampleRa
     put16(out, 1);  // mono
     put32(out, static_cast<std::uint32_t>(sampleRate));
     put32(out, static_cast<std::uint32_t>(sampleRate) * 2);  // bytes per second
-    put16(out, 2);                                            // bytes per frame
-    put16(out, 16);                                           // bits per sample
+    put16(out, 2);                                           // bytes per frame
+    put16(out, 16);                                          // bits per sample
     putTag(out, "data");
     put32(out, dataBytes);
     for (float s : samples) {
@@ -57,4 +57,4 @@ bool writeWav(const std::filesystem::path& path, std::span<const float> samples,
     return static_cast<bool>(f);
 }
 
-} // namespace synth
+}  // namespace synth

@@ -13,4 +13,4 @@ std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int sampleRa
 /// Writes encodeWav's bytes to path; false (and a message on stderr) if the file cannot be written.
 bool writeWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate);
 
-} // namespace synth
+}  // namespace synth

@@ -64,4 +64,4 @@ void Audio::setMasterVolume(float volume) {
     if (device_) device_->setMasterVolume(master_);
 }
 
-} // namespace engine
+}  // namespace engine

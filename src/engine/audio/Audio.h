@@ -43,7 +43,8 @@ public:
     static void playEffect(std::shared_ptr<AudioClip> clip, float volume = 1.0f);
     /// Never null; silent without a device.
     static std::unique_ptr<LoopVoice> startVoice(std::shared_ptr<AudioClip> clip, VoiceSettings settings = {});
-    static std::unique_ptr<LoopVoice> startLoop(std::shared_ptr<AudioClip> clip, float volume = 1.0f, float pitch = 1.0f) {
+    static std::unique_ptr<LoopVoice> startLoop(std::shared_ptr<AudioClip> clip, float volume = 1.0f,
+                                                float pitch = 1.0f) {
         return startVoice(std::move(clip), VoiceSettings{volume, pitch, true});
     }
 
@@ -57,4 +58,4 @@ private:
     static inline std::unordered_map<std::string, std::weak_ptr<AudioClip>> clipCache_;
 };
 
-} // namespace engine
+}  // namespace engine

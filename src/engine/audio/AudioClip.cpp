@@ -26,7 +26,8 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& path)
     // Decoding needs no audio device: SDL converts in memory to mono float at the file's rate.
     std::vector<float> samples;
     SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
-    if (stream && SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    if (stream && SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
         samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
         const int got = SDL_AudioStreamGet(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
         samples.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(float) : 0);
@@ -41,4 +42,4 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& path)
     return std::make_shared<AudioClip>(path.stem().string(), std::move(samples), spec.freq);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ private:
     int sampleRate_;
 };
 
-} // namespace engine
+}  // namespace engine

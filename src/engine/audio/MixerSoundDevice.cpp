@@ -97,7 +97,7 @@ void SDLCALL voiceEffect(int /*chan*/, void* stream, int len, void* udata) {
     }
 }
 
-} // namespace
+}  // namespace
 
 struct MixerSoundDevice::Impl {
     bool open = false;
@@ -129,8 +129,8 @@ Mix_Chunk* MixerSoundDevice::Impl::chunkFor(const std::shared_ptr<AudioClip>& cl
 
     auto conv = std::make_unique<Converted>();
     conv->clip = clip;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate(), AUDIO_S16SYS,
-                                                 static_cast<Uint8>(outChannels), rate);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate(), AUDIO_S16SYS, static_cast<Uint8>(outChannels), rate);
     const auto samples = clip->samples();
     if (!stream || SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) != 0 ||
         SDL_AudioStreamFlush(stream) != 0) {
@@ -197,7 +197,7 @@ void SDLCALL outputTap(void* udata, Uint8* stream, int len) {
                                                static_cast<std::size_t>(len) / sizeof(std::int16_t)));
 }
 
-} // namespace
+}  // namespace
 
 MixerSoundDevice::MixerSoundDevice() : MixerSoundDevice(Options{}) {}
 
@@ -356,4 +356,4 @@ void MixerSoundDevice::applyMasterVolume(float volume) {
     if (impl_->open) Mix_MasterVolume(toMixVolume(volume));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -49,4 +49,4 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
-} // namespace engine
+}  // namespace engine

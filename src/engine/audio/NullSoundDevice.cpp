@@ -23,7 +23,7 @@ private:
     std::shared_ptr<NullSoundDevice::VoiceState> state_;
 };
 
-} // namespace
+}  // namespace
 
 void NullSoundDevice::playMusic(std::shared_ptr<AudioClip> clip, bool loop) {
     if (!clip) return;
@@ -57,4 +57,4 @@ std::vector<NullSoundDevice::VoiceState> NullSoundDevice::activeVoices() const {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

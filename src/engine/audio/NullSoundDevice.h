@@ -46,4 +46,4 @@ private:
     std::vector<std::weak_ptr<VoiceState>> voices_;
 };
 
-} // namespace engine
+}  // namespace engine

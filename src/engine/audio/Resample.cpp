@@ -49,4 +49,4 @@ std::vector<float> resampled(std::span<const float> source, double ratio) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -10,9 +10,9 @@
 namespace engine {
 
 struct ResampleResult {
-    double phase = 0.0;        ///< read position after the call, in source frames
-    std::size_t written = 0;   ///< output frames produced (all of them for a loop)
-    bool ended = false;        ///< a one-shot source ran out
+    double phase = 0.0;       ///< read position after the call, in source frames
+    std::size_t written = 0;  ///< output frames produced (all of them for a loop)
+    bool ended = false;       ///< a one-shot source ran out
 };
 
 /// Fills `out` by reading `source` from `phase` with a step (source frames per output frame) that
@@ -25,4 +25,4 @@ ResampleResult resample(std::span<const float> source, double phase, double step
 /// The whole one-shot source played `ratio` times faster: ceil(frames / ratio) frames.
 std::vector<float> resampled(std::span<const float> source, double ratio);
 
-} // namespace engine
+}  // namespace engine

@@ -7,10 +7,8 @@ namespace engine {
 
 namespace {
 float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float clampPitch(float p) {
-    return std::isfinite(p) ? std::clamp(p, LoopVoice::minPitch, LoopVoice::maxPitch) : 1.0f;
-}
-} // namespace
+float clampPitch(float p) { return std::isfinite(p) ? std::clamp(p, LoopVoice::minPitch, LoopVoice::maxPitch) : 1.0f; }
+}  // namespace
 
 LoopVoice::LoopVoice(float volume, float pitch) : volume_(clampVolume(volume)), pitch_(clampPitch(pitch)) {}
 
@@ -31,4 +29,4 @@ void SoundDevice::setMasterVolume(float volume) {
     applyMasterVolume(master_);
 }
 
-} // namespace engine
+}  // namespace engine

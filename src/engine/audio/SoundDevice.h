@@ -84,4 +84,4 @@ public:
     bool playing() const override { return false; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ void assertFailed(const char* condition, const char* message, const char* file, 
     std::abort();
 }
 
-} // namespace engine::detail
+}  // namespace engine::detail

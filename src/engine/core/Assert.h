@@ -6,7 +6,7 @@
 
 namespace engine::detail {
 [[noreturn]] void assertFailed(const char* condition, const char* message, const char* file, int line);
-} // namespace engine::detail
+}  // namespace engine::detail
 
 #if defined(ENGINE_ASSERTS)
 #define ENGINE_ASSERT(condition, message) \

@@ -37,4 +37,4 @@ RoutineId Component::runAsync(Routine routine) {
     return world().scheduler().start(*this, std::move(routine), Scheduler::Lifetime::Async);
 }
 
-} // namespace engine
+}  // namespace engine

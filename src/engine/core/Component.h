@@ -93,7 +93,7 @@ private:
     bool started_ = false;
     bool hookEnabled_ = false;  // onEnable delivered and onDisable not yet
     bool queuedStart_ = false;
-    int activeSlot_ = -1;       // index in the World's ticking list
+    int activeSlot_ = -1;  // index in the World's ticking list
 };
 
 /// CRTP helper that gives a component a copy for instantiate.
@@ -106,4 +106,4 @@ public:
     }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,4 +19,4 @@ struct Contact {
     glm::vec3 relativeVelocity{0.0f};    ///< other's velocity minus ours at first touch
 };
 
-} // namespace engine
+}  // namespace engine

@@ -35,4 +35,4 @@ private:
     std::vector<std::function<void()>> jobs_;
 };
 
-} // namespace engine
+}  // namespace engine

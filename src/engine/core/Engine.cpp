@@ -2,8 +2,8 @@
 
 #include "engine/core/Trace.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace engine {
 
@@ -101,4 +101,4 @@ void Engine::notifySceneLoaded() {
     for (auto& s : subsystems_) s->sceneLoaded();
 }
 
-} // namespace engine
+}  // namespace engine

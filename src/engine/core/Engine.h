@@ -103,4 +103,4 @@ private:
     bool quitRequested_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

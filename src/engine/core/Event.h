@@ -59,4 +59,4 @@ private:
     int raising_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

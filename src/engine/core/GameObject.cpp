@@ -54,4 +54,4 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     world_.componentAttached(ref);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -114,4 +114,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-} // namespace engine
+}  // namespace engine

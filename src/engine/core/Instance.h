@@ -22,4 +22,4 @@ private:
     Ref<T> ref_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -2,12 +2,12 @@
 
 #include "engine/core/Trace.h"
 
-#include <memory>
-#include <mutex>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <memory>
+#include <mutex>
 
 namespace engine::log {
 
@@ -23,7 +23,7 @@ protected:
     }
     void flush_() override {}
 };
-} // namespace
+}  // namespace
 
 void init(const std::string& logFile, bool verbose) {
     std::vector<spdlog::sink_ptr> sinks;
@@ -36,7 +36,8 @@ void init(const std::string& logFile, bool verbose) {
             file->set_level(spdlog::level::debug);
             sinks.push_back(file);
         } catch (const spdlog::spdlog_ex& e) {
-            console->log(spdlog::details::log_msg("log", spdlog::level::warn, std::string("log: cannot open log file: ") + e.what()));
+            console->log(spdlog::details::log_msg("log", spdlog::level::warn,
+                                                  std::string("log: cannot open log file: ") + e.what()));
         }
     }
     sinks.push_back(std::make_shared<TraceSink>());
@@ -51,4 +52,4 @@ void shutdown() {
     if (auto l = spdlog::default_logger()) l->flush();
 }
 
-} // namespace engine::log
+}  // namespace engine::log

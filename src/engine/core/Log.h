@@ -11,4 +11,4 @@ namespace engine::log {
 void init(const std::string& logFile, bool verbose);
 void shutdown();
 
-} // namespace engine::log
+}  // namespace engine::log

@@ -54,4 +54,4 @@ private:
     std::weak_ptr<char> alive_;
 };
 
-} // namespace engine
+}  // namespace engine

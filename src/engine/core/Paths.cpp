@@ -10,4 +10,4 @@ std::filesystem::path Paths::locateAssets(const std::filesystem::path& executabl
     return fallback;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -27,4 +27,4 @@ private:
     static inline std::filesystem::path data_ = ".";
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,7 +24,8 @@ int Random::range(int minInclusive, int maxExclusive) {
 float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24); }
 
 float Random::range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * static_cast<float>(next() >> 40) / static_cast<float>((1ULL << 24) - 1);
+    return minInclusive +
+           (maxInclusive - minInclusive) * static_cast<float>(next() >> 40) / static_cast<float>((1ULL << 24) - 1);
 }
 
-} // namespace engine
+}  // namespace engine

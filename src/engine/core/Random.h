@@ -20,4 +20,4 @@ private:
     static inline std::uint64_t state_ = 0x853c49e6748fea9bULL;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -78,7 +78,7 @@ struct TimedWait {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {K, seconds, {}}; }
     void await_resume() const noexcept {}
 };
-} // namespace detail
+}  // namespace detail
 
 /// Waits this many game seconds (scaled time).
 using WaitForSeconds = detail::TimedWait<RoutineWait::Kind::GameSeconds>;
@@ -98,4 +98,4 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-} // namespace engine
+}  // namespace engine

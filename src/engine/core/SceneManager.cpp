@@ -65,4 +65,4 @@ void SceneManager::loadSceneNow(const std::string& name) {
     engine_.notifySceneLoaded();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -49,4 +49,4 @@ private:
     int activeIndex_ = -1;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -3,15 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace engine {
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::invoke(Component& owner, const std::string& name, double delay, double interval, std::function<void()> fn) {
-    invokes_.push_back({Ref<Component>(&owner), &owner, name, time_.time + std::max(0.0, delay), interval, std::move(fn), nextSeq_++});
+void Scheduler::invoke(Component& owner, const std::string& name, double delay, double interval,
+                       std::function<void()> fn) {
+    invokes_.push_back(
+        {Ref<Component>(&owner), &owner, name, time_.time + std::max(0.0, delay), interval, std::move(fn), nextSeq_++});
 }
 
 void Scheduler::cancelInvoke(const Component& owner, const std::string& name) {
@@ -73,10 +75,10 @@ void Scheduler::arm(Running& r) {
     r.waitKind = w.kind;
     r.until = w.until;
     switch (w.kind) {
-    case RoutineWait::Kind::GameSeconds: r.wakeAt = time_.time + w.seconds; break;
-    case RoutineWait::Kind::RealSeconds: r.wakeAt = time_.realtimeSinceStartup + w.seconds; break;
-    case RoutineWait::Kind::NextFrame:
-    case RoutineWait::Kind::Until: r.wakeAt = static_cast<double>(time_.frameCount); break;
+        case RoutineWait::Kind::GameSeconds: r.wakeAt = time_.time + w.seconds; break;
+        case RoutineWait::Kind::RealSeconds: r.wakeAt = time_.realtimeSinceStartup + w.seconds; break;
+        case RoutineWait::Kind::NextFrame:
+        case RoutineWait::Kind::Until: r.wakeAt = static_cast<double>(time_.frameCount); break;
     }
 }
 
@@ -99,7 +101,8 @@ void Scheduler::tick() {
         if (!c.cancelled && c.owner.get() && c.due <= time_.time + 1e-9) due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
-        return invokes_[a].due != invokes_[b].due ? invokes_[a].due < invokes_[b].due : invokes_[a].seq < invokes_[b].seq;
+        return invokes_[a].due != invokes_[b].due ? invokes_[a].due < invokes_[b].due
+                                                  : invokes_[a].seq < invokes_[b].seq;
     });
     for (std::size_t i : due) {
         // Index stays valid: we only append during this loop. Copy the callback in case it re-schedules.
@@ -109,7 +112,8 @@ void Scheduler::tick() {
         else invokes_[i].cancelled = true;
         if (fn) fn();
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const TimedCall& c) { return c.cancelled || !c.owner.get(); }),
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [](const TimedCall& c) { return c.cancelled || !c.owner.get(); }),
                    invokes_.end());
 
     // Routines. New ones started during this loop are appended and first looked at next frame.
@@ -122,10 +126,10 @@ void Scheduler::tick() {
         }
         bool wake = false;
         switch (r.waitKind) {
-        case RoutineWait::Kind::GameSeconds: wake = time_.time + 1e-9 >= r.wakeAt; break;
-        case RoutineWait::Kind::RealSeconds: wake = time_.realtimeSinceStartup + 1e-9 >= r.wakeAt; break;
-        case RoutineWait::Kind::NextFrame: wake = static_cast<double>(time_.frameCount) > r.wakeAt; break;
-        case RoutineWait::Kind::Until: wake = !r.until || r.until(); break;
+            case RoutineWait::Kind::GameSeconds: wake = time_.time + 1e-9 >= r.wakeAt; break;
+            case RoutineWait::Kind::RealSeconds: wake = time_.realtimeSinceStartup + 1e-9 >= r.wakeAt; break;
+            case RoutineWait::Kind::NextFrame: wake = static_cast<double>(time_.frameCount) > r.wakeAt; break;
+            case RoutineWait::Kind::Until: wake = !r.until || r.until(); break;
         }
         if (!wake) continue;
         // Resuming may start routines (push_back), so work on a moved-out copy.
@@ -139,4 +143,4 @@ void Scheduler::tick() {
     ticking_ = false;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -77,4 +77,4 @@ private:
     bool ticking_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

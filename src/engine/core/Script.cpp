@@ -2,10 +2,10 @@
 
 #include "engine/core/Time.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <spdlog/spdlog.h>
 #include <sstream>
 
 namespace engine {
@@ -80,7 +80,8 @@ bool Script::parse(const std::string& text, const std::string& source, std::stri
             words = splitWords(line, static_cast<std::size_t>(def->second.maxArgs) + 2, &rest);
         } else {
             // Trailing comments are allowed after the arguments.
-            auto hash = std::find_if(words.begin() + 2, words.end(), [](const std::string& w) { return !w.empty() && w[0] == '#'; });
+            auto hash = std::find_if(words.begin() + 2, words.end(),
+                                     [](const std::string& w) { return !w.empty() && w[0] == '#'; });
             words.erase(hash, words.end());
         }
         const int argc = static_cast<int>(words.size()) - 2;
@@ -121,4 +122,4 @@ void Script::beginFrame() {
     if (Time::state()) runDue(Time::realtimeSinceStartup());
 }
 
-} // namespace engine
+}  // namespace engine

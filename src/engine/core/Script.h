@@ -55,4 +55,4 @@ private:
     std::size_t next_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

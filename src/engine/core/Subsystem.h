@@ -25,4 +25,4 @@ public:
     virtual void sceneLoaded() {}
 };
 
-} // namespace engine
+}  // namespace engine

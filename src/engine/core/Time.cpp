@@ -8,7 +8,8 @@
 namespace engine {
 
 static std::int64_t steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 RealClock::RealClock() : originNs_(steadyNs()) {}
@@ -27,4 +28,4 @@ void Time::setTimeScale(double scale) {
     Trace::emit("timescale", {{"value", scale}});
 }
 
-} // namespace engine
+}  // namespace engine

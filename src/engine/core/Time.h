@@ -47,9 +47,9 @@ struct TimeState {
     double time = 0.0;               ///< game seconds since start (scaled)
     double unscaledTime = 0.0;       ///< sum of unscaled frame times
     double realtimeSinceStartup = 0.0;
-    double sceneLoadTime = 0.0;      ///< game time when the current scene was loaded
-    double fixedDeltaTime = 0.02;    ///< physics step, game seconds
-    double fixedTime = 0.0;          ///< game time of the last physics step
+    double sceneLoadTime = 0.0;    ///< game time when the current scene was loaded
+    double fixedDeltaTime = 0.02;  ///< physics step, game seconds
+    double fixedTime = 0.0;        ///< game time of the last physics step
     double maximumDeltaTime = 1.0 / 3.0;
     int maxStepsPerFrame = 8;
     std::uint64_t frameCount = 0;
@@ -78,4 +78,4 @@ private:
     static inline TimeState* state_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -40,4 +40,4 @@ void Trace::emit(const char* event, nlohmann::json fields) {
     std::fflush(out_);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -23,4 +23,4 @@ private:
     static inline bool ownsFile_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -40,7 +40,7 @@ void Transform::detachChild(Transform* child) {
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
-    if (parent && parent->isChildOf(*this)) return; // would create a cycle
+    if (parent && parent->isChildOf(*this)) return;  // would create a cycle
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
@@ -99,7 +99,7 @@ glm::vec3 Transform::lossyScale() const {
 static float wrapDegrees(float a) {
     float r = std::fmod(a, 360.0f);
     if (r < 0.0f) r += 360.0f;
-    if (r >= 360.0f - 1e-4f) r = 0.0f; // -0.00001 must not report as 360
+    if (r >= 360.0f - 1e-4f) r = 0.0f;  // -0.00001 must not report as 360
     return r;
 }
 
@@ -124,10 +124,14 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& l) const { return glm::vec3(localToWorld() * glm::vec4(l, 1.0f)); }
-glm::vec3 Transform::inverseTransformPoint(const glm::vec3& w) const { return glm::vec3(worldToLocal() * glm::vec4(w, 1.0f)); }
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& w) const {
+    return glm::vec3(worldToLocal() * glm::vec4(w, 1.0f));
+}
 glm::vec3 Transform::transformDirection(const glm::vec3& l) const { return rotation() * l; }
 
-void Transform::rotate(const glm::vec3& degrees) { localRotation_ = glm::normalize(localRotation_ * fromEuler(degrees)); }
+void Transform::rotate(const glm::vec3& degrees) {
+    localRotation_ = glm::normalize(localRotation_ * fromEuler(degrees));
+}
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 f = target - position();
@@ -140,4 +144,4 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     setRotation(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-} // namespace engine
+}  // namespace engine

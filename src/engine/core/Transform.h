@@ -83,4 +83,4 @@ private:
     glm::vec3 localScale_{1.0f};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -2,8 +2,8 @@
 
 #include "engine/core/Assert.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <sstream>
 
 namespace engine {
@@ -93,9 +93,9 @@ void World::addTicking(Component& c) {
 
 void World::removeTicking(Component& c) {
     if (c.activeSlot_ < 0) return;
-    ENGINE_ASSERT(c.activeSlot_ < static_cast<int>(ticking_.size()) &&
-                      ticking_[static_cast<std::size_t>(c.activeSlot_)] == &c,
-                  "a component's ticking slot points at another component");
+    ENGINE_ASSERT(
+        c.activeSlot_ < static_cast<int>(ticking_.size()) && ticking_[static_cast<std::size_t>(c.activeSlot_)] == &c,
+        "a component's ticking slot points at another component");
     ticking_[static_cast<std::size_t>(c.activeSlot_)] = nullptr;
     c.activeSlot_ = -1;
     tickingDirty_ = true;
@@ -223,7 +223,8 @@ void World::flushDestroyed() {
             disableHook(*c);
             if (c->awoken_) c->onDestroy();
             auto& list = c->gameObject().components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                        list.end());
         }
         std::vector<Ref<GameObject>> objs;
@@ -258,7 +259,9 @@ std::vector<GameObject*> World::roots() const {
 }
 
 GameObject* World::findImpl(const std::string& nameOrPath, bool includeInactive) const {
-    auto usable = [&](const GameObject* o) { return !o->isPendingDestroy() && (includeInactive || o->activeInHierarchy()); };
+    auto usable = [&](const GameObject* o) {
+        return !o->isPendingDestroy() && (includeInactive || o->activeInHierarchy());
+    };
     if (nameOrPath.find('/') == std::string::npos) {
         for (auto& o : objects_)
             if (o->name() == nameOrPath && usable(o.get())) return o.get();
@@ -335,4 +338,4 @@ GameObject* World::instantiate(const GameObject& original, Transform* parent) {
     return &root;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,7 +20,8 @@ public:
     template <class T>
     void remap(Ref<T>& ref) const {
         if (T* t = ref.get()) {
-            if constexpr (std::is_base_of_v<GameObject, T>) ref = Ref<T>(static_cast<T*>(map(static_cast<GameObject*>(t))));
+            if constexpr (std::is_base_of_v<GameObject, T>)
+                ref = Ref<T>(static_cast<T*>(map(static_cast<GameObject*>(t))));
             else ref = Ref<T>(static_cast<T*>(map(static_cast<Component*>(t))));
         }
     }
@@ -120,7 +121,7 @@ private:
     TimeState& time_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> ticking_;          // enabled components of active objects, activation order
+    std::vector<Component*> ticking_;  // enabled components of active objects, activation order
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingBuild_;
     std::vector<Ref<GameObject>> destroyQueue_;
@@ -129,4 +130,4 @@ private:
     bool tickingDirty_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -7,7 +7,9 @@ std::string describe(const std::string& file, const std::string& path, const std
 }
 
 DataError::DataError(std::string file, std::string path, std::string problem)
-    : std::runtime_error(describe(file, path, problem)), file_(std::move(file)), path_(std::move(path)),
+    : std::runtime_error(describe(file, path, problem)),
+      file_(std::move(file)),
+      path_(std::move(path)),
       problem_(std::move(problem)) {}
 
-} // namespace engine::data
+}  // namespace engine::data

@@ -26,4 +26,4 @@ private:
 /// "file: path: problem" (or "file: problem" without a path): the text of a DataError.
 std::string describe(const std::string& file, const std::string& path, const std::string& problem);
 
-} // namespace engine::data
+}  // namespace engine::data

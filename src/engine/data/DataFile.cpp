@@ -8,7 +8,8 @@ namespace engine::data {
 
 Document Document::parse(std::string_view text, std::string name) {
     auto n = std::make_shared<const std::string>(std::move(name));
-    if (text.size() > kMaxFileBytes) throw DataError(*n, "", "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    if (text.size() > kMaxFileBytes)
+        throw DataError(*n, "", "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
@@ -36,4 +37,4 @@ Document Document::read(const std::filesystem::path& file, std::string name) {
     return parse(ss.str(), std::move(name));
 }
 
-} // namespace engine::data
+}  // namespace engine::data

@@ -47,4 +47,4 @@ bool readOrReport(Read&& read, std::string& error) {
 /// Largest data file read (bigger ones are refused before parsing).
 inline constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
-} // namespace engine::data
+}  // namespace engine::data

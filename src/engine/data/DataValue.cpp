@@ -13,17 +13,17 @@ namespace {
 // or huge value never makes a huge message.
 std::string shown(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::string: {
-        std::string s = nlohmann::json(j.get_ref<const std::string&>()).dump(-1, ' ', false,
-                                                                              nlohmann::json::error_handler_t::replace);
-        if (s.size() > 40) s = s.substr(0, 36) + "...\"";
-        return s;
-    }
-    case nlohmann::json::value_t::number_float: return numberText(j.get<double>());
-    default: return j.dump();
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::string: {
+            std::string s = nlohmann::json(j.get_ref<const std::string&>())
+                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (s.size() > 40) s = s.substr(0, 36) + "...\"";
+            return s;
+        }
+        case nlohmann::json::value_t::number_float: return numberText(j.get<double>());
+        default: return j.dump();
     }
 }
 
@@ -45,7 +45,7 @@ std::size_t distance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 // Shortest text that reads back as the same number: plain decimals unless they run long.
@@ -57,7 +57,7 @@ std::string shortest(T v) {
     if (f.ec == std::errc() && (f.ptr - fixed <= 16 || e.ec != std::errc())) return std::string(fixed, f.ptr);
     return e.ec == std::errc() ? std::string(sci, e.ptr) : std::string("?");
 }
-} // namespace
+}  // namespace
 
 std::string numberText(double v) { return shortest(v); }
 std::string numberText(float v) { return shortest(v); }
@@ -74,7 +74,9 @@ double Value::checked(double min, double max, const std::string& range) const {
     return v;
 }
 
-double Value::number(double min, double max) const { return checked(min, max, numberText(min) + " to " + numberText(max)); }
+double Value::number(double min, double max) const {
+    return checked(min, max, numberText(min) + " to " + numberText(max));
+}
 
 float Value::numberF(float min, float max) const {
     const std::string range = numberText(min) + " to " + numberText(max);
@@ -93,7 +95,9 @@ int Value::integer(int min, int max) const {
         v = u > static_cast<std::uint64_t>(max) ? static_cast<double>(max) + 1.0 : static_cast<double>(u);
     } else if (j_->is_number_integer()) {
         const auto i = j_->get<std::int64_t>();
-        v = i > max ? static_cast<double>(max) + 1.0 : i < min ? static_cast<double>(min) - 1.0 : static_cast<double>(i);
+        v = i > max   ? static_cast<double>(max) + 1.0
+            : i < min ? static_cast<double>(min) - 1.0
+                      : static_cast<double>(i);
     } else {
         v = j_->get<double>();
         if (!std::isfinite(v) || std::floor(v) != v) expected("a whole number");
@@ -141,8 +145,9 @@ Array Value::array(std::size_t minSize, std::size_t maxSize) const {
     const std::size_t n = j_->size();
     if (n < minSize || n > maxSize) {
         const std::string range = minSize == maxSize ? std::to_string(minSize)
-                                  : maxSize == static_cast<std::size_t>(-1) ? "at least " + std::to_string(minSize)
-                                                                           : std::to_string(minSize) + " to " + std::to_string(maxSize);
+                                  : maxSize == static_cast<std::size_t>(-1)
+                                      ? "at least " + std::to_string(minSize)
+                                      : std::to_string(minSize) + " to " + std::to_string(maxSize);
         fail("expected a list of " + range + " entries, got " + std::to_string(n));
     }
     return Array(*this);
@@ -217,4 +222,4 @@ void Object::rejectUnknownKeys() const {
     }
 }
 
-} // namespace engine::data
+}  // namespace engine::data

@@ -147,4 +147,4 @@ private:
 std::string numberText(double v);
 std::string numberText(float v);
 
-} // namespace engine::data
+}  // namespace engine::data

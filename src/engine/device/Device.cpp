@@ -2,12 +2,12 @@
 
 #include "engine/core/Trace.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spdlog/spdlog.h>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 namespace engine {
 
@@ -67,22 +67,24 @@ Date Device::today() {
 
 bool Device::internetReachable() {
     switch (network_) {
-    case Network::Online: return true;
-    case Network::Offline: return false;
-    case Network::Auto: break;
+        case Network::Online: return true;
+        case Network::Offline: return false;
+        case Network::Auto: break;
     }
     // Any interface that is up and not loopback counts, like a phone's carrier-or-wifi test.
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
     for (ifaddrs* a = list; a; a = a->ifa_next)
-        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) up = true;
+        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+            up = true;
     freeifaddrs(list);
     return up;
 }
 
 bool Device::openURL(const std::string& address) {
-    const bool allowed = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 || address.rfind("market://", 0) == 0;
+    const bool allowed =
+        address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 || address.rfind("market://", 0) == 0;
     if (!allowed) {
         spdlog::warn("device: refused to open '{}' (only http, https and market addresses)", address);
         return false;
@@ -92,4 +94,4 @@ bool Device::openURL(const std::string& address) {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -57,4 +57,4 @@ private:
     static inline bool screenNeverSleeps_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -83,7 +83,7 @@ bool readChecked(const std::string& file, const std::string& name, nlohmann::jso
     }
 }
 
-} // namespace
+}  // namespace
 
 bool Settings::load(const std::string& baseFile, std::string& error) { return load(baseFile, baseFile, error); }
 
@@ -141,4 +141,4 @@ std::string Settings::getString(const std::string& path, const std::string& fall
     return fallback;
 }
 
-} // namespace engine
+}  // namespace engine

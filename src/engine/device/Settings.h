@@ -32,4 +32,4 @@ private:
     static inline nlohmann::json doc_ = nlohmann::json::object();
 };
 
-} // namespace engine
+}  // namespace engine

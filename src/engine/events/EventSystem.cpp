@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 namespace engine::ui {
 
@@ -155,7 +155,7 @@ void collect(GameObject& o, Canvas* canvas, bool blocks, bool isRoot, std::vecto
     for (Transform* child : o.transform().children()) collect(child->gameObject(), canvas, blocks, false, out);
 }
 
-} // namespace
+}  // namespace
 
 EventSystem* EventSystem::find() { return Engine::find<EventSystem>(); }
 
@@ -293,7 +293,8 @@ void EventSystem::pointerDown(std::int64_t id, glm::vec2 at) {
 
 void EventSystem::pointerMove(Press& p, glm::vec2 at) {
     if (at == p.lastPosition) return;
-    if (GameObject* drag = p.drag.get(); drag && !p.dragging && glm::length(at - p.pressPosition) >= config_.dragThreshold) {
+    if (GameObject* drag = p.drag.get();
+        drag && !p.dragging && glm::length(at - p.pressPosition) >= config_.dragThreshold) {
         p.dragging = true;
         const PointerEventData e = eventFor(p, at, drag);
         send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.onBeginDrag(e); });
@@ -351,7 +352,8 @@ void EventSystem::beginFrame() {
     // A press whose finger the input no longer lists ends without a click, so nothing stays
     // held down (a pedal) by a finger that is gone.
     for (std::size_t i = 0; i < presses_.size();) {
-        const bool listed = std::any_of(fingers.begin(), fingers.end(), [&](const input::Finger& f) { return f.id == presses_[i].id; });
+        const bool listed =
+            std::any_of(fingers.begin(), fingers.end(), [&](const input::Finger& f) { return f.id == presses_[i].id; });
         if (listed) {
             ++i;
             continue;
@@ -368,4 +370,4 @@ void EventSystem::sceneUnloading() {
     selected_ = nullptr;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -118,4 +118,4 @@ private:
     std::vector<Press> presses_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -4,16 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
 #include "engine/core/World.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 #include <SDL_keyboard.h>
+#include <spdlog/spdlog.h>
 #include <array>
 #include <charconv>
-#include <spdlog/spdlog.h>
 
 namespace engine::input {
 
@@ -53,9 +53,10 @@ World* world() {
     return e ? &e->world() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const std::string& pathOrName, std::string* problem) {
+GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const std::string& pathOrName,
+                                 std::string* problem) {
     auto fail = [&](std::string why) -> GameObject* {
         if (problem) *problem = std::move(why);
         return nullptr;
@@ -81,7 +82,8 @@ GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const st
     for (ui::RectTransform* rt : world.findObjectsOfType<ui::RectTransform>())
         if (rt->gameObject().name() == pathOrName && rt->canvas()) named.push_back(&rt->gameObject());
     if (named.empty()) {
-        if (GameObject* o = world.find(pathOrName)) return fail(fmt::format("'{}' is not an interface element", o->path()));
+        if (GameObject* o = world.find(pathOrName))
+            return fail(fmt::format("'{}' is not an interface element", o->path()));
         return missing();
     }
     if (named.size() == 1) return named.front();
@@ -206,15 +208,11 @@ struct ActionEntry {
 };
 
 const ActionEntry kActions[] = {
-    {"tap", 2, 2, false, tap},
-    {"drag", 5, 5, false, drag},
-    {"click", 1, 1, false, click},
-    {"type", 2, 2, true, type},
-    {"key", 1, 1, false, key},
-    {"tilt", 1, 1, false, tilt},
+    {"tap", 2, 2, false, tap},  {"drag", 5, 5, false, drag}, {"click", 1, 1, false, click},
+    {"type", 2, 2, true, type}, {"key", 1, 1, false, key},   {"tilt", 1, 1, false, tilt},
 };
 
-} // namespace
+}  // namespace
 
 void defineInputActions(Script& script, Input& input, ui::EventSystem& events) {
     Input* in = &input;
@@ -225,4 +223,4 @@ void defineInputActions(Script& script, Input& input, ui::EventSystem& events) {
     }
 }
 
-} // namespace engine::input
+}  // namespace engine::input

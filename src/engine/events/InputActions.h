@@ -21,7 +21,7 @@ namespace engine {
 class GameObject;
 class Script;
 class World;
-} // namespace engine
+}  // namespace engine
 namespace engine::ui {
 class EventSystem;
 }
@@ -37,10 +37,11 @@ void defineInputActions(Script& script, Input& input, ui::EventSystem& events);
 /// The interface element a script names: an object path, or a name that one active element
 /// carries. nullptr with the reason in *problem when there is none (or more than one, when
 /// none of them takes a press at its centre).
-GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const std::string& pathOrName, std::string* problem);
+GameObject* findInterfaceElement(World& world, ui::EventSystem& events, const std::string& pathOrName,
+                                 std::string* problem);
 
 /// Taps the centre of an element through the input, as a finger would. Returns false (and logs
 /// a warning naming `what`) when it is off screen, takes no presses or is covered.
 bool tapElement(Input& input, ui::EventSystem& events, GameObject& element, const std::string& what);
 
-} // namespace engine::input
+}  // namespace engine::input

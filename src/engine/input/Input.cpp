@@ -4,10 +4,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <spdlog/spdlog.h>
 
 namespace engine::input {
 
@@ -20,7 +20,7 @@ float padAxis(Sint16 raw) {
 }
 
 bool isBackKey(SDL_Scancode k) { return k == SDL_SCANCODE_ESCAPE || k == SDL_SCANCODE_AC_BACK; }
-} // namespace
+}  // namespace
 
 Input::Input(Config config) : config_(config), screen_(glm::max(config.screenSize, glm::ivec2(1))) {}
 
@@ -132,36 +132,25 @@ void Input::releaseAll() {
 
 void Input::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        if (Engine* eng = Engine::current()) eng->quit();
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        handleKeyboardEvent(e);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-        handleMouseEvent(e);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        handleTouchEvent(e);
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-    case SDL_CONTROLLERAXISMOTION:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        handleControllerEvent(e);
-        break;
-    case SDL_WINDOWEVENT:
-        handleWindowEvent(e);
-        break;
-    default:
-        break;
+        case SDL_QUIT:
+            if (Engine* eng = Engine::current()) eng->quit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: handleKeyboardEvent(e); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: handleMouseEvent(e); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleTouchEvent(e); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: handleControllerEvent(e); break;
+        case SDL_WINDOWEVENT: handleWindowEvent(e); break;
+        default: break;
     }
 }
 
@@ -216,35 +205,35 @@ void Input::handleTouchEvent(const SDL_Event& e) {
 
 void Input::handleControllerEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        if (!pad_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(e.cdevice.which))
-            pad_ = SDL_GameControllerOpen(e.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
-            SDL_GameControllerClose(pad_);
-            pad_ = nullptr;
-            padAxes_ = {};
-            padHeld_.fill(false);
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(e.cdevice.which))
+                pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                padAxes_ = {};
+                padHeld_.fill(false);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                padAxes_[static_cast<int>(Axis::Steer)] = padAxis(e.caxis.value);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            if (!validPad(b)) break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down && !padHeld_[b]) {
+                padDown_[b] = true;
+                if (b == SDL_CONTROLLER_BUTTON_B || b == SDL_CONTROLLER_BUTTON_BACK) backPressed_ = true;
+            }
+            padHeld_[b] = down;
+            break;
         }
-        break;
-    case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padAxes_[static_cast<int>(Axis::Steer)] = padAxis(e.caxis.value);
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-        if (!validPad(b)) break;
-        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (down && !padHeld_[b]) {
-            padDown_[b] = true;
-            if (b == SDL_CONTROLLER_BUTTON_B || b == SDL_CONTROLLER_BUTTON_BACK) backPressed_ = true;
-        }
-        padHeld_[b] = down;
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
@@ -324,25 +313,25 @@ void Input::advanceInjected(double now) {
     for (auto it = queue_.begin(); it != queue_.end();) {
         Injected& in = *it;
         switch (in.kind) {
-        case Kind::Key:
-            if (textWaiting) break;  // Return after typed text must not overtake it
-            keyEvent(in.key, true);
-            releaseNextFrame_.push_back(in.key);
-            it = queue_.erase(it);
-            continue;
-        case Kind::Text:
-            textWaiting = textWaiting || fingerAhead;
-            if (textWaiting) break;
-            typed_ += in.text;
-            it = queue_.erase(it);
-            continue;
-        case Kind::Finger:
-            fingerAhead = true;
-            if (advanceInjectedFinger(in, now)) {
+            case Kind::Key:
+                if (textWaiting) break;  // Return after typed text must not overtake it
+                keyEvent(in.key, true);
+                releaseNextFrame_.push_back(in.key);
                 it = queue_.erase(it);
                 continue;
-            }
-            break;
+            case Kind::Text:
+                textWaiting = textWaiting || fingerAhead;
+                if (textWaiting) break;
+                typed_ += in.text;
+                it = queue_.erase(it);
+                continue;
+            case Kind::Finger:
+                fingerAhead = true;
+                if (advanceInjectedFinger(in, now)) {
+                    it = queue_.erase(it);
+                    continue;
+                }
+                break;
         }
         ++it;
     }
@@ -453,10 +442,10 @@ void Input::updateAcceleration(double dt) {
             // (portrait) frame; the game reads g units toward the earth, in the screen's frame.
             glm::vec3 n{-v[0] / SDL_STANDARD_GRAVITY, -v[1] / SDL_STANDARD_GRAVITY, -v[2] / SDL_STANDARD_GRAVITY};
             switch (SDL_GetDisplayOrientation(0)) {
-            case SDL_ORIENTATION_LANDSCAPE: acceleration_ = {-n.y, n.x, n.z}; break;
-            case SDL_ORIENTATION_LANDSCAPE_FLIPPED: acceleration_ = {n.y, -n.x, n.z}; break;
-            case SDL_ORIENTATION_PORTRAIT_FLIPPED: acceleration_ = {-n.x, -n.y, n.z}; break;
-            default: acceleration_ = n; break;
+                case SDL_ORIENTATION_LANDSCAPE: acceleration_ = {-n.y, n.x, n.z}; break;
+                case SDL_ORIENTATION_LANDSCAPE_FLIPPED: acceleration_ = {n.y, -n.x, n.z}; break;
+                case SDL_ORIENTATION_PORTRAIT_FLIPPED: acceleration_ = {-n.x, -n.y, n.z}; break;
+                default: acceleration_ = n; break;
             }
         }
         return;
@@ -471,4 +460,4 @@ void Input::updateAcceleration(double dt) {
     acceleration_ = {simTilt_, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - simTilt_ * simTilt_))};
 }
 
-} // namespace engine::input
+}  // namespace engine::input

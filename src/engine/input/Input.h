@@ -163,7 +163,7 @@ private:
         glm::vec2 from{0.0f}, to{0.0f};  // points; `to` unused for taps
         bool normalized = false;         // from/to are 0..1, converted when the finger goes down
         double seconds = 0.0;
-        double started = -1.0;           // real time of the down; -1 until it begins
+        double started = -1.0;  // real time of the down; -1 until it begins
         SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
         std::string text;
     };
@@ -173,7 +173,9 @@ private:
         std::uint64_t frame;
     };
     static bool valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
-    static bool validPad(SDL_GameControllerButton b) { return b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX; }
+    static bool validPad(SDL_GameControllerButton b) {
+        return b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX;
+    }
     static bool lifted(const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; }
     void pollSdl();
     void handleEvent(const SDL_Event& e);
@@ -233,4 +235,4 @@ private:
     Event<const SDL_Event&> sdlEvents_;
 };
 
-} // namespace engine::input
+}  // namespace engine::input

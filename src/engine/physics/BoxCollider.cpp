@@ -22,4 +22,4 @@ float BoxCollider::volume(const glm::vec3& scale) const {
     return s.x * s.y * s.z;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -18,4 +18,4 @@ private:
     glm::vec3 size_{1.0f};
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

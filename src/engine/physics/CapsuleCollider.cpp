@@ -12,7 +12,7 @@ void scaled(float radius, float height, int axis, const glm::vec3& scale, float&
     r = std::max(1e-4f, radius * o);
     h = std::max(2.0f * r, height * a);
 }
-} // namespace
+}  // namespace
 
 void CapsuleCollider::setRadius(float r) {
     radius_ = std::max(1e-4f, std::abs(r));
@@ -34,9 +34,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& sc
     scaled(radius_, height_, static_cast<int>(direction_), scale, r, h);
     const float cylinder = h - 2.0f * r;  // Bullet's height is the straight part only
     switch (direction_) {
-    case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    case Axis::Y: break;
+        case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        case Axis::Y: break;
     }
     return std::make_unique<btCapsuleShape>(r, cylinder);
 }
@@ -47,4 +47,4 @@ float CapsuleCollider::volume(const glm::vec3& scale) const {
     return 3.14159265f * r * r * (h - 2.0f * r) + 4.18879f * r * r * r;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

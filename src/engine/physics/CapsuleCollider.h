@@ -10,11 +10,11 @@ public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     float radius() const { return radius_; }
-    void setRadius(float r);        ///< default 0.5
+    void setRadius(float r);  ///< default 0.5
     float height() const { return height_; }
-    void setHeight(float h);        ///< default 2 (never less than 2 × radius)
+    void setHeight(float h);  ///< default 2 (never less than 2 × radius)
     Axis direction() const { return direction_; }
-    void setDirection(Axis axis);   ///< default Y
+    void setDirection(Axis axis);  ///< default Y
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
@@ -26,4 +26,4 @@ private:
     Axis direction_ = Axis::Y;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

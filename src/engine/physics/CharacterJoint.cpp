@@ -12,10 +12,21 @@ namespace engine::physics {
 CharacterJoint::CharacterJoint() = default;
 
 CharacterJoint::CharacterJoint(const CharacterJoint& o)
-    : Cloneable<CharacterJoint>(o), connected_(o.connected_), wantsConnected_(o.wantsConnected_), anchor_(o.anchor_), connectedAnchor_(o.connectedAnchor_),
-      autoConfigure_(o.autoConfigure_), configured_(o.configured_ && !o.autoConfigure_), axis_(o.axis_),
-      swingAxis_(o.swingAxis_), lowTwist_(o.lowTwist_), highTwist_(o.highTwist_), swing1_(o.swing1_),
-      swing2_(o.swing2_), breakForce_(o.breakForce_), breakTorque_(o.breakTorque_),
+    : Cloneable<CharacterJoint>(o),
+      connected_(o.connected_),
+      wantsConnected_(o.wantsConnected_),
+      anchor_(o.anchor_),
+      connectedAnchor_(o.connectedAnchor_),
+      autoConfigure_(o.autoConfigure_),
+      configured_(o.configured_ && !o.autoConfigure_),
+      axis_(o.axis_),
+      swingAxis_(o.swingAxis_),
+      lowTwist_(o.lowTwist_),
+      highTwist_(o.highTwist_),
+      swing1_(o.swing1_),
+      swing2_(o.swing2_),
+      breakForce_(o.breakForce_),
+      breakTorque_(o.breakTorque_),
       enableCollision_(o.enableCollision_) {}
 
 CharacterJoint::~CharacterJoint() {
@@ -108,4 +119,4 @@ btTypedConstraint* CharacterJoint::native() const {
     return native_ && native_->inWorld ? native_->constraint.get() : nullptr;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

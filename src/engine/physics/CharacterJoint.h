@@ -42,24 +42,24 @@ public:
     void setAutoConfigureConnectedAnchor(bool on);
     /// Twist axis and first swing axis in this object's space.
     const glm::vec3& axis() const { return axis_; }
-    void setAxis(const glm::vec3& a);            ///< default (1, 0, 0)
+    void setAxis(const glm::vec3& a);  ///< default (1, 0, 0)
     const glm::vec3& swingAxis() const { return swingAxis_; }
-    void setSwingAxis(const glm::vec3& a);       ///< default (0, 1, 0)
+    void setSwingAxis(const glm::vec3& a);  ///< default (0, 1, 0)
 
     /// Limits in degrees: twist about axis in [low, high], swings about the two other axes.
     float lowTwistLimit() const { return lowTwist_; }
     float highTwistLimit() const { return highTwist_; }
-    void setTwistLimits(float lowDeg, float highDeg);   ///< default −20, 70
+    void setTwistLimits(float lowDeg, float highDeg);  ///< default −20, 70
     float swing1Limit() const { return swing1_; }
     float swing2Limit() const { return swing2_; }
     void setSwingLimits(float swing1Deg, float swing2Deg);  ///< default 40, 40 (swing1 at most 85)
 
     float breakForce() const { return breakForce_; }
-    void setBreakForce(float newtons);           ///< default infinity
+    void setBreakForce(float newtons);  ///< default infinity
     float breakTorque() const { return breakTorque_; }
-    void setBreakTorque(float newtonMetres);     ///< default infinity
+    void setBreakTorque(float newtonMetres);  ///< default infinity
     bool enableCollision() const { return enableCollision_; }
-    void setEnableCollision(bool on);            ///< the two bodies collide with each other; default false
+    void setEnableCollision(bool on);  ///< the two bodies collide with each other; default false
 
     /// Force and torque the joint carried in the last step (measured only with a finite break limit).
     float currentForce() const { return lastForce_; }
@@ -105,4 +105,4 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -11,7 +11,10 @@ namespace engine::physics {
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), trigger_(other.trigger_), center_(other.center_), friction_(other.friction_),
+    : Component(other),
+      trigger_(other.trigger_),
+      center_(other.center_),
+      friction_(other.friction_),
       bounciness_(other.bounciness_) {}
 
 Collider::~Collider() {
@@ -71,4 +74,4 @@ void Collider::worldBounds(glm::vec3& min, glm::vec3& max) const {
     max = toGlm(hi);
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -31,9 +31,9 @@ public:
     const glm::vec3& center() const { return center_; }
     void setCenter(const glm::vec3& c);
     float friction() const { return friction_; }
-    void setFriction(float f);                  ///< default 0.6
+    void setFriction(float f);  ///< default 0.6
     float bounciness() const { return bounciness_; }
-    void setBounciness(float b);                ///< restitution 0..1, default 0
+    void setBounciness(float b);  ///< restitution 0..1, default 0
 
     /// The body this collider is part of or rides with; nullptr for static colliders.
     RigidBody* attachedRigidBody() const { return attached_; }
@@ -62,7 +62,7 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     RigidBody* attached_ = nullptr;
-    const void* parentSeen_ = nullptr;     // parent transform at resolution, to notice re-parenting
+    const void* parentSeen_ = nullptr;  // parent transform at resolution, to notice re-parenting
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     bool inWorld_ = false;
@@ -73,4 +73,4 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -15,4 +15,4 @@ struct CharacterJoint::Native {
     bool inWorld = false;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

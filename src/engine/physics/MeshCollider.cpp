@@ -47,10 +47,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale
     indexCopy_.assign(mesh_->indices.begin(), mesh_->indices.begin() + static_cast<std::ptrdiff_t>(triangles * 3));
     for (int& i : indexCopy_)
         if (i < 0 || static_cast<std::size_t>(i) >= mesh_->vertices.size()) i = 0;  // bad index: degenerate triangle
-    triangles_ = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(triangles), indexCopy_.data(),
-                                                              3 * static_cast<int>(sizeof(int)),
-                                                              static_cast<int>(mesh_->vertices.size()),
-                                                              vertexCopy_.data(), 3 * static_cast<int>(sizeof(float)));
+    triangles_ = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triangles), indexCopy_.data(), 3 * static_cast<int>(sizeof(int)),
+        static_cast<int>(mesh_->vertices.size()), vertexCopy_.data(), 3 * static_cast<int>(sizeof(float)));
     return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
 }
 
@@ -65,4 +64,4 @@ float MeshCollider::volume(const glm::vec3& scale) const {
     return d.x * d.y * d.z;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -43,4 +43,4 @@ private:
     mutable std::vector<float> vertexCopy_;  // scaled positions
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

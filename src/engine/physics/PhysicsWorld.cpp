@@ -71,7 +71,8 @@ Collider* colliderOf(const void* object, int childIndex) {
     if (o->getUserIndex() != kBodyObject) return nullptr;
     const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
     const auto& list = b->shapeColliders();
-    if (childIndex >= 0 && childIndex < static_cast<int>(list.size())) return list[static_cast<std::size_t>(childIndex)];
+    if (childIndex >= 0 && childIndex < static_cast<int>(list.size()))
+        return list[static_cast<std::size_t>(childIndex)];
     return list.empty() ? nullptr : list.front();
 }
 
@@ -95,7 +96,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-} // namespace
+}  // namespace
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 
@@ -320,7 +321,8 @@ void PhysicsWorld::release(CharacterJoint& j) {
 void PhysicsWorld::takeOutJointsOf(const RigidBody& b) {
     if (!b.body_) return;
     for (CharacterJoint* j : joints_)
-        if (j->native_ && j->native_->inWorld && (j->native_->bodyA == b.body_.get() || j->native_->bodyB == b.body_.get())) {
+        if (j->native_ && j->native_->inWorld &&
+            (j->native_->bodyA == b.body_.get() || j->native_->bodyB == b.body_.get())) {
             takeOut(*j);
             j->dirty_ = true;
             structureDirty_ = true;
@@ -359,7 +361,8 @@ void PhysicsWorld::flush() {
     // Contacts still owed an exit (both sides alive) keep the old world until they are reported.
     const auto& owed = impl_->previous;
     const bool noneOwed = std::all_of(owed.begin(), owed.end(), [](const PairRecord& r) { return !r.a || !r.b; });
-    if (usedSinceFresh_ && noneOwed && impl_->world.getNumCollisionObjects() == 0 && impl_->world.getNumConstraints() == 0) {
+    if (usedSinceFresh_ && noneOwed && impl_->world.getNumCollisionObjects() == 0 &&
+        impl_->world.getNumConstraints() == 0) {
         freshWorld();
         usedSinceFresh_ = false;
     }
@@ -533,7 +536,7 @@ btMatrix3x3 jointBasis(glm::vec3 x, glm::vec3 y) {
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-} // namespace
+}  // namespace
 
 void PhysicsWorld::buildJoint(CharacterJoint& j) {
     takeOut(j);
@@ -565,7 +568,8 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
         }
         const btTransform frameB = other->body_->getWorldTransform().inverse() *
                                    btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
-        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
+        n.constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
         n.bodyB = other->body_.get();
     } else {
         if (j.autoConfigure_ && !j.configured_) {
@@ -604,8 +608,9 @@ void PhysicsWorld::refilterPairs() {
     btCollisionObjectArray& objects = impl_->world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* o = objects[i];
-        const int layer = o->getUserIndex() == kBodyObject ? static_cast<const RigidBody*>(o->getUserPointer())->layerUsed_
-                                                            : static_cast<const Collider*>(o->getUserPointer())->layerUsed_;
+        const int layer = o->getUserIndex() == kBodyObject
+                              ? static_cast<const RigidBody*>(o->getUserPointer())->layerUsed_
+                              : static_cast<const Collider*>(o->getUserPointer())->layerUsed_;
         if (layer >= 0 && ((layers >> layer) & 1u)) impl_->world.refreshBroadphaseProxy(objects[i]);
     }
 }
@@ -730,7 +735,7 @@ void deliver(Collider& own, Hook hook) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -772,7 +777,7 @@ void reportPair(const PairRecord& r, bool enter) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void PhysicsWorld::reportContacts() {
     std::vector<PairRecord>& cur = impl_->current;
@@ -923,7 +928,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             h.triangleIndex = index;
         }
         if (!h.collider) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         h.normal = toGlm(n.length2() > 0 ? n.normalized() : n);
         h.point = toGlm(from.lerp(to, r.m_hitFraction));
         h.distance = (to - from).length() * r.m_hitFraction;
@@ -938,7 +944,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
                               btVector3& to) {
@@ -962,7 +968,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
     RayCallback cb(options, true, &hits, from, to);
     impl_->world.rayTest(from, to, cb);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -978,4 +985,4 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -48,9 +48,9 @@ public:
     void update() override;
 
     glm::vec3 gravity() const { return gravity_; }
-    void setGravity(const glm::vec3& g);    ///< default (0, −9.81, 0)
+    void setGravity(const glm::vec3& g);  ///< default (0, −9.81, 0)
     int solverIterations() const { return solverIterations_; }
-    void setSolverIterations(int n);        ///< default 10
+    void setSolverIterations(int n);  ///< default 10
 
     /// Layer collision matrix: with ignore, colliders on layers a and b neither touch nor
     /// report contacts. Symmetric; survives scene loads.
@@ -125,7 +125,8 @@ private:
     static PairRecord contactRecord(const btManifoldPoint& pt, const btCollisionObject* o0, Collider& c0,
                                     const btCollisionObject* o1, Collider& c1);
     static glm::vec3 velocityBeforeStep(const btCollisionObject* o, const btVector3& p);
-    bool prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from, btVector3& to);
+    bool prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
+                    btVector3& to);
     void checkJoints();
     void refilterPairs();
     void freshWorld();
@@ -147,4 +148,4 @@ private:
     std::uint32_t staleLayers_ = 0;  // layers whose pairs must be filtered again
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -37,4 +37,4 @@ struct RaycastOptions {
     const RigidBody* ignoreBody = nullptr;  ///< e.g. the caster's own body
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -13,9 +13,17 @@ namespace engine::physics {
 RigidBody::RigidBody() = default;
 
 RigidBody::RigidBody(const RigidBody& o)
-    : Cloneable<RigidBody>(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_), kinematic_(o.kinematic_),
-      useGravity_(o.useGravity_), sleepEnabled_(o.sleepEnabled_), freezeRotation_(o.freezeRotation_),
-      maxAngularVelocity_(o.maxAngularVelocity_), interpolation_(o.interpolation_), customCom_(o.customCom_),
+    : Cloneable<RigidBody>(o),
+      mass_(o.mass_),
+      drag_(o.drag_),
+      angularDrag_(o.angularDrag_),
+      kinematic_(o.kinematic_),
+      useGravity_(o.useGravity_),
+      sleepEnabled_(o.sleepEnabled_),
+      freezeRotation_(o.freezeRotation_),
+      maxAngularVelocity_(o.maxAngularVelocity_),
+      interpolation_(o.interpolation_),
+      customCom_(o.customCom_),
       com_(o.com_) {}
 
 RigidBody::~RigidBody() {
@@ -151,7 +159,8 @@ void RigidBody::setAngularVelocity(const glm::vec3& w) {
 }
 
 glm::vec3 RigidBody::pointVelocity(const glm::vec3& worldPoint) const {
-    if (btRigidBody* b = ensureBody()) return toGlm(b->getVelocityInLocalPoint(toBt(worldPoint) - b->getCenterOfMassPosition()));
+    if (btRigidBody* b = ensureBody())
+        return toGlm(b->getVelocityInLocalPoint(toBt(worldPoint) - b->getCenterOfMassPosition()));
     return glm::vec3(0.0f);
 }
 
@@ -188,7 +197,8 @@ void RigidBody::setRotation(const glm::quat& q) {
     t.setRotation(q);
     if (btRigidBody* b = ensureBody()) {
         const glm::vec3 p = t.position();
-        const btTransform bt = toBt(p, glm::normalize(q)) * btTransform(btQuaternion::getIdentity(), toBt(centerOfMass()));
+        const btTransform bt =
+            toBt(p, glm::normalize(q)) * btTransform(btQuaternion::getIdentity(), toBt(centerOfMass()));
         b->setWorldTransform(bt);
         if (!kinematic_) b->setInterpolationWorldTransform(bt);
         b->activate();
@@ -220,10 +230,10 @@ void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
     if (!b || kinematic_) return;
     const btVector3 f = toBt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f); break;
+        case ForceMode::Force: b->applyCentralForce(f); break;
+        case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f); break;
     }
     b->activate();
 }
@@ -246,10 +256,12 @@ void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
         return basis * scaled;
     };
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(throughInertia(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+        case ForceMode::Force: b->applyTorque(t); break;
+        case ForceMode::Acceleration: b->applyTorque(throughInertia(t)); break;
+        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+            break;
     }
     b->activate();
 }
@@ -264,10 +276,10 @@ void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     const btVector3 rel = toBt(worldPosition) - b->getCenterOfMassPosition();
     btVector3 f = toBt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyForce(f, rel); break;
-    case ForceMode::Acceleration: b->applyForce(f * mass_, rel); break;
-    case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * mass_, rel); break;
+        case ForceMode::Force: b->applyForce(f, rel); break;
+        case ForceMode::Acceleration: b->applyForce(f * mass_, rel); break;
+        case ForceMode::Impulse: b->applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: b->applyImpulse(f * mass_, rel); break;
     }
     b->activate();
 }
@@ -304,4 +316,4 @@ void RigidBody::applyDamping(double dt) {
     body_->setDamping(convert(drag_), convert(angularDrag_));
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

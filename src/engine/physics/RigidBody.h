@@ -39,23 +39,23 @@ public:
 
     // ---- settings ----
     float mass() const { return mass_; }
-    void setMass(float kg);                      ///< > 0; default 1
+    void setMass(float kg);  ///< > 0; default 1
     float drag() const { return drag_; }
-    void setDrag(float drag);                    ///< linear damping per second; default 0
+    void setDrag(float drag);  ///< linear damping per second; default 0
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float drag);             ///< default 0.05
+    void setAngularDrag(float drag);  ///< default 0.05
     bool isKinematic() const { return kinematic_; }
-    void setKinematic(bool kinematic);           ///< moved by its Transform, not by forces
+    void setKinematic(bool kinematic);  ///< moved by its Transform, not by forces
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
     bool sleepEnabled() const { return sleepEnabled_; }
-    void setSleepEnabled(bool enabled);          ///< false keeps the body awake (vehicles)
+    void setSleepEnabled(bool enabled);  ///< false keeps the body awake (vehicles)
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze);
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void setMaxAngularVelocity(float radPerSecond);  ///< default 50 rad/s
     Interpolation interpolation() const { return interpolation_; }
-    void setInterpolation(Interpolation mode);   ///< Interpolate smooths the drawn pose between steps
+    void setInterpolation(Interpolation mode);  ///< Interpolate smooths the drawn pose between steps
 
     /// Centre of mass in the object's own space. Defaults to the volume centre of its colliders.
     glm::vec3 centerOfMass() const;
@@ -66,9 +66,9 @@ public:
     glm::vec3 inertiaTensor() const;
 
     // ---- state ----
-    glm::vec3 velocity() const;                  ///< world m/s of the centre of mass
+    glm::vec3 velocity() const;  ///< world m/s of the centre of mass
     void setVelocity(const glm::vec3& v);
-    glm::vec3 angularVelocity() const;           ///< world rad/s
+    glm::vec3 angularVelocity() const;  ///< world rad/s
     void setAngularVelocity(const glm::vec3& w);
     glm::vec3 pointVelocity(const glm::vec3& worldPoint) const;
     /// Pose of the object origin as the simulation holds it.
@@ -143,4 +143,4 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

@@ -18,4 +18,4 @@ float SphereCollider::volume(const glm::vec3& scale) const {
     return 4.18879f * r * r * r;
 }
 
-} // namespace engine::physics
+}  // namespace engine::physics

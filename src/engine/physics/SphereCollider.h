@@ -18,4 +18,4 @@ private:
     float radius_ = 0.5f;
 };
 
-} // namespace engine::physics
+}  // namespace engine::physics

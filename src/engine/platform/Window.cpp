@@ -1,7 +1,7 @@
 #include "engine/platform/Window.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
@@ -38,7 +38,7 @@ void setContextAttributes(bool gles, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
@@ -123,13 +123,10 @@ bool Window::handleEvent(const SDL_Event& event) {
     const glm::ivec2 before = drawable_;
     const glm::ivec2 beforeSize = size_;
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        refreshSize();
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshSize(); break;
+        default: break;
     }
     return before != drawable_ || beforeSize != size_;
 }
@@ -147,8 +144,6 @@ bool Window::softwareRenderer() const {
            renderer_.find("swrast") != std::string::npos;
 }
 
-bool Window::makeCurrent() {
-    return window_ && context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
-}
+bool Window::makeCurrent() { return window_ && context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
 
-} // namespace engine::platform
+}  // namespace engine::platform

@@ -23,15 +23,15 @@ struct WindowConfig {
     glm::ivec2 size = kDefaultWindowSize;  ///< logical size (screen points)
     bool resizable = true;
     bool highDpi = true;
-    bool hidden = false;                   ///< tests and benchmarks do not need it on screen
-    int msaaSamples = 4;                   ///< falls back to no MSAA when the driver refuses
+    bool hidden = false;  ///< tests and benchmarks do not need it on screen
+    int msaaSamples = 4;  ///< falls back to no MSAA when the driver refuses
     /// Keep MSAA on a software rasteriser (llvmpipe), where it costs about 2.5x the frame time.
     bool msaaOnSoftware = false;
     bool vsync = true;
 #if defined(TD_GLES)
-    bool gles = true;                      ///< OpenGL ES 3.0 instead of desktop 3.3 core
+    bool gles = true;  ///< OpenGL ES 3.0 instead of desktop 3.3 core
 #else
-    bool gles = false;                     ///< OpenGL ES 3.0 instead of desktop 3.3 core
+    bool gles = false;  ///< OpenGL ES 3.0 instead of desktop 3.3 core
 #endif
     /// SDL video driver to use ("offscreen", "x11", ...). Empty: SDL_VIDEODRIVER if set, else
     /// "offscreen" when there is no display, else SDL's choice.
@@ -91,4 +91,4 @@ private:
     bool videoInit_ = false;
 };
 
-} // namespace engine::platform
+}  // namespace engine::platform

@@ -6,4 +6,4 @@ namespace engine::render {
 
 glm::vec3 BlobShadow::center() const { return transform().position() + offset; }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -28,4 +28,4 @@ struct Bounds {
     Bounds transformed(const glm::mat4& m) const;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

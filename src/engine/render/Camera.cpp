@@ -89,4 +89,4 @@ Camera* Camera::main() {
     return best;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

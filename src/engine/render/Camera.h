@@ -31,7 +31,7 @@ public:
     Camera(const Camera& other);
 
     // ---- projection ----
-    float fieldOfView = 60.0f;      ///< vertical, degrees
+    float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -89,4 +89,4 @@ private:
     static inline glm::ivec2 screenSize_{1280, 720};
 };
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -29,4 +29,4 @@ inline glm::u8vec4 toBytes(const Color& c) {
             static_cast<std::uint8_t>(k.w)};
 }
 
-} // namespace engine::render
+}  // namespace engine::render

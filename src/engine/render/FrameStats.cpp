@@ -32,4 +32,4 @@ std::string FrameStats::summary() const {
     return buf;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -26,4 +26,4 @@ private:
     std::vector<double> samples_;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

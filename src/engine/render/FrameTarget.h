@@ -7,11 +7,11 @@
 namespace engine::render {
 
 struct FrameTarget {
-    unsigned framebuffer = 0;             ///< GL framebuffer name (0 = the window)
-    glm::ivec2 pixelSize{1280, 720};      ///< drawable size in pixels (the GL viewport)
-    glm::ivec2 logicalSize{1280, 720};    ///< window size in screen points (input coordinates)
-    float pixelRatio = 1.0f;              ///< pixels per point (2 on a high-DPI screen)
-    bool gles = false;                    ///< OpenGL ES context
+    unsigned framebuffer = 0;           ///< GL framebuffer name (0 = the window)
+    glm::ivec2 pixelSize{1280, 720};    ///< drawable size in pixels (the GL viewport)
+    glm::ivec2 logicalSize{1280, 720};  ///< window size in screen points (input coordinates)
+    float pixelRatio = 1.0f;            ///< pixels per point (2 on a high-DPI screen)
+    bool gles = false;                  ///< OpenGL ES context
 };
 
-} // namespace engine::render
+}  // namespace engine::render

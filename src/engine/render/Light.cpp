@@ -13,4 +13,4 @@ Light* Light::sun() {
     return best;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -14,7 +14,12 @@ class Light : public Registered<Light> {
 public:
     Light() = default;
     explicit Light(LightType type) : type(type) {}
-    Light(const Light& other) : Registered<Light>(other), type(other.type), color(other.color), intensity(other.intensity), range(other.range) {}
+    Light(const Light& other)
+        : Registered<Light>(other),
+          type(other.type),
+          color(other.color),
+          intensity(other.intensity),
+          range(other.range) {}
 
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -34,4 +39,4 @@ protected:
 private:
 };
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -16,4 +16,4 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
     return (property == "_MainTex" || property.empty()) ? mainTextureOffset : glm::vec2(0.0f);
 }
 
-} // namespace engine::render
+}  // namespace engine::render

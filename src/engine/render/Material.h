@@ -26,14 +26,14 @@ public:
     explicit Material(const Color& color, std::string name = "material") : name(std::move(name)), color(color) {}
 
     std::string name = "material";
-    Color color{1.0f};                ///< multiplies the texture and vertex colours; alpha = opacity
-    TexturePtr mainTexture;           ///< none = white
+    Color color{1.0f};       ///< multiplies the texture and vertex colours; alpha = opacity
+    TexturePtr mainTexture;  ///< none = white
     glm::vec2 mainTextureScale{1.0f};
     glm::vec2 mainTextureOffset{0.0f};
     Color emission{0.0f, 0.0f, 0.0f, 1.0f};  ///< added after lighting (lamps, signs), still fogged
     BlendMode blend = BlendMode::Opaque;
-    bool lit = true;                  ///< false: colour as is, no lights (sky props, markings)
-    bool flatShading = false;         ///< facet normals from screen derivatives, whatever the mesh normals
+    bool lit = true;           ///< false: colour as is, no lights (sky props, markings)
+    bool flatShading = false;  ///< facet normals from screen derivatives, whatever the mesh normals
     bool doubleSided = false;
     bool fog = true;
     /// Darkened by blob shadows above it (ground, road, ramps).
@@ -60,4 +60,4 @@ inline MaterialPtr makeMaterial(const Color& color, std::string name = "material
     return std::make_shared<Material>(color, std::move(name));
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -12,8 +12,7 @@ Bounds Bounds::transformed(const glm::mat4& m) const {
     const glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.0f));
     const glm::vec3 e = extents();
     glm::vec3 r;
-    for (int i = 0; i < 3; ++i)
-        r[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+    for (int i = 0; i < 3; ++i) r[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
     Bounds b;
     b.min = c - r;
     b.max = c + r;
@@ -66,8 +65,8 @@ void Mesh::recalculateNormals() {
     std::vector<glm::vec3> acc(vertices_.size(), glm::vec3(0.0f));
     for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
         const auto a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
-        const glm::vec3 n = glm::cross(vertices_[b].position - vertices_[a].position,
-                                       vertices_[c].position - vertices_[a].position);
+        const glm::vec3 n =
+            glm::cross(vertices_[b].position - vertices_[a].position, vertices_[c].position - vertices_[a].position);
         acc[a] += n;
         acc[b] += n;
         acc[c] += n;
@@ -128,4 +127,4 @@ void Mesh::append(const Mesh& other, const glm::mat4& m) {
     markChanged();
 }
 
-} // namespace engine::render
+}  // namespace engine::render

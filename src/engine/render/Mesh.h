@@ -82,4 +82,4 @@ using MeshPtr = std::shared_ptr<Mesh>;
 /// Wraps a mesh for sharing: `auto tree = share(shapes::cone(...));`
 inline MeshPtr share(Mesh m) { return std::make_shared<Mesh>(std::move(m)); }
 
-} // namespace engine::render
+}  // namespace engine::render

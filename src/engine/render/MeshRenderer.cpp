@@ -36,4 +36,4 @@ Bounds MeshRenderer::worldBounds() const {
     return mesh->bounds().transformed(transform().localToWorld());
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -15,7 +15,9 @@ namespace engine::render {
 class MeshRenderer : public Registered<MeshRenderer> {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) { materials.push_back(std::move(material)); }
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) {
+        materials.push_back(std::move(material));
+    }
     MeshRenderer(const MeshRenderer& other);
 
     MeshPtr mesh;
@@ -30,7 +32,6 @@ public:
     /// World-space box of the mesh (empty without a mesh).
     Bounds worldBounds() const;
 
-
 protected:
     void awake() override { setTicking(false); }
 
@@ -38,4 +39,4 @@ private:
     bool ownMaterial_ = false;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

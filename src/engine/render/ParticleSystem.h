@@ -41,12 +41,12 @@ public:
     ParticleSystem(const ParticleSystem& other);
 
     // ---- emission ----
-    bool looping = true;          ///< false: one burst, then the system ends
-    bool playOnAwake = true;      ///< plays each time the component is enabled
-    bool prewarm = false;         ///< a looping system starts full (weather is already falling)
+    bool looping = true;      ///< false: one burst, then the system ends
+    bool playOnAwake = true;  ///< plays each time the component is enabled
+    bool prewarm = false;     ///< a looping system starts full (weather is already falling)
     int maxParticles = 500;
-    float emissionRate = 50.0f;   ///< particles per game second while playing (looping)
-    int burstCount = 0;           ///< particles emitted at once when played
+    float emissionRate = 50.0f;  ///< particles per game second while playing (looping)
+    int burstCount = 0;          ///< particles emitted at once when played
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 0.0f;
     glm::vec3 boxSize{10.0f};
@@ -54,13 +54,13 @@ public:
 
     // ---- motion ----
     glm::vec3 direction{0.0f, 1.0f, 0.0f};
-    float spread = 1.0f;          ///< 0 = straight along direction, 1 = any direction
+    float spread = 1.0f;  ///< 0 = straight along direction, 1 = any direction
     float speedMin = 1.0f, speedMax = 2.0f;
     glm::vec3 baseVelocity{0.0f};
     glm::vec3 velocityJitter{0.0f};  ///< +- per axis, added once at birth
     glm::vec3 gravity{0.0f};
-    float drag = 0.0f;            ///< fraction of velocity lost per second
-    float spinMax = 0.0f;         ///< radians per second, either way
+    float drag = 0.0f;     ///< fraction of velocity lost per second
+    float spinMax = 0.0f;  ///< radians per second, either way
     float lifetimeMin = 1.0f, lifetimeMax = 1.0f;
     /// Weather: particles live on, wrap around the box as its centre moves, and fall back in
     /// at the top once they leave through the bottom.
@@ -70,16 +70,16 @@ public:
 
     // ---- look ----
     float sizeMin = 0.2f, sizeMax = 0.3f;
-    float endSizeScale = 1.0f;     ///< size multiplier at the end of a particle's life
+    float endSizeScale = 1.0f;  ///< size multiplier at the end of a particle's life
     Color startColor{1.0f};
     Color endColor{1.0f};
-    std::vector<Color> palette;    ///< when set, each particle takes one of these as its colour
-    float stretch = 0.0f;          ///< >0: drawn as a streak along its velocity (seconds of travel)
-    float fadeIn = 0.05f;          ///< fractions of the life spent fading in and out
+    std::vector<Color> palette;  ///< when set, each particle takes one of these as its colour
+    float stretch = 0.0f;        ///< >0: drawn as a streak along its velocity (seconds of travel)
+    float fadeIn = 0.05f;        ///< fractions of the life spent fading in and out
     float fadeOut = 0.3f;
     ParticleBlend blend = ParticleBlend::Alpha;
-    TexturePtr texture;            ///< none: a soft round spot
-    bool square = false;           ///< hard-edged squares (confetti) instead of the soft spot
+    TexturePtr texture;   ///< none: a soft round spot
+    bool square = false;  ///< hard-edged squares (confetti) instead of the soft spot
 
     /// Sets every field above to a preset.
     void applyPreset(ParticlePreset preset);
@@ -102,7 +102,6 @@ public:
     /// Where the shape is centred now (the main camera's position when following it).
     glm::vec3 emitterCenter() const;
 
-
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -120,4 +119,4 @@ private:
     std::uint32_t rng_ = 1;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -86,4 +86,4 @@ private:
     int slot_ = -1;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -70,7 +70,8 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
     // Opaque: by queue, then grouped by material and mesh so identical props draw as one
     // instanced call, each group near to far. Transparent: strictly far to near.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
@@ -95,12 +96,15 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
     });
     std::vector<DrawItem> ordered;
     ordered.reserve(opaque.size());
-    for (const Run& r : runs) ordered.insert(ordered.end(), opaque.begin() + static_cast<std::ptrdiff_t>(r.begin), opaque.begin() + static_cast<std::ptrdiff_t>(r.end));
+    for (const Run& r : runs)
+        ordered.insert(ordered.end(), opaque.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                       opaque.begin() + static_cast<std::ptrdiff_t>(r.end));
     opaque.swap(ordered);
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.distance > b.distance;
     });
 }
 
-} // namespace engine::render
+}  // namespace engine::render

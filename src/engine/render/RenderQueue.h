@@ -22,8 +22,8 @@ struct DrawItem {
     const MeshRenderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    int world = 0;           ///< index into RenderQueue::worlds()
-    float distance = 0.0f;   ///< camera to the box's centre
+    int world = 0;          ///< index into RenderQueue::worlds()
+    float distance = 0.0f;  ///< camera to the box's centre
 };
 
 struct WorldEntry {
@@ -52,4 +52,4 @@ private:
     std::vector<const MeshRenderer*> renderers_;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

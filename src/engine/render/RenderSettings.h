@@ -46,17 +46,18 @@ enum class AmbientMode {
 };
 
 struct RenderSettings {
-    SkyMaterialPtr skybox = SkyMaterial::gradient(hexColor(0x3d8fe0), hexColor(0xcfe8f7), hexColor(0x8fa4b3), "default");
+    SkyMaterialPtr skybox =
+        SkyMaterial::gradient(hexColor(0x3d8fe0), hexColor(0xcfe8f7), hexColor(0x8fa4b3), "default");
 
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
     Color fogColor = hexColor(0xc8dceb);
-    float fogDensity = 0.01f;          ///< Exponential and ExponentialSquared
-    float fogStartDistance = 0.0f;     ///< Linear
-    float fogEndDistance = 300.0f;     ///< Linear
+    float fogDensity = 0.01f;       ///< Exponential and ExponentialSquared
+    float fogStartDistance = 0.0f;  ///< Linear
+    float fogEndDistance = 300.0f;  ///< Linear
 
     AmbientMode ambientMode = AmbientMode::Flat;
-    Color ambientSkyColor = hexColor(0x5a6270);   ///< the ambient light in Flat mode
+    Color ambientSkyColor = hexColor(0x5a6270);  ///< the ambient light in Flat mode
     Color ambientEquatorColor = hexColor(0x4e5357);
     Color ambientGroundColor = hexColor(0x3a3630);
     float ambientIntensity = 1.0f;
@@ -70,4 +71,4 @@ struct RenderSettings {
     static void reset();
 };
 
-} // namespace engine::render
+}  // namespace engine::render

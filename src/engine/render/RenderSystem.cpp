@@ -5,10 +5,10 @@
 #include "engine/core/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,8 +24,7 @@ namespace engine::render {
 
 RenderSystem* RenderSystem::find() { return Engine::find<RenderSystem>(); }
 
-RenderSystem::RenderSystem(platform::Window* window, Config config)
-    : window_(window), config_(config) {
+RenderSystem::RenderSystem(platform::Window* window, Config config) : window_(window), config_(config) {
     statsClock_ = [] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
@@ -68,7 +67,8 @@ void RenderSystem::updateTarget() {
         target_.logicalSize = glm::max(window_->size(), glm::ivec2(1));
         target_.gles = window_->gles();
     }
-    target_.pixelRatio = static_cast<float>(target_.pixelSize.x) / static_cast<float>(std::max(1, target_.logicalSize.x));
+    target_.pixelRatio =
+        static_cast<float>(target_.pixelSize.x) / static_cast<float>(std::max(1, target_.logicalSize.x));
     target_.framebuffer = 0;
     Camera::setScreenSize(target_.pixelSize);
 
@@ -91,7 +91,8 @@ float RenderSystem::renderScale() const {
     float s = config_.renderScale;
     if (!(s > 0.0f)) {
         // Small windows are cheap enough and would lose too much detail.
-        s = software_ ? static_cast<float>(kSoftwareSceneLines) / static_cast<float>(std::max(1, target_.pixelSize.y)) : 1.0f;
+        s = software_ ? static_cast<float>(kSoftwareSceneLines) / static_cast<float>(std::max(1, target_.pixelSize.y))
+                      : 1.0f;
     }
     return std::clamp(s, 0.1f, 1.0f);
 }
@@ -99,7 +100,8 @@ float RenderSystem::renderScale() const {
 int RenderSystem::addOverlayPass(OverlayPass pass, int order) {
     const int id = nextOverlayId_++;
     overlays_.push_back({id, order, std::move(pass)});
-    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return id;
 }
 
@@ -219,4 +221,4 @@ void RenderSystem::writeScreenshots() {
     SDL_FreeSurface(surface);
 }
 
-} // namespace engine::render
+}  // namespace engine::render

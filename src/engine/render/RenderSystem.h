@@ -28,7 +28,7 @@ class Window;
 }
 namespace engine::render::gl {
 class SceneRenderer;
-} // namespace engine::render::gl
+}  // namespace engine::render::gl
 
 namespace engine::render {
 
@@ -139,4 +139,4 @@ private:
     bool ownsContext_ = false;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -60,7 +60,8 @@ bool RenderTexture::bindForDrawing() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        spdlog::warn("render: render texture {}x{} incomplete (0x{:x})", size_.x, size_.y, static_cast<unsigned>(status));
+        spdlog::warn("render: render texture {}x{} incomplete (0x{:x})", size_.x, size_.y,
+                     static_cast<unsigned>(status));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         release();
         return false;
@@ -87,4 +88,4 @@ std::vector<std::uint8_t> RenderTexture::readPixels() const {
     return px;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -51,4 +51,4 @@ private:
     std::uint64_t framesDrawn_ = 0;
 };
 
-} // namespace engine::render
+}  // namespace engine::render

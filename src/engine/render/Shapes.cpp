@@ -38,7 +38,7 @@ struct Builder {
 
 constexpr float kTau = glm::two_pi<float>();
 
-} // namespace
+}  // namespace
 
 Mesh box(const glm::vec3& size, const Color& color) {
     Builder b(color);
@@ -86,7 +86,8 @@ void cap(Builder& b, float radius, float y, int segments, bool top) {
     const auto first = static_cast<std::uint32_t>(b.v.size());
     for (int s = 0; s < segments; ++s) {
         const float t = kTau * static_cast<float>(s) / static_cast<float>(segments);
-        b.add({radius * std::cos(t), y, radius * std::sin(t)}, n, {0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)});
+        b.add({radius * std::cos(t), y, radius * std::sin(t)}, n,
+              {0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)});
     }
     for (int s = 0; s < segments; ++s) {
         const auto p0 = first + static_cast<std::uint32_t>(s);
@@ -96,7 +97,7 @@ void cap(Builder& b, float radius, float y, int segments, bool top) {
     }
 }
 
-} // namespace
+}  // namespace
 
 Mesh cylinder(float radius, float height, int segments, Shading shading, const Color& color) {
     Builder b(color);
@@ -125,7 +126,9 @@ Mesh cone(float radius, float height, int segments, Shading shading, const Color
     Builder b(color);
     segments = std::max(3, segments);
     const float h = height * 0.5f;
-    auto slopeNormal = [&](float t) { return glm::normalize(glm::vec3(height * std::cos(t), radius, height * std::sin(t))); };
+    auto slopeNormal = [&](float t) {
+        return glm::normalize(glm::vec3(height * std::cos(t), radius, height * std::sin(t)));
+    };
     for (int s = 0; s < segments; ++s) {
         const float t0 = kTau * static_cast<float>(s) / static_cast<float>(segments);
         const float t1 = kTau * static_cast<float>(s + 1) / static_cast<float>(segments);
@@ -162,19 +165,20 @@ Mesh latLong(float radius, int segments, const std::vector<std::pair<float, floa
     for (std::uint32_t r = 0; r < last; ++r)
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t up0 = r * cols + s, up1 = up0 + 1, lo0 = up0 + cols, lo1 = lo0 + 1;
-            if (r != 0) b.tri(lo0, up0, up1);          // the north pole row has coincident upper points
-            if (r + 1 != last) b.tri(lo0, up1, lo1);   // and the south pole row coincident lower points
+            if (r != 0) b.tri(lo0, up0, up1);         // the north pole row has coincident upper points
+            if (r + 1 != last) b.tri(lo0, up1, lo1);  // and the south pole row coincident lower points
         }
     return b.finish(name);
 }
 
-} // namespace
+}  // namespace
 
 Mesh sphere(float radius, int segments, int rings, Shading shading, const Color& color) {
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     std::vector<std::pair<float, float>> rows;
-    for (int r = 0; r <= rings; ++r) rows.emplace_back(glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings), 0.0f);
+    for (int r = 0; r <= rings; ++r)
+        rows.emplace_back(glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings), 0.0f);
     Mesh m = latLong(radius, segments, rows, color, "sphere");
     if (shading == Shading::Flat) m.makeFlat();
     return m;
@@ -197,7 +201,7 @@ namespace {
 Mesh extrudeScaled(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& o,
                    const std::vector<float>& lateral);
 
-} // namespace
+}  // namespace
 
 Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& o) {
     return extrudeScaled(profile, path, o, {});
@@ -309,7 +313,7 @@ Mesh extrudeScaled(const std::vector<glm::vec2>& profile, const std::vector<glm:
     return b.finish("extrusion");
 }
 
-} // namespace
+}  // namespace
 
 Mesh roadRibbon(const std::vector<glm::vec3>& path, float width, const RoadOptions& o) {
     ExtrudeOptions e;
@@ -349,4 +353,4 @@ Mesh roadRibbon(const std::vector<glm::vec3>& path, const std::vector<float>& wi
     return road;
 }
 
-} // namespace engine::render::shapes
+}  // namespace engine::render::shapes

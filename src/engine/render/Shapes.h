@@ -14,21 +14,25 @@ enum class Shading { Flat, Smooth };
 /// Box of the given size, one flat face per side, uv 0..1 on each face.
 Mesh box(const glm::vec3& size = glm::vec3(1.0f), const Color& color = Color(1.0f));
 /// Horizontal plane (XZ, facing +y) of size.x by size.y, split into cells; uv spans 0..uvRepeat.
-Mesh plane(const glm::vec2& size, int cells = 1, const glm::vec2& uvRepeat = glm::vec2(1.0f), const Color& color = Color(1.0f));
+Mesh plane(const glm::vec2& size, int cells = 1, const glm::vec2& uvRepeat = glm::vec2(1.0f),
+           const Color& color = Color(1.0f));
 /// Vertical cylinder of height along y, with caps.
-Mesh cylinder(float radius, float height, int segments = 12, Shading shading = Shading::Smooth, const Color& color = Color(1.0f));
+Mesh cylinder(float radius, float height, int segments = 12, Shading shading = Shading::Smooth,
+              const Color& color = Color(1.0f));
 /// Cone with its base at y = -height/2 and its tip at +height/2 (a low-poly tree crown).
-Mesh cone(float radius, float height, int segments = 8, Shading shading = Shading::Flat, const Color& color = Color(1.0f));
+Mesh cone(float radius, float height, int segments = 8, Shading shading = Shading::Flat,
+          const Color& color = Color(1.0f));
 /// UV sphere.
-Mesh sphere(float radius, int segments = 16, int rings = 10, Shading shading = Shading::Smooth, const Color& color = Color(1.0f));
+Mesh sphere(float radius, int segments = 16, int rings = 10, Shading shading = Shading::Smooth,
+            const Color& color = Color(1.0f));
 /// Capsule of total height along y (two hemispheres and a cylinder between them).
 Mesh capsule(float radius, float height, int segments = 16, int rings = 8, const Color& color = Color(1.0f));
 
 struct ExtrudeOptions {
-    bool closedProfile = false;   ///< joins the last profile point back to the first (tubes)
-    bool closedPath = false;      ///< joins the path's end to its start (loops)
+    bool closedProfile = false;       ///< joins the last profile point back to the first (tubes)
+    bool closedPath = false;          ///< joins the path's end to its start (loops)
     Shading shading = Shading::Flat;  ///< Flat: hard edges between profile segments; smooth along the path either way
-    float uvLength = 1.0f;        ///< path length per v unit (texture repeats along the path)
+    float uvLength = 1.0f;            ///< path length per v unit (texture repeats along the path)
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     Color color{1.0f};
 };
@@ -37,11 +41,12 @@ struct ExtrudeOptions {
 /// faces to the left of the profile's direction: a profile running left to right along x faces
 /// up, and a closed profile wound clockwise (in x right, y up) faces outwards. Corners are mitred
 /// so the width stays true through bends. u runs 0..1 along the profile, v along the path.
-Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, const ExtrudeOptions& options = {});
+Mesh extrude(const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path,
+             const ExtrudeOptions& options = {});
 
 struct RoadOptions {
-    float thickness = 0.0f;       ///< > 0 adds side skirts down to that depth
-    float uvLength = 0.0f;        ///< path length per texture repeat; 0 = the road's width
+    float thickness = 0.0f;  ///< > 0 adds side skirts down to that depth
+    float uvLength = 0.0f;   ///< path length per texture repeat; 0 = the road's width
     bool closedPath = false;
     Color color{1.0f};
 };
@@ -52,4 +57,4 @@ Mesh roadRibbon(const std::vector<glm::vec3>& path, float width, const RoadOptio
 /// path.size() (missing widths repeat the last one).
 Mesh roadRibbon(const std::vector<glm::vec3>& path, const std::vector<float>& widths, const RoadOptions& options = {});
 
-} // namespace engine::render::shapes
+}  // namespace engine::render::shapes

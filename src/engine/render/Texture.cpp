@@ -11,7 +11,8 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, gl::Text
 }
 
 glm::u8vec4 Texture::pixel(int x, int y) const {
-    const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t o =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {pixels_[o], pixels_[o + 1], pixels_[o + 2], pixels_[o + 3]};
 }
 
@@ -38,7 +39,8 @@ std::shared_ptr<Texture> generate(int size, const char* name, F&& colorAt) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const glm::u8vec4 c = toBytes(colorAt(x, y));
-            const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t o =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             px[o] = c.r;
             px[o + 1] = c.g;
             px[o + 2] = c.b;
@@ -56,7 +58,7 @@ float hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Texture> Texture::checker(int size, int cells, const Color& a, const Color& b) {
     cells = std::max(1, cells);
@@ -66,7 +68,8 @@ std::shared_ptr<Texture> Texture::checker(int size, int cells, const Color& a, c
     });
 }
 
-std::shared_ptr<Texture> Texture::stripes(int size, int count, const Color& a, const Color& b, bool vertical, float fractionA) {
+std::shared_ptr<Texture> Texture::stripes(int size, int count, const Color& a, const Color& b, bool vertical,
+                                          float fractionA) {
     count = std::max(1, count);
     return generate(size, "stripes", [&](int x, int y) {
         const float t = static_cast<float>(vertical ? x : y) * static_cast<float>(count) / static_cast<float>(size);
@@ -74,7 +77,8 @@ std::shared_ptr<Texture> Texture::stripes(int size, int count, const Color& a, c
     });
 }
 
-std::shared_ptr<Texture> Texture::noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed, int octaves) {
+std::shared_ptr<Texture> Texture::noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed,
+                                        int octaves) {
     scale = std::max(1, scale);
     octaves = std::clamp(octaves, 1, 6);
     auto value = [&](float fx, float fy, int period) {
@@ -83,7 +87,8 @@ std::shared_ptr<Texture> Texture::noise(int size, int scale, const Color& a, con
         const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
         auto at = [&](int x, int y) {
             return hash(static_cast<std::uint32_t>(((x % period) + period) % period),
-                        static_cast<std::uint32_t>(((y % period) + period) % period), seed + static_cast<std::uint32_t>(period));
+                        static_cast<std::uint32_t>(((y % period) + period) % period),
+                        seed + static_cast<std::uint32_t>(period));
         };
         const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
         const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
@@ -136,4 +141,4 @@ std::shared_ptr<Texture> Texture::solid(const Color& c) {
     return t;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -42,7 +42,8 @@ public:
     static std::shared_ptr<Texture> noise(int size, int scale, const Color& a, const Color& b, std::uint32_t seed = 1,
                                           int octaves = 3);
     /// Road surface: fine grey grain with darker patches and light specks; tileable.
-    static std::shared_ptr<Texture> asphalt(int size = 256, const Color& base = hexColor(0x4a4d52), std::uint32_t seed = 7);
+    static std::shared_ptr<Texture> asphalt(int size = 256, const Color& base = hexColor(0x4a4d52),
+                                            std::uint32_t seed = 7);
     /// White disc whose alpha falls from 1 in the centre to 0 at the rim (particles, blob shadows).
     static std::shared_ptr<Texture> radial(int size, float softness = 1.0f);
     /// 1x1 of one colour.
@@ -60,4 +61,4 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -39,19 +39,18 @@ void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 /// (real, blob, null, integers beyond int), which every reader treats as absent-typed.
 bool readValue(sqlite3_stmt* stmt, int col, KeyValueStore::Value& out) {
     switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
-        if (v < INT_MIN || v > INT_MAX) return false;
-        out = static_cast<int>(v);
-        return true;
-    }
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        out = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
-        return true;
-    }
-    default:
-        return false;
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+            if (v < INT_MIN || v > INT_MAX) return false;
+            out = static_cast<int>(v);
+            return true;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            out = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -75,7 +74,8 @@ fs::path withSuffix(const fs::path& p, const std::string& suffix) {
 bool moveAside(const fs::path& path, const std::string& stamp, fs::path& aside, std::string& error) {
     std::error_code ec;
     aside = withSuffix(path, ".corrupt-" + stamp);
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = withSuffix(path, ".corrupt-" + stamp + "-" + std::to_string(n));
+    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n)
+        aside = withSuffix(path, ".corrupt-" + stamp + "-" + std::to_string(n));
     fs::rename(path, aside, ec);
     if (ec) {
         error = ec.message();
@@ -89,7 +89,7 @@ bool moveAside(const fs::path& path, const std::string& stamp, fs::path& aside, 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 KeyValueStore::KeyValueStore() = default;
 
@@ -161,9 +161,10 @@ KeyValueStore::OpenResult KeyValueStore::open(const fs::path& path, Options opti
     }
     std::string freshError;
     if (!openFile(path, freshError, busy)) {
-        spdlog::error("store: {} was unusable ({}), moved aside as {}, but a fresh store cannot be created ({}); "
-                      "progress will not be kept this run",
-                      path.string(), error, result.movedAside.string(), freshError);
+        spdlog::error(
+            "store: {} was unusable ({}), moved aside as {}, but a fresh store cannot be created ({}); "
+            "progress will not be kept this run",
+            path.string(), error, result.movedAside.string(), freshError);
         openInMemory();
         return result;
     }
@@ -248,9 +249,11 @@ bool KeyValueStore::configure(std::string& error) {
     // Without WAL (a file system that can't map the shared index) the rollback journal with FULL
     // is used, which is durable at commit on its own.
     const bool wal = mode == "wal";
-    if (!wal && !inMemory_) spdlog::warn("store: write-ahead log unavailable (journal mode {}); using a rollback journal", mode);
+    if (!wal && !inMemory_)
+        spdlog::warn("store: write-ahead log unavailable (journal mode {}); using a rollback journal", mode);
     std::string ignored;
-    const char* sync = (wal && durability_ == Durability::ProcessDeath) ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    const char* sync =
+        (wal && durability_ == Durability::ProcessDeath) ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
     if (!pragmaText(sync, ignored)) return false;
 
     // quick_check reads every page and checks its structure (not index contents): enough to find a
@@ -316,7 +319,7 @@ bool lookup(sqlite3* db, sqlite3_stmt* get, std::string_view key, bool& failing,
         return false;
     }
 }
-} // namespace
+}  // namespace
 
 int KeyValueStore::getInt(std::string_view key, int def) const {
     int v = def;
@@ -386,4 +389,4 @@ nlohmann::json KeyValueStore::toJson(const Value& value) {
     return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -112,4 +112,4 @@ private:
     WriteListener listener_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ void Store::setString(std::string_view key, std::string_view value) {
 
 bool Store::hasKey(std::string_view key) { return current_ && current_->hasKey(key); }
 
-} // namespace engine
+}  // namespace engine

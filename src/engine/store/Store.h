@@ -46,4 +46,4 @@ private:
     KeyValueStore* previous_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ public:
     virtual void setAlpha(float alpha) = 0;
 };
 
-} // namespace engine
+}  // namespace engine

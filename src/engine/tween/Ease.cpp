@@ -1,13 +1,13 @@
 #include "engine/tween/Ease.h"
 
 // tweeny's headers rely on <cstdint> being included first.
-#include <cstdint>
 #include <tweeny/easing.h>
+#include <cstdint>
 
+#include <spdlog/spdlog.h>
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <spdlog/spdlog.h>
 #include <string>
 
 namespace engine {
@@ -36,66 +36,61 @@ float spring(float t) {
 }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "linear",
-    "easeInQuad", "easeOutQuad", "easeInOutQuad",
-    "easeInCubic", "easeOutCubic", "easeInOutCubic",
-    "easeInQuart", "easeOutQuart", "easeInOutQuart",
-    "easeInQuint", "easeOutQuint", "easeInOutQuint",
-    "easeInSine", "easeOutSine", "easeInOutSine",
-    "easeInExpo", "easeOutExpo", "easeInOutExpo",
-    "easeInCirc", "easeOutCirc", "easeInOutCirc",
-    "easeInBack", "easeOutBack", "easeInOutBack",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic",
-    "easeInBounce", "easeOutBounce", "easeInOutBounce",
-    "spring",
+    "linear",          "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",  "easeOutCubic",
+    "easeInOutCubic",  "easeInQuart",   "easeOutQuart",   "easeInOutQuart",   "easeInQuint",  "easeOutQuint",
+    "easeInOutQuint",  "easeInSine",    "easeOutSine",    "easeInOutSine",    "easeInExpo",   "easeOutExpo",
+    "easeInOutExpo",   "easeInCirc",    "easeOutCirc",    "easeInOutCirc",    "easeInBack",   "easeOutBack",
+    "easeInOutBack",   "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce", "easeOutBounce",
+    "easeInOutBounce", "spring",
 };
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 float ease(Ease curve, float t) {
     // The ends are pinned: Penner's Expo and tweeny's Elastic are a hair off 0 and 1 there.
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     switch (curve) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return run(E::quadraticIn, t);
-    case Ease::OutQuad: return run(E::quadraticOut, t);
-    case Ease::InOutQuad: return run(E::quadraticInOut, t);
-    case Ease::InCubic: return run(E::cubicIn, t);
-    case Ease::OutCubic: return run(E::cubicOut, t);
-    case Ease::InOutCubic: return run(E::cubicInOut, t);
-    case Ease::InQuart: return run(E::quarticIn, t);
-    case Ease::OutQuart: return run(E::quarticOut, t);
-    case Ease::InOutQuart: return run(E::quarticInOut, t);
-    case Ease::InQuint: return run(E::quinticIn, t);
-    case Ease::OutQuint: return run(E::quinticOut, t);
-    case Ease::InOutQuint: return run(E::quinticInOut, t);
-    case Ease::InSine: return run(E::sinusoidalIn, t);
-    case Ease::OutSine: return run(E::sinusoidalOut, t);
-    case Ease::InOutSine: return run(E::sinusoidalInOut, t);
-    case Ease::InExpo: return run(E::exponentialIn, t);
-    case Ease::OutExpo: return run(E::exponentialOut, t);
-    case Ease::InOutExpo: return run(E::exponentialInOut, t);
-    case Ease::InCirc: return run(E::circularIn, t);
-    case Ease::OutCirc: return run(E::circularOut, t);
-    case Ease::InOutCirc: return run(E::circularInOut, t);
-    case Ease::InBack: return run(E::backIn, t);
-    case Ease::OutBack: return run(E::backOut, t);
-    case Ease::InOutBack: return run(E::backInOut, t);
-    case Ease::InElastic: return run(E::elasticIn, t);
-    case Ease::OutElastic: return run(E::elasticOut, t);
-    case Ease::InOutElastic: return run(E::elasticInOut, t);
-    case Ease::InBounce: return run(E::bounceIn, t);
-    case Ease::OutBounce: return run(E::bounceOut, t);
-    case Ease::InOutBounce: return run(E::bounceInOut, t);
-    case Ease::Spring: return spring(t);
+        case Ease::Linear: return t;
+        case Ease::InQuad: return run(E::quadraticIn, t);
+        case Ease::OutQuad: return run(E::quadraticOut, t);
+        case Ease::InOutQuad: return run(E::quadraticInOut, t);
+        case Ease::InCubic: return run(E::cubicIn, t);
+        case Ease::OutCubic: return run(E::cubicOut, t);
+        case Ease::InOutCubic: return run(E::cubicInOut, t);
+        case Ease::InQuart: return run(E::quarticIn, t);
+        case Ease::OutQuart: return run(E::quarticOut, t);
+        case Ease::InOutQuart: return run(E::quarticInOut, t);
+        case Ease::InQuint: return run(E::quinticIn, t);
+        case Ease::OutQuint: return run(E::quinticOut, t);
+        case Ease::InOutQuint: return run(E::quinticInOut, t);
+        case Ease::InSine: return run(E::sinusoidalIn, t);
+        case Ease::OutSine: return run(E::sinusoidalOut, t);
+        case Ease::InOutSine: return run(E::sinusoidalInOut, t);
+        case Ease::InExpo: return run(E::exponentialIn, t);
+        case Ease::OutExpo: return run(E::exponentialOut, t);
+        case Ease::InOutExpo: return run(E::exponentialInOut, t);
+        case Ease::InCirc: return run(E::circularIn, t);
+        case Ease::OutCirc: return run(E::circularOut, t);
+        case Ease::InOutCirc: return run(E::circularInOut, t);
+        case Ease::InBack: return run(E::backIn, t);
+        case Ease::OutBack: return run(E::backOut, t);
+        case Ease::InOutBack: return run(E::backInOut, t);
+        case Ease::InElastic: return run(E::elasticIn, t);
+        case Ease::OutElastic: return run(E::elasticOut, t);
+        case Ease::InOutElastic: return run(E::elasticInOut, t);
+        case Ease::InBounce: return run(E::bounceIn, t);
+        case Ease::OutBounce: return run(E::bounceOut, t);
+        case Ease::InOutBounce: return run(E::bounceInOut, t);
+        case Ease::Spring: return spring(t);
     }
     return t;
 }
@@ -117,4 +112,4 @@ Ease easeByName(std::string_view name) {
     return Ease::Linear;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -56,7 +56,7 @@ void withSystem(Fn&& fn) {
     if (TweenSystem* s = tweenSystem()) fn(*s);
 }
 
-} // namespace
+}  // namespace
 
 TweenTarget::TweenTarget(GameObject& o) : object(&o), lifetime(&o) {}
 TweenTarget::TweenTarget(Component& c) : object(&c.gameObject()), lifetime(&c) {}
@@ -182,4 +182,4 @@ bool Tween::isTweening(TweenTarget target) {
     return s && s->isTweening(*target.object);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -129,7 +129,8 @@ public:
     /// Jumps to opacity `from` now and fades back to the current opacity.
     static TweenHandle alphaFrom(AlphaTarget& target, float from, float seconds);
     /// A number from `from` to `to`; `onValue` gets the current value on every frame.
-    static TweenHandle value(TweenTarget owner, float from, float to, float seconds, std::function<void(float)> onValue);
+    static TweenHandle value(TweenTarget owner, float from, float to, float seconds,
+                             std::function<void(float)> onValue);
     static TweenHandle value(TweenTarget owner, const glm::vec3& from, const glm::vec3& to, float seconds,
                              std::function<void(const glm::vec3&)> onValue);
 
@@ -140,4 +141,4 @@ public:
     static bool isTweening(TweenTarget target);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/AlphaTarget.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
-#include <spdlog/spdlog.h>
 
 namespace engine {
 namespace {
@@ -18,9 +18,7 @@ std::uint32_t nextSerial() {
     return serial;
 }
 
-TweenId makeId(std::uint32_t index, std::uint32_t serial) {
-    return (static_cast<TweenId>(serial) << 32) | index;
-}
+TweenId makeId(std::uint32_t index, std::uint32_t serial) { return (static_cast<TweenId>(serial) << 32) | index; }
 
 float shortestAngleTo(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -35,7 +33,7 @@ glm::vec3 withAxes(glm::vec3 base, const glm::vec3& v, unsigned char mask) {
     return base;
 }
 
-} // namespace
+}  // namespace
 
 TweenSystem::TweenSystem() {
     order_.reserve(256);
@@ -52,9 +50,7 @@ TweenSystem::Running* TweenSystem::find(TweenId id) {
     return r.serial == serial && r.alive ? &r : nullptr;
 }
 
-const TweenSystem::Running* TweenSystem::find(TweenId id) const {
-    return const_cast<TweenSystem*>(this)->find(id);
-}
+const TweenSystem::Running* TweenSystem::find(TweenId id) const { return const_cast<TweenSystem*>(this)->find(id); }
 
 bool TweenSystem::targetAlive(const Running& r) const {
     const Object* life = r.lifetime.get();
@@ -99,24 +95,24 @@ TweenHandle TweenSystem::start(TweenDef def) {
     order_.push_back(index);
 
     switch (r.property) {
-    case TweenProperty::Float:
-    case TweenProperty::Vector:
-        r.mask = Axes::kAll;
-        r.from = r.arg;
-        r.to = def.end;
-        r.mode = TweenMode::To;
-        r.started = true;  // both ends are known already
-        break;
-    default:
-        if (r.mode == TweenMode::From) {
-            // Jump now; the end is the value the target has at this call.
-            const glm::vec3 current = read(r);
-            r.to = current;
-            r.from = withAxes(current, r.arg, r.mask);
-            r.started = true;
-            apply(r, 0.0f);
-        }
-        break;
+        case TweenProperty::Float:
+        case TweenProperty::Vector:
+            r.mask = Axes::kAll;
+            r.from = r.arg;
+            r.to = def.end;
+            r.mode = TweenMode::To;
+            r.started = true;  // both ends are known already
+            break;
+        default:
+            if (r.mode == TweenMode::From) {
+                // Jump now; the end is the value the target has at this call.
+                const glm::vec3 current = read(r);
+                r.to = current;
+                r.from = withAxes(current, r.arg, r.mask);
+                r.started = true;
+                apply(r, 0.0f);
+            }
+            break;
     }
     return TweenHandle(makeId(index, r.serial));
 }
@@ -124,12 +120,12 @@ TweenHandle TweenSystem::start(TweenDef def) {
 glm::vec3 TweenSystem::read(const Running& r) const {
     const Transform& t = r.object->transform();
     switch (r.property) {
-    case TweenProperty::Position: return r.space == Space::World ? t.position() : t.localPosition();
-    case TweenProperty::Rotation: return r.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
-    case TweenProperty::Scale: return t.localScale();
-    case TweenProperty::Alpha: return glm::vec3(r.alphaTarget->alpha(), 0.0f, 0.0f);
-    case TweenProperty::Float:
-    case TweenProperty::Vector: break;
+        case TweenProperty::Position: return r.space == Space::World ? t.position() : t.localPosition();
+        case TweenProperty::Rotation: return r.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
+        case TweenProperty::Scale: return t.localScale();
+        case TweenProperty::Alpha: return glm::vec3(r.alphaTarget->alpha(), 0.0f, 0.0f);
+        case TweenProperty::Float:
+        case TweenProperty::Vector: break;
     }
     return r.from;
 }
@@ -151,31 +147,31 @@ void TweenSystem::apply(Running& r, float k) {
     const glm::vec3 v = k == 0.0f ? r.from : k == 1.0f ? r.to : r.from + (r.to - r.from) * k;
     Transform& t = r.object->transform();
     switch (r.property) {
-    case TweenProperty::Position:
-        if (r.space == Space::World) t.setPosition(withAxes(t.position(), v, r.mask));
-        else t.setLocalPosition(withAxes(t.localPosition(), v, r.mask));
-        break;
-    case TweenProperty::Scale: t.setLocalScale(withAxes(t.localScale(), v, r.mask)); break;
-    case TweenProperty::Rotation:
-        // Axes left out hold their start angles; re-reading them would pick up Euler flips.
-        if (r.space == Space::World) t.setEulerAngles(v);
-        else t.setLocalEulerAngles(v);
-        break;
-    case TweenProperty::Alpha: r.alphaTarget->setAlpha(v.x); break;
-    case TweenProperty::Float:
-        if (r.onFloat) {
-            auto fn = std::move(r.onFloat);  // a callback may replace it; keep the running one alive
-            fn(v.x);
-            if (!r.onFloat) r.onFloat = std::move(fn);
-        }
-        break;
-    case TweenProperty::Vector:
-        if (r.onVector) {
-            auto fn = std::move(r.onVector);
-            fn(v);
-            if (!r.onVector) r.onVector = std::move(fn);
-        }
-        break;
+        case TweenProperty::Position:
+            if (r.space == Space::World) t.setPosition(withAxes(t.position(), v, r.mask));
+            else t.setLocalPosition(withAxes(t.localPosition(), v, r.mask));
+            break;
+        case TweenProperty::Scale: t.setLocalScale(withAxes(t.localScale(), v, r.mask)); break;
+        case TweenProperty::Rotation:
+            // Axes left out hold their start angles; re-reading them would pick up Euler flips.
+            if (r.space == Space::World) t.setEulerAngles(v);
+            else t.setLocalEulerAngles(v);
+            break;
+        case TweenProperty::Alpha: r.alphaTarget->setAlpha(v.x); break;
+        case TweenProperty::Float:
+            if (r.onFloat) {
+                auto fn = std::move(r.onFloat);  // a callback may replace it; keep the running one alive
+                fn(v.x);
+                if (!r.onFloat) r.onFloat = std::move(fn);
+            }
+            break;
+        case TweenProperty::Vector:
+            if (r.onVector) {
+                auto fn = std::move(r.onVector);
+                fn(v);
+                if (!r.onVector) r.onVector = std::move(fn);
+            }
+            break;
     }
     if (r.onUpdate && r.alive) {
         auto fn = std::move(r.onUpdate);
@@ -335,4 +331,4 @@ std::size_t TweenSystem::activeCount() const {
     return n;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -24,11 +24,11 @@ struct TweenDef {
     TweenProperty property = TweenProperty::Float;
     TweenMode mode = TweenMode::To;
     Space space = Space::Local;
-    GameObject* object = nullptr;       ///< the object it belongs to (cancelAll, isTweening)
-    const Object* lifetime = nullptr;   ///< dies with this: the object, or the component driven
-    AlphaTarget* alphaTarget = nullptr; ///< for Alpha
-    Axes value;                         ///< end, start or factor, by mode; the start for Float/Vector
-    glm::vec3 end{0.0f};                ///< Float/Vector only
+    GameObject* object = nullptr;        ///< the object it belongs to (cancelAll, isTweening)
+    const Object* lifetime = nullptr;    ///< dies with this: the object, or the component driven
+    AlphaTarget* alphaTarget = nullptr;  ///< for Alpha
+    Axes value;                          ///< end, start or factor, by mode; the start for Float/Vector
+    glm::vec3 end{0.0f};                 ///< Float/Vector only
     float seconds = 0.0f;
     std::function<void(float)> onFloat;
     std::function<void(const glm::vec3&)> onVector;
@@ -75,11 +75,11 @@ private:
         Ease curve = Ease::Linear;
         bool ignoreTimeScale = false;
         unsigned char mask = Axes::kAll;
-        int cycles = 1;            // -1: for ever
+        int cycles = 1;  // -1: for ever
         std::int64_t cyclesDone = 0;
         float duration = 0.0f;
-        double wait = 0.0;         // delay left
-        double phase = 0.0;        // seconds into the current cycle
+        double wait = 0.0;   // delay left
+        double phase = 0.0;  // seconds into the current cycle
         GameObject* object = nullptr;
         AlphaTarget* alphaTarget = nullptr;
         Ref<const Object> lifetime;
@@ -102,9 +102,9 @@ private:
     void finish(Running& r);
     void release(std::uint32_t index);
 
-    std::deque<Running> slots_;          // stable addresses: callbacks may start tweens mid-frame
+    std::deque<Running> slots_;  // stable addresses: callbacks may start tweens mid-frame
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> order_;   // live slots in creation order
+    std::vector<std::uint32_t> order_;  // live slots in creation order
 };
 
-} // namespace engine
+}  // namespace engine

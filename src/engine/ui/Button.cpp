@@ -15,4 +15,4 @@ void Button::remapReferences(const CloneMap& map) {
     onClick_.remapReferences(map);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

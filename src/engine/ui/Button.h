@@ -25,4 +25,4 @@ private:
     UiEvent<> onClick_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

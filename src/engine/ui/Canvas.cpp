@@ -16,7 +16,7 @@ std::vector<Ref<Canvas>>& registry() {
     return r;
 }
 glm::ivec2 gDefaultScreen{1920, 1080};
-} // namespace
+}  // namespace
 
 float Canvas::scaleFor(glm::ivec2 screen, glm::vec2 reference, float match) {
     const float sx = static_cast<float>(std::max(1, screen.x)) / std::max(1.0f, reference.x);
@@ -49,7 +49,8 @@ std::vector<Canvas*> Canvas::active() {
     std::erase_if(r, [](const Ref<Canvas>& c) { return !c; });
     for (auto& c : r)
         if (c->isActiveAndEnabled() && !c->isPendingDestroy()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder_ < b->sortOrder_; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder_ < b->sortOrder_; });
     return out;
 }
 
@@ -75,4 +76,4 @@ glm::vec2 Canvas::canvasToScreen(glm::vec2 c) const {
     return {c.x * scale_, static_cast<float>(screen_.y) - c.y * scale_};
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

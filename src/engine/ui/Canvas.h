@@ -68,4 +68,4 @@ private:
     glm::ivec2 screen_{1920, 1080};
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -21,7 +21,7 @@ void walkGroups(const GameObject& object, F&& visit) {
         if (stop) return;
     }
 }
-} // namespace
+}  // namespace
 
 float CanvasGroup::alphaOf(const GameObject& object) {
     float a = 1.0f;
@@ -41,4 +41,4 @@ bool CanvasGroup::blocksRaycastsOf(const GameObject& object) {
     return on;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -44,4 +44,4 @@ private:
     bool ignoreParentGroups_ = false;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -21,8 +21,8 @@ void DrawList::append(const std::vector<UiVertex>& tris, const glm::mat4& m, glm
     batches_.back().count += static_cast<std::uint32_t>(tris.size());
 }
 
-void DrawList::add(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& tris, const glm::mat4& localToCanvas,
-                   glm::vec4 color) {
+void DrawList::add(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& tris,
+                   const glm::mat4& localToCanvas, glm::vec4 color) {
     if (tris.empty() || color.a <= 0.0f) return;
     batchFor(sprite);
     append(tris, canvasToTarget_ * localToCanvas, color);
@@ -46,7 +46,8 @@ void DrawList::clear() {
     batches_.clear();
 }
 
-void appendQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+void appendQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                glm::vec4 color) {
     // uv v grows downwards in the picture while y grows upwards on the canvas.
     const UiVertex bl{{min.x, min.y}, {uvMin.x, uvMax.y}, color};
     const UiVertex tl{{min.x, max.y}, {uvMin.x, uvMin.y}, color};
@@ -55,4 +56,4 @@ void appendQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::v
     out.insert(out.end(), {bl, tl, tr, bl, tr, br});
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -33,8 +33,8 @@ public:
     const glm::mat4& canvasToTarget() const { return canvasToTarget_; }
 
     /// Appends triangles given in an element's local space.
-    void add(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& localTriangles, const glm::mat4& localToCanvas,
-             glm::vec4 color);
+    void add(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& localTriangles,
+             const glm::mat4& localToCanvas, glm::vec4 color);
     /// Appends triangles already in target pixels.
     void addTarget(std::shared_ptr<const Sprite> sprite, const std::vector<UiVertex>& triangles, glm::vec4 color);
     /// Like add, sampling a GL texture made elsewhere (a camera's render texture).
@@ -58,4 +58,4 @@ private:
 void appendQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin = {0.0f, 0.0f},
                 glm::vec2 uvMax = {1.0f, 1.0f}, glm::vec4 color = glm::vec4(1.0f));
 
-} // namespace engine::ui
+}  // namespace engine::ui

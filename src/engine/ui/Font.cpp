@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <spdlog/spdlog.h>
 
 namespace engine::ui {
 
@@ -26,7 +26,6 @@ FontState& state() {
 }
 
 constexpr int kMaxPixelSize = 512;
-
 
 TTF_Font* fontAt(bool bold, int px) {
     FontState& s = state();
@@ -55,7 +54,7 @@ TTF_Font* fontAt(bool bold, int px) {
 // Metrics are taken at a fixed size and scaled, so a layout does not depend on the screen.
 constexpr int kMetricSize = 64;
 
-} // namespace
+}  // namespace
 
 void Fonts::setPaths(std::string regular, std::string bold) {
     closeAll();
@@ -113,7 +112,8 @@ std::vector<std::string> Fonts::wrap(const std::string& text, float size, bool b
                 while (measure(word, size, bold) > maxWidth) {
                     const std::size_t n = utf8Length(word);
                     std::size_t fit = 1;
-                    while (fit < n && measure(std::string_view(word).substr(0, utf8Prefix(word, fit + 1)), size, bold) <= maxWidth)
+                    while (fit < n &&
+                           measure(std::string_view(word).substr(0, utf8Prefix(word, fit + 1)), size, bold) <= maxWidth)
                         ++fit;
                     const std::size_t bytes = utf8Prefix(word, fit);
                     out.push_back(word.substr(0, bytes));
@@ -165,7 +165,8 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
         SDL_LockSurface(s);
         for (int y = 0; y < s->h && y0 + y < rows; ++y) {
             const auto* src = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-            std::uint8_t* dst = px8.data() + (static_cast<std::size_t>(y0 + y) * width + static_cast<std::size_t>(x0)) * 4u;
+            std::uint8_t* dst =
+                px8.data() + (static_cast<std::size_t>(y0 + y) * width + static_cast<std::size_t>(x0)) * 4u;
             for (int x = 0; x < s->w; ++x) {
                 // Overlapping lines (tall glyphs) keep the stronger coverage.
                 dst[x * 4 + 0] = 255;
@@ -214,4 +215,4 @@ void utf8PopBack(std::string& s) {
     }
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

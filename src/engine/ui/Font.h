@@ -54,4 +54,4 @@ std::size_t utf8Prefix(std::string_view s, std::size_t codePoints);
 /// Removes the last code point (an edit's backspace).
 void utf8PopBack(std::string& s);
 
-} // namespace engine::ui
+}  // namespace engine::ui

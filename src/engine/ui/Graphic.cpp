@@ -23,4 +23,4 @@ glm::vec4 Graphic::drawColor(float groupAlpha) const {
     return c;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -51,4 +51,4 @@ private:
     mutable Ref<RectTransform> rect_;  // cached; a copy looks its own up again
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -23,21 +23,26 @@ float roundRectSdf(glm::vec2 p, glm::vec2 min, glm::vec2 max, float r) {
     const glm::vec2 q = glm::abs(p - c) - half;
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
-} // namespace
+}  // namespace
 
 Painter::Painter(int width, int height)
-    : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4u, 0) {}
+    : w_(std::max(1, width)),
+      h_(std::max(1, height)),
+      px_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4u, 0) {}
 
 template <class Sdf>
 void Painter::cover(glm::vec2 min, glm::vec2 max, Sdf sdf, glm::vec4 color, bool erase) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(min.x)) - 1), y0 = std::max(0, static_cast<int>(std::floor(min.y)) - 1);
-    const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(max.x)) + 1), y1 = std::min(h_ - 1, static_cast<int>(std::ceil(max.y)) + 1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(min.x)) - 1),
+              y0 = std::max(0, static_cast<int>(std::floor(min.y)) - 1);
+    const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(max.x)) + 1),
+              y1 = std::min(h_ - 1, static_cast<int>(std::ceil(max.y)) + 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float d = sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             const float k = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (k <= 0.0f) continue;
-            std::uint8_t* p = &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4u];
+            std::uint8_t* p =
+                &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4u];
             glm::vec4 dst{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
             glm::vec4 out;
             if (erase) {
@@ -47,10 +52,12 @@ void Painter::cover(glm::vec2 min, glm::vec2 max, Sdf sdf, glm::vec4 color, bool
                 // Straight-alpha "over".
                 const float sa = color.a * k;
                 const float oa = sa + dst.a * (1.0f - sa);
-                const glm::vec3 rgb = oa > 0.0f ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa : glm::vec3(0.0f);
+                const glm::vec3 rgb =
+                    oa > 0.0f ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa : glm::vec3(0.0f);
                 out = {rgb, oa};
             }
-            for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(std::clamp(out[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int i = 0; i < 4; ++i)
+                p[i] = static_cast<std::uint8_t>(std::clamp(out[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
 }
 
@@ -58,33 +65,38 @@ void Painter::fillRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) { fillRoun
 
 void Painter::fillRoundRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color) {
     radius = std::min(radius, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    cover(min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, radius); }, color);
+    cover(
+        min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, radius); }, color);
 }
 
 void Painter::fillCircle(glm::vec2 c, float r, glm::vec4 color) {
-    cover(c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, color);
+    cover(
+        c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, color);
 }
 
 void Painter::ring(glm::vec2 c, float r, float t, glm::vec4 color) {
-    cover(c - r - t, c + r + t, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; }, color);
+    cover(
+        c - r - t, c + r + t, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; }, color);
 }
 
 void Painter::arc(glm::vec2 c, float r, float t, float a0, float a1, glm::vec4 color) {
     const glm::vec2 pa = c + r * glm::vec2(std::cos(a0), std::sin(a0));
     const glm::vec2 pb = c + r * glm::vec2(std::cos(a1), std::sin(a1));
-    cover(c - r - t, c + r + t,
-          [&](glm::vec2 p) {
-              float a = std::atan2(p.y - c.y, p.x - c.x);
-              while (a < a0) a += 2.0f * kPi;
-              if (a <= a1) return std::abs(glm::length(p - c) - r) - t * 0.5f;
-              return std::min(glm::length(p - pa), glm::length(p - pb)) - t * 0.5f;  // round ends
-          },
-          color);
+    cover(
+        c - r - t, c + r + t,
+        [&](glm::vec2 p) {
+            float a = std::atan2(p.y - c.y, p.x - c.x);
+            while (a < a0) a += 2.0f * kPi;
+            if (a <= a1) return std::abs(glm::length(p - c) - r) - t * 0.5f;
+            return std::min(glm::length(p - pa), glm::length(p - pb)) - t * 0.5f;  // round ends
+        },
+        color);
 }
 
 void Painter::line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
     const float h = width * 0.5f;
-    cover(glm::min(a, b) - h, glm::max(a, b) + h, [&](glm::vec2 p) { return segmentDistance(p, a, b) - h; }, color);
+    cover(
+        glm::min(a, b) - h, glm::max(a, b) + h, [&](glm::vec2 p) { return segmentDistance(p, a, b) - h; }, color);
 }
 
 void Painter::fillPolygon(const std::vector<glm::vec2>& pts, glm::vec4 color) {
@@ -94,27 +106,30 @@ void Painter::fillPolygon(const std::vector<glm::vec2>& pts, glm::vec4 color) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    cover(lo, hi,
-          [&](glm::vec2 p) {
-              float d = 1e9f;
-              bool inside = false;
-              for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                  d = std::min(d, segmentDistance(p, pts[j], pts[i]));
-                  if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
-                      p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                      inside = !inside;
-              }
-              return inside ? -d : d;
-          },
-          color);
+    cover(
+        lo, hi,
+        [&](glm::vec2 p) {
+            float d = 1e9f;
+            bool inside = false;
+            for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                d = std::min(d, segmentDistance(p, pts[j], pts[i]));
+                if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                    p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                    inside = !inside;
+            }
+            return inside ? -d : d;
+        },
+        color);
 }
 
 void Painter::eraseCircle(glm::vec2 c, float r) {
-    cover(c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, glm::vec4(0.0f), true);
+    cover(
+        c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, glm::vec4(0.0f), true);
 }
 
 void Painter::eraseRect(glm::vec2 min, glm::vec2 max) {
-    cover(min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, 0.0f); }, glm::vec4(0.0f), true);
+    cover(
+        min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, 0.0f); }, glm::vec4(0.0f), true);
 }
 
 std::shared_ptr<Sprite> Painter::toSprite() const { return Sprite::fromPixels(w_, h_, px_); }
@@ -147,7 +162,7 @@ std::vector<glm::vec2> starPoints(glm::vec2 c, float outer, float inner) {
     }
     return pts;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<Sprite> roundedRect(int radius, float outline) {
     radius = std::max(1, radius);
@@ -211,10 +226,10 @@ std::shared_ptr<Sprite> arrow(Direction d, int size) {
     // Drawn pointing right, then mapped to the direction.
     auto map = [&](float x, float y) -> glm::vec2 {
         switch (d) {
-        case Direction::Right: return g.p(x, y);
-        case Direction::Left: return g.p(100 - x, y);
-        case Direction::Up: return g.p(y, 100 - x);
-        case Direction::Down: return g.p(y, x);
+            case Direction::Right: return g.p(x, y);
+            case Direction::Left: return g.p(100 - x, y);
+            case Direction::Up: return g.p(y, 100 - x);
+            case Direction::Down: return g.p(y, x);
         }
         return g.p(x, y);
     };
@@ -245,7 +260,7 @@ void speaker(Grid& g) {
     g.painter.fillRoundRect(g.p(10, 37), g.p(30, 63), g.s(3), kWhite);
     g.painter.fillPolygon(g.poly({{24, 37}, {50, 16}, {50, 84}, {24, 63}}), kWhite);
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<Sprite> soundOn(int size) {
     Grid g(size);
@@ -300,12 +315,17 @@ std::shared_ptr<Sprite> flag(const std::vector<glm::vec4>& stripes, bool vertica
     Painter p(w, h);
     const std::size_t n = std::max<std::size_t>(1, stripes.size());
     for (std::size_t i = 0; i < stripes.size(); ++i) {
-        const float a = static_cast<float>(i) / static_cast<float>(n), b = static_cast<float>(i + 1) / static_cast<float>(n);
-        if (vertical) p.fillRect({a * static_cast<float>(w) - 0.5f, 0.0f}, {b * static_cast<float>(w) + 0.5f, static_cast<float>(h)}, stripes[i]);
-        else p.fillRect({0.0f, a * static_cast<float>(h) - 0.5f}, {static_cast<float>(w), b * static_cast<float>(h) + 0.5f}, stripes[i]);
+        const float a = static_cast<float>(i) / static_cast<float>(n),
+                    b = static_cast<float>(i + 1) / static_cast<float>(n);
+        if (vertical)
+            p.fillRect({a * static_cast<float>(w) - 0.5f, 0.0f},
+                       {b * static_cast<float>(w) + 0.5f, static_cast<float>(h)}, stripes[i]);
+        else
+            p.fillRect({0.0f, a * static_cast<float>(h) - 0.5f},
+                       {static_cast<float>(w), b * static_cast<float>(h) + 0.5f}, stripes[i]);
     }
     return p.toSprite();
 }
 
-} // namespace icons
-} // namespace engine::ui
+}  // namespace icons
+}  // namespace engine::ui

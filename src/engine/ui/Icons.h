@@ -68,5 +68,5 @@ std::shared_ptr<Sprite> car(int size = 128);
 /// A flag of equal stripes in the given colours (vertical: side by side), 3:2.
 std::shared_ptr<Sprite> flag(const std::vector<glm::vec4>& stripes, bool vertical, int height = 96);
 
-} // namespace icons
-} // namespace engine::ui
+}  // namespace icons
+}  // namespace engine::ui

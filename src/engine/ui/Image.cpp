@@ -12,9 +12,7 @@ namespace engine::ui {
 namespace {
 
 // Point of the box at fraction f (0..1 each way), with the picture's uv at that spot.
-UiVertex at(const Rect& r, glm::vec2 f) {
-    return {r.min + r.size * f, {f.x, 1.0f - f.y}, glm::vec4(1.0f)};
-}
+UiVertex at(const Rect& r, glm::vec2 f) { return {r.min + r.size * f, {f.x, 1.0f - f.y}, glm::vec4(1.0f)}; }
 
 void quadFractions(std::vector<UiVertex>& out, const Rect& r, glm::vec2 f0, glm::vec2 f1) {
     const UiVertex bl = at(r, f0), tl = at(r, {f0.x, f1.y}), tr = at(r, f1), br = at(r, {f1.x, f0.y});
@@ -49,7 +47,7 @@ void radialFill(std::vector<UiVertex>& out, const Rect& r, float amount, int ori
     }
 }
 
-} // namespace
+}  // namespace
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
@@ -65,7 +63,8 @@ std::vector<UiVertex> Image::geometry() const {
         const float kx = b.x + b.z > r.size.x ? r.size.x / (b.x + b.z) : 1.0f;
         const float ky = b.y + b.w > r.size.y ? r.size.y / (b.y + b.w) : 1.0f;
         b *= glm::vec4(kx, ky, kx, ky);
-        const float w = static_cast<float>(std::max(1, sprite_->width())), h = static_cast<float>(std::max(1, sprite_->height()));
+        const float w = static_cast<float>(std::max(1, sprite_->width())),
+                    h = static_cast<float>(std::max(1, sprite_->height()));
         const float xs[4] = {r.min.x, r.min.x + b.x, r.max().x - b.z, r.max().x};
         const float ys[4] = {r.min.y, r.min.y + b.y, r.max().y - b.w, r.max().y};
         const float us[4] = {0.0f, bpx.x / w, 1.0f - bpx.z / w, 1.0f};
@@ -98,15 +97,15 @@ std::vector<UiVertex> Image::geometry() const {
     const float f = fillAmount_;
     if (f <= 0.0f) return out;
     switch (fillMethod_) {
-    case FillMethod::Horizontal:
-        if (fillOrigin_ == kRight) quadFractions(out, r, {1.0f - f, 0.0f}, {1.0f, 1.0f});
-        else quadFractions(out, r, {0.0f, 0.0f}, {f, 1.0f});
-        break;
-    case FillMethod::Vertical:
-        if (fillOrigin_ == kTop) quadFractions(out, r, {0.0f, 1.0f - f}, {1.0f, 1.0f});
-        else quadFractions(out, r, {0.0f, 0.0f}, {1.0f, f});
-        break;
-    case FillMethod::Radial360: radialFill(out, r, f, fillOrigin_, fillClockwise_); break;
+        case FillMethod::Horizontal:
+            if (fillOrigin_ == kRight) quadFractions(out, r, {1.0f - f, 0.0f}, {1.0f, 1.0f});
+            else quadFractions(out, r, {0.0f, 0.0f}, {f, 1.0f});
+            break;
+        case FillMethod::Vertical:
+            if (fillOrigin_ == kTop) quadFractions(out, r, {0.0f, 1.0f - f}, {1.0f, 1.0f});
+            else quadFractions(out, r, {0.0f, 0.0f}, {1.0f, f});
+            break;
+        case FillMethod::Radial360: radialFill(out, r, f, fillOrigin_, fillClockwise_); break;
     }
     return out;
 }
@@ -124,4 +123,4 @@ void Image::draw(DrawList& out, const glm::mat4& localToCanvas, float groupAlpha
     out.add(sprite_, tris, localToCanvas, color);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -22,7 +22,16 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
     /// Radial360 0 bottom, 1 right, 2 top, 3 left.
-    enum Origin { kLeft = 0, kRight = 1, kBottom = 0, kTop = 1, kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3 };
+    enum Origin {
+        kLeft = 0,
+        kRight = 1,
+        kBottom = 0,
+        kTop = 1,
+        kRadialBottom = 0,
+        kRadialRight = 1,
+        kRadialTop = 2,
+        kRadialLeft = 3
+    };
 
     Image() = default;
     Image(const Image&) = default;
@@ -75,4 +84,4 @@ private:
     bool externalFlipV_ = true;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

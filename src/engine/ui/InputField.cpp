@@ -13,11 +13,12 @@ namespace engine::ui {
 
 namespace {
 std::string cut(std::string s, int limit) {
-    if (limit > 0 && utf8Length(s) > static_cast<std::size_t>(limit)) s.resize(utf8Prefix(s, static_cast<std::size_t>(limit)));
+    if (limit > 0 && utf8Length(s) > static_cast<std::size_t>(limit))
+        s.resize(utf8Prefix(s, static_cast<std::size_t>(limit)));
     return s;
 }
 double realNow() { return Time::state() ? Time::state()->unscaledTime : 0.0; }
-} // namespace
+}  // namespace
 
 void InputField::setText(std::string text) {
     text = cut(std::move(text), limit_);
@@ -125,4 +126,4 @@ void InputField::remapReferences(const CloneMap& map) {
     onEndEdit_.remapReferences(map);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

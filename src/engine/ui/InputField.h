@@ -65,4 +65,4 @@ private:
     UiEvent<const std::string&> onEndEdit_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

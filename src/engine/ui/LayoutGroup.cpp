@@ -30,8 +30,9 @@ void LayoutGroup::arrange() {
 
     if (kind == Kind::Grid) {
         const float width = own->size().x;
-        int cols = columns > 0 ? columns
-                               : std::max(1, static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))));
+        int cols = columns > 0
+                       ? columns
+                       : std::max(1, static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))));
         cols = std::min(cols, static_cast<int>(items.size()));
         const int rows = (static_cast<int>(items.size()) + cols - 1) / cols;
         const glm::vec2 total{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
@@ -59,4 +60,4 @@ void LayoutGroup::arrange() {
     }
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

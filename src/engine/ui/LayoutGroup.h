@@ -32,4 +32,4 @@ protected:
     void lateUpdate() override { arrange(); }
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -17,4 +17,4 @@ void PageMarker::onDisable() {
     Trace::emit("page", {{"path", gameObject().path()}, {"shown", false}});
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

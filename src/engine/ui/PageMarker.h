@@ -24,4 +24,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

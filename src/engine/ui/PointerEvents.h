@@ -20,15 +20,15 @@ class Canvas;
 
 /// One pointer (finger, mouse or scripted touch) as a handler sees it.
 struct PointerEventData {
-    std::int64_t pointerId = 0;          ///< stable while the finger is down (the mouse: Input::kMouseFingerId); never -1
-    glm::vec2 screenPosition{0.0f};      ///< window pixels, top-left origin, y down
-    glm::vec2 canvasPosition{0.0f};      ///< canvas units of the handler's canvas, lower-left origin, y up
-    glm::vec2 pressScreenPosition{0.0f}; ///< where this finger went down, window pixels
-    glm::vec2 delta{0.0f};               ///< window pixels moved since the previous event of this finger
-    glm::vec2 canvasDelta{0.0f};         ///< the same in canvas units
-    Canvas* canvas = nullptr;            ///< canvas of the object that got the press (nullptr if none)
-    GameObject* pressed = nullptr;       ///< object that received this finger's pointer down, if any
-    bool dragging = false;               ///< the finger has moved beyond the drag threshold
+    std::int64_t pointerId = 0;      ///< stable while the finger is down (the mouse: Input::kMouseFingerId); never -1
+    glm::vec2 screenPosition{0.0f};  ///< window pixels, top-left origin, y down
+    glm::vec2 canvasPosition{0.0f};  ///< canvas units of the handler's canvas, lower-left origin, y up
+    glm::vec2 pressScreenPosition{0.0f};  ///< where this finger went down, window pixels
+    glm::vec2 delta{0.0f};                ///< window pixels moved since the previous event of this finger
+    glm::vec2 canvasDelta{0.0f};          ///< the same in canvas units
+    Canvas* canvas = nullptr;             ///< canvas of the object that got the press (nullptr if none)
+    GameObject* pressed = nullptr;        ///< object that received this finger's pointer down, if any
+    bool dragging = false;                ///< the finger has moved beyond the drag threshold
 };
 
 class IPointerDownHandler {
@@ -101,4 +101,4 @@ public:
     virtual bool ignoreParentGroups() const { return false; }
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

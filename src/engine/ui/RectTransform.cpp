@@ -133,4 +133,4 @@ bool RectTransform::containsCanvasPoint(glm::vec2 p) const {
 
 Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
 
-} // namespace engine::ui
+}  // namespace engine::ui

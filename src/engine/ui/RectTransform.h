@@ -26,7 +26,9 @@ struct Rect {
     glm::vec2 size{0.0f};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform : public Cloneable<RectTransform> {
@@ -34,8 +36,15 @@ public:
     RectTransform() { setTicking(false); }
     /// A copy (instantiate) keeps the anchored position in whatever parent it lands in.
     RectTransform(const RectTransform& o)
-        : Cloneable(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_), sizeDelta_(o.sizeDelta_),
-          offset_(o.offset_), offsetValid_(o.offsetValid_), syncedParent_(nullptr), copied_(true) {}
+        : Cloneable(o),
+          anchorMin_(o.anchorMin_),
+          anchorMax_(o.anchorMax_),
+          pivot_(o.pivot_),
+          sizeDelta_(o.sizeDelta_),
+          offset_(o.offset_),
+          offsetValid_(o.offsetValid_),
+          syncedParent_(nullptr),
+          copied_(true) {}
     RectTransform& operator=(const RectTransform&) = delete;
 
     /// Anchors as fractions of the parent's rectangle (0,0 lower-left .. 1,1 upper-right).
@@ -99,4 +108,4 @@ private:
     mutable Ref<RectTransform> cachedParentRect_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -69,4 +69,4 @@ void Selectable::refreshLook() {
     else g->setTint(colors_.normal);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

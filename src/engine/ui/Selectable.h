@@ -21,7 +21,10 @@ struct ColorBlock {
     glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Selectable : public Cloneable<Selectable>, public ISelectable, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Cloneable<Selectable>,
+                   public ISelectable,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
 public:
     Selectable() { setTicking(false); }
     Selectable(const Selectable&) = default;
@@ -64,4 +67,4 @@ private:
     bool selected_ = false;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

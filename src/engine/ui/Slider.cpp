@@ -112,4 +112,4 @@ void Slider::remapReferences(const CloneMap& map) {
     onValueChanged_.remapReferences(map);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

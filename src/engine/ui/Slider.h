@@ -65,4 +65,4 @@ private:
     UiEvent<float> onValueChanged_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <mutex>
-#include <spdlog/spdlog.h>
 
 namespace engine::ui {
 
@@ -12,7 +12,7 @@ namespace gpu_garbage {
 namespace {
 std::mutex mutex;
 std::vector<std::pair<unsigned, std::uint64_t>> textures;
-} // namespace
+}  // namespace
 
 void push(unsigned texture, std::uint64_t context) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -29,7 +29,7 @@ std::vector<unsigned> take(std::uint64_t context) {
     });
     return out;
 }
-} // namespace gpu_garbage
+}  // namespace gpu_garbage
 
 Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(std::max(0, width)), height_(std::max(0, height)), rgba_(std::move(rgba)) {
@@ -93,8 +93,9 @@ void Sprite::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
 
 glm::u8vec4 Sprite::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return {rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]};
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

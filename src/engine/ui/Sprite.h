@@ -74,6 +74,6 @@ namespace gpu_garbage {
 void push(unsigned texture, std::uint64_t context);
 /// Takes the textures of one context.
 std::vector<unsigned> take(std::uint64_t context);
-} // namespace gpu_garbage
+}  // namespace gpu_garbage
 
-} // namespace engine::ui
+}  // namespace engine::ui

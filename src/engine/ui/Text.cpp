@@ -100,7 +100,8 @@ void Text::draw(DrawList& out, const glm::mat4& localToCanvas, float groupAlpha,
     if (block_.sprite) {
         // The picture is laid out in pixels of the render size; back to canvas units.
         const float k = fontSize_ / static_cast<float>(block_.pixelSize);
-        const glm::vec2 size{static_cast<float>(block_.sprite->width()) * k, static_cast<float>(block_.sprite->height()) * k};
+        const glm::vec2 size{static_cast<float>(block_.sprite->width()) * k,
+                             static_cast<float>(block_.sprite->height()) * k};
         const float left = lineLeft(size.x);
         std::vector<UiVertex> quad;
         if (shadowColor_.a > 0.0f) {
@@ -124,4 +125,4 @@ void Text::draw(DrawList& out, const glm::mat4& localToCanvas, float groupAlpha,
     }
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -90,4 +90,4 @@ private:
     bool blockDirty_ = true;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -12,7 +12,8 @@
 
 namespace engine::ui {
 
-Toasts::Toasts(Dispatcher& dispatcher, Config config) : dispatcher_(dispatcher), config_(config), alive_(std::make_shared<char>(0)) {}
+Toasts::Toasts(Dispatcher& dispatcher, Config config)
+    : dispatcher_(dispatcher), config_(config), alive_(std::make_shared<char>(0)) {}
 
 Toasts::~Toasts() = default;
 
@@ -78,7 +79,8 @@ void Toasts::draw(DrawList& out, glm::ivec2 screen) {
     }
     if (!panel_) panel_ = icons::roundedRect(32);
 
-    const glm::vec2 textSize = block_.sprite ? glm::vec2(block_.sprite->width(), block_.sprite->height()) : glm::vec2(0.0f, px);
+    const glm::vec2 textSize =
+        block_.sprite ? glm::vec2(block_.sprite->width(), block_.sprite->height()) : glm::vec2(0.0f, px);
     const glm::vec2 pad{36.0f * k, 20.0f * k};
     const glm::vec2 boxSize = textSize + pad * 2.0f;
     const glm::vec2 center{static_cast<float>(screen.x) * 0.5f, 150.0f * k};
@@ -106,4 +108,4 @@ void Toasts::draw(DrawList& out, glm::ivec2 screen) {
     }
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -24,8 +24,8 @@ class Sprite;
 class Toasts {
 public:
     struct Config {
-        double seconds = 2.0;     ///< how long each message stays
-        double fadeSeconds = 0.2; ///< fade in and out inside that time
+        double seconds = 2.0;      ///< how long each message stays
+        double fadeSeconds = 0.2;  ///< fade in and out inside that time
     };
 
     explicit Toasts(Dispatcher& dispatcher) : Toasts(dispatcher, Config{}) {}
@@ -68,4 +68,4 @@ private:
     std::shared_ptr<Sprite> panel_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

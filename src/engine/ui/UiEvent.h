@@ -108,7 +108,9 @@ private:
         p.targeted = true;
         if constexpr (std::is_base_of_v<GameObject, T>) {
             p.object = Ref<GameObject>(&target);
-            p.call = [f = std::move(fn)](void* t, Args... a) { f(*static_cast<T*>(static_cast<GameObject*>(t)), a...); };
+            p.call = [f = std::move(fn)](void* t, Args... a) {
+                f(*static_cast<T*>(static_cast<GameObject*>(t)), a...);
+            };
         } else {
             static_assert(std::is_base_of_v<Component, T>, "persistent listeners aim at components or objects");
             p.component = Ref<Component>(&target);
@@ -122,4 +124,4 @@ private:
     ListenerId nextId_ = 0;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

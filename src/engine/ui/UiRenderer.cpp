@@ -1,13 +1,13 @@
 #include "engine/ui/UiRenderer.h"
 
-#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 
-#include <cstddef>
 #include <spdlog/spdlog.h>
+#include <cstddef>
 
 namespace engine::ui {
 
@@ -49,17 +49,18 @@ void uploadSprite(const Sprite& s, std::uint64_t generation) {
     }
     glBindTexture(GL_TEXTURE_2D, h.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, s.width()), std::max(1, s.height()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s.pixels().empty() ? nullptr : s.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, s.width()), std::max(1, s.height()), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, s.pixels().empty() ? nullptr : s.pixels().data());
     const bool mip = s.smooth() && (s.width() > 1 || s.height() > 1);
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.smooth() ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    s.smooth() ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.smooth() ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     h.version = s.version();
 }
-} // namespace
+}  // namespace
 
 UiRenderer::~UiRenderer() { release(); }
 
@@ -127,8 +128,8 @@ bool UiRenderer::draw(const DrawList& list, glm::ivec2 pixels, unsigned framebuf
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)), list.vertices().data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
     for (const DrawBatch& b : list.batches()) {
         if (b.count == 0) continue;
         if (b.externalTexture) {
@@ -164,4 +165,4 @@ UiOverlay::~UiOverlay() {
     ui_.setBuildInRender(true);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -5,7 +5,8 @@
 //
 // The program plugs it in as the renderer's overlay pass:
 //   ui.setBuildInRender(false);
-//   renderSystem.addOverlay([&](const render::FrameTarget& t) { uiRenderer.draw(ui.build(t.pixelSize), t.pixelSize, t.framebuffer); });
+//   renderSystem.addOverlay([&](const render::FrameTarget& t) { uiRenderer.draw(ui.build(t.pixelSize), t.pixelSize,
+//   t.framebuffer); });
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/gl/Shader.h"
@@ -70,4 +71,4 @@ private:
     int pass_ = 0;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

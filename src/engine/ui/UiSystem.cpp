@@ -16,7 +16,9 @@
 namespace engine::ui {
 
 UiSystem::UiSystem(Dispatcher& dispatcher, Config config)
-    : config_(std::move(config)), screen_(glm::max(config_.screenSize, glm::ivec2(1))), toasts_(dispatcher, config_.toasts) {
+    : config_(std::move(config)),
+      screen_(glm::max(config_.screenSize, glm::ivec2(1))),
+      toasts_(dispatcher, config_.toasts) {
     Fonts::setPaths(config_.fontPath, config_.boldFontPath);
     Canvas::setDefaultScreen(screen_);
 }
@@ -84,7 +86,7 @@ void appendTree(DrawList& out, GameObject& o, float alpha, float ppu, bool root)
     const std::vector<Transform*> children = o.transform().children();
     for (Transform* c : children) appendTree(out, c->gameObject(), alpha, ppu, false);
 }
-} // namespace
+}  // namespace
 
 void UiSystem::appendCanvas(DrawList& out, Canvas& canvas) {
     const float scale = canvas.scaleFactor();
@@ -102,4 +104,4 @@ const DrawList& UiSystem::build(glm::ivec2 pixels) {
     return list_;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

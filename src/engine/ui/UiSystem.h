@@ -17,7 +17,7 @@
 namespace engine {
 class Dispatcher;
 class GameObject;
-} // namespace engine
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -78,4 +78,4 @@ private:
     bool buildInRender_ = true;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

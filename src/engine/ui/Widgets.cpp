@@ -50,7 +50,7 @@ void makeRounded(Image& img, float radius) {
     img.setType(Image::Type::Sliced);
     img.setSliceScale(0.5f);
 }
-} // namespace
+}  // namespace
 
 Image& panel(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 color, float radius) {
     auto& img = rect(world, parent, name, at).gameObject().addComponent<Image>();
@@ -59,8 +59,8 @@ Image& panel(World& world, Transform& parent, const std::string& name, const Pla
     return img;
 }
 
-Text& text(World& world, Transform& parent, const std::string& name, const std::string& s, const Place& at, float fontSize,
-           glm::vec4 color, HAlign align) {
+Text& text(World& world, Transform& parent, const std::string& name, const std::string& s, const Place& at,
+           float fontSize, glm::vec4 color, HAlign align) {
     auto& t = rect(world, parent, name, at).gameObject().addComponent<Text>();
     t.setText(s);
     t.setFontSize(fontSize);
@@ -70,8 +70,8 @@ Text& text(World& world, Transform& parent, const std::string& name, const std::
     return t;
 }
 
-Image& image(World& world, Transform& parent, const std::string& name, std::shared_ptr<const Sprite> sprite, const Place& at,
-             glm::vec4 color) {
+Image& image(World& world, Transform& parent, const std::string& name, std::shared_ptr<const Sprite> sprite,
+             const Place& at, glm::vec4 color) {
     auto& img = rect(world, parent, name, at).gameObject().addComponent<Image>();
     img.setSprite(std::move(sprite));
     img.setColor(color);
@@ -96,8 +96,8 @@ Button& button(World& world, Transform& parent, const std::string& name, const s
     return b;
 }
 
-Slider& slider(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 track, glm::vec4 fillColor,
-               glm::vec4 knob) {
+Slider& slider(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 track,
+               glm::vec4 fillColor, glm::vec4 knob) {
     RectTransform& root = rect(world, parent, name, at);
     const float h = at.size.y;
     const float barH = std::max(4.0f, h * 0.35f);
@@ -157,4 +157,4 @@ InputField& inputField(World& world, Transform& parent, const std::string& name,
     return f;
 }
 
-} // namespace engine::ui::widgets
+}  // namespace engine::ui::widgets

@@ -20,7 +20,7 @@
 namespace engine {
 class World;
 class Transform;
-} // namespace engine
+}  // namespace engine
 
 namespace engine::ui::widgets {
 
@@ -38,17 +38,18 @@ RectTransform& rect(World& world, Transform& parent, const std::string& name, co
 /// Element stretched over its parent with insets.
 RectTransform& fill(World& world, Transform& parent, const std::string& name, float inset = 0.0f);
 /// Rounded panel (radius in canvas units; 0 = square corners).
-Image& panel(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 color, float radius = 24.0f);
+Image& panel(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 color,
+             float radius = 24.0f);
 Text& text(World& world, Transform& parent, const std::string& name, const std::string& s, const Place& at,
            float fontSize = 40.0f, glm::vec4 color = glm::vec4(1.0f), HAlign align = HAlign::Center);
-Image& image(World& world, Transform& parent, const std::string& name, std::shared_ptr<const Sprite> sprite, const Place& at,
-             glm::vec4 color = glm::vec4(1.0f));
+Image& image(World& world, Transform& parent, const std::string& name, std::shared_ptr<const Sprite> sprite,
+             const Place& at, glm::vec4 color = glm::vec4(1.0f));
 /// Rounded button with a centred label child "Text" (empty label: none).
 Button& button(World& world, Transform& parent, const std::string& name, const std::string& label, const Place& at,
                glm::vec4 color, glm::vec4 labelColor = glm::vec4(1.0f), float fontSize = 40.0f);
 /// Track "Background", "Fill Area/Fill" and a round "Handle Slide Area/Handle".
-Slider& slider(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 track, glm::vec4 fillColor,
-               glm::vec4 knob = glm::vec4(1.0f));
+Slider& slider(World& world, Transform& parent, const std::string& name, const Place& at, glm::vec4 track,
+               glm::vec4 fillColor, glm::vec4 knob = glm::vec4(1.0f));
 /// Rounded box with "Text" and a grey "Placeholder".
 InputField& inputField(World& world, Transform& parent, const std::string& name, const std::string& placeholder,
                        const Place& at, glm::vec4 box, glm::vec4 textColor, float fontSize = 40.0f);
@@ -56,4 +57,4 @@ InputField& inputField(World& world, Transform& parent, const std::string& name,
 /// Shared rounded-rectangle sprite of a radius in pixels.
 std::shared_ptr<const Sprite> rounded(int radius);
 
-} // namespace engine::ui::widgets
+}  // namespace engine::ui::widgets

@@ -14,7 +14,7 @@ std::string lower(std::string s) {
 
 bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
 
-} // namespace
+}  // namespace
 
 std::string schemeOf(const std::string& address) {
     const auto colon = address.find(':');
@@ -58,4 +58,4 @@ bool isAllowedAddress(const std::string& address, Origin origin, std::string* wh
     return true;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

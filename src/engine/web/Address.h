@@ -17,4 +17,4 @@ std::string schemeOf(const std::string& address);
 /// The host without user, port or brackets, lower case; empty when there is none.
 std::string hostOf(const std::string& address);
 
-} // namespace engine::web
+}  // namespace engine::web

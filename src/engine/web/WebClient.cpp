@@ -42,7 +42,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-} // namespace
+}  // namespace
 
 struct WebClient::Worker {
     CURLM* multi = nullptr;
@@ -126,7 +126,8 @@ void WebClient::run() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) break;
-            while (!queue_.empty() && transfers.size() + starting.size() < static_cast<std::size_t>(std::max(1, config_.maxActive))) {
+            while (!queue_.empty() &&
+                   transfers.size() + starting.size() < static_cast<std::size_t>(std::max(1, config_.maxActive))) {
                 starting.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
@@ -146,7 +147,8 @@ void WebClient::run() {
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // A name lookup still running at shutdown is left to finish on its own.
             curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::lround(t->request.timeLimitSeconds * 1000.0)));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(std::lround(t->request.timeLimitSeconds * 1000.0)));
             curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.sizeLimit));
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -189,7 +191,8 @@ void WebClient::run() {
             std::lock_guard<std::mutex> lock(mutex_);
             active_ = transfers.size();
             if (stopping_) break;
-            if (!queue_.empty() && transfers.size() < static_cast<std::size_t>(std::max(1, config_.maxActive))) continue;
+            if (!queue_.empty() && transfers.size() < static_cast<std::size_t>(std::max(1, config_.maxActive)))
+                continue;
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -208,4 +211,4 @@ void WebClient::run() {
     active_ = 0;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -99,4 +99,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

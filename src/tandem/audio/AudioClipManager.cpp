@@ -12,10 +12,8 @@ void AudioClipManager::Play(int soundIndex) {
     const std::shared_ptr<engine::AudioClip>& clip = Sounds[static_cast<std::size_t>(soundIndex)];
     if (!clip) return;
     const bool music = soundIndex == 0;
-    if (music)
-        engine::Audio::playMusic(clip, true);
-    else
-        engine::Audio::playEffect(clip, 1.0f);
+    if (music) engine::Audio::playMusic(clip, true);
+    else engine::Audio::playEffect(clip, 1.0f);
     engine::Trace::emit("sound", {{"slot", soundIndex}, {"channel", music ? "music" : "effects"}});
 }
 

@@ -86,8 +86,7 @@ bool SoundClips::load(const std::filesystem::path& file, const std::string& name
         const std::filesystem::path wav = dir / (stem + ".wav");
         std::shared_ptr<engine::AudioClip> clip;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(wav, ec))
-            clip = engine::Audio::loadClip(wav);
+        if (std::filesystem::is_regular_file(wav, ec)) clip = engine::Audio::loadClip(wav);
         else
             spdlog::warn("sounds: {} names clip '{}' but there is no {}; it stays silent", fileName, stem,
                          wav.string());

@@ -42,4 +42,4 @@ void CoinsUpdate::show(int total) {
     if (engine::ui::Text* text = totalCoinsTxt.get()) text->setText(std::to_string(total));
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -49,4 +49,4 @@ private:
     engine::Event<>::Id refreshId_ = 0;  // 0 = not registered
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -15,4 +15,4 @@ inline constexpr glm::vec4 blue{0.20f, 0.50f, 0.95f, 1.0f};
 inline constexpr glm::vec4 red{0.90f, 0.25f, 0.25f, 1.0f};
 inline constexpr glm::vec4 gold{1.0f, 0.84f, 0.25f, 1.0f};
 
-} // namespace tandem::palette
+}  // namespace tandem::palette

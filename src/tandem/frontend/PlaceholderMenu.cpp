@@ -8,8 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
-#include "tandem/frontend/Palette.h"
 #include "tandem/frontend/CoinsUpdate.h"
+#include "tandem/frontend/Palette.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/SharedState.h"
 #include "vehicle/VehicleSpec.h"
@@ -24,7 +24,7 @@ namespace w = engine::ui::widgets;
 namespace {
 constexpr glm::vec4 kPanel = palette::panel, kIdle = palette::idle, kAction = palette::action, kGreen = palette::green,
                     kGold = palette::gold;
-} // namespace
+}  // namespace
 
 void LevelPicker::start() {
     GameManagerShared::cameFromMenu = true;
@@ -36,9 +36,10 @@ void LevelPicker::start() {
 void LevelPicker::refresh() {
     const int n = static_cast<int>(vehicleNames.size());
     if (n > 0) UpgradeShared::carIndex = ((UpgradeShared::carIndex % n) + n) % n;
-    if (vehicleName)
-        vehicleName->setText(n > 0 ? vehicleNames[UpgradeShared::carIndex] : std::string("Vehicle"));
-    if (modeText) modeText->setText(MenuShared::playWithoutChain ? "Race: be the first to the finish" : "Chained: reach the finish together");
+    if (vehicleName) vehicleName->setText(n > 0 ? vehicleNames[UpgradeShared::carIndex] : std::string("Vehicle"));
+    if (modeText)
+        modeText->setText(MenuShared::playWithoutChain ? "Race: be the first to the finish"
+                                                       : "Chained: reach the finish together");
     if (chainedButton) chainedButton->setColor(MenuShared::playWithoutChain ? kIdle : kGreen);
     if (raceButton) raceButton->setColor(MenuShared::playWithoutChain ? kGreen : kIdle);
 }
@@ -88,13 +89,13 @@ void BuildPlaceholderMenu(engine::World& world) {
     std::string error;
     if (vehicle::VehicleCatalogue::load(engine::Paths::asset("vehicles/garage.json"), garage, error))
         for (const auto& v : garage.vehicles) picker.vehicleNames.push_back(v.name);
-    else
-        spdlog::error("menu: {}", error);
+    else spdlog::error("menu: {}", error);
 
     w::text(world, c, "title", "TANDEM DRIVE", {{0, -70}, {1200, 130}, {0.5f, 1}}, 96, kGold);
     ui::Image& coins = w::panel(world, c, "coinBox", {{40, -40}, {300, 90}, {0, 1}}, kPanel, 45);
     w::image(world, coins.transform(), "coinIcon", ui::icons::coin(), {{50, 0}, {64, 64}, {0, 0.5f}});
-    auto& coinText = w::text(world, coins.transform(), "totalCoins", "0", {{-30, 0}, {180, 70}, {1, 0.5f}}, 44, kGold, ui::HAlign::Right);
+    auto& coinText = w::text(world, coins.transform(), "totalCoins", "0", {{-30, 0}, {180, 70}, {1, 0.5f}}, 44, kGold,
+                             ui::HAlign::Right);
     coins.gameObject().addComponent<CoinsUpdate>().totalCoinsTxt = &coinText;
 
     ui::Button& chained = w::button(world, c, "ChainedMode", "CHAINED", {{-170, -230}, {300, 100}, {0.5f, 1}}, kGreen);
@@ -117,11 +118,12 @@ void BuildPlaceholderMenu(engine::World& world) {
     ui::RectTransform& grid = w::rect(world, c, "levels", {{0, 30}, {1500, 480}, {0.5f, 0}});
     for (int level = 1; level <= GameEnum::totalLevels; ++level) {
         const int col = (level - 1) % 7, row = (level - 1) / 7;
-        ui::Button& b = w::button(world, grid.transform(), "Level_" + std::to_string(level), std::to_string(level),
-                                  {{-630.0f + col * 210.0f, 200.0f - row * 100.0f}, {180, 80}}, kPanel, glm::vec4(1.0f), 44);
+        ui::Button& b =
+            w::button(world, grid.transform(), "Level_" + std::to_string(level), std::to_string(level),
+                      {{-630.0f + col * 210.0f, 200.0f - row * 100.0f}, {180, 80}}, kPanel, glm::vec4(1.0f), 44);
         b.onClick().addPersistentListener(picker, &LevelPicker::PlayLevel, level);
     }
     world.endBuild();
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -13,8 +13,8 @@ class World;
 namespace ui {
 class Text;
 class Image;
-} // namespace ui
-} // namespace engine
+}  // namespace ui
+}  // namespace engine
 
 namespace tandem {
 
@@ -39,4 +39,4 @@ private:
 
 void BuildPlaceholderMenu(engine::World& world);
 
-} // namespace tandem
+}  // namespace tandem

@@ -46,4 +46,4 @@ void AIController::start() {
     if (level >= 1 && level <= static_cast<int>(ai.size()) && ai[level - 1]) ai[level - 1]->setActive(true);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -45,4 +45,4 @@ public:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

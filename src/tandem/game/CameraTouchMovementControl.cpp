@@ -18,7 +18,7 @@ namespace {
 constexpr std::int64_t kNone = -1;
 
 float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-} // namespace
+}  // namespace
 
 void CameraTouchMovementControl::awake() {
     Instance.set(this);
@@ -79,7 +79,8 @@ void CameraTouchMovementControl::update() {
                     positionFingerId = f.id;
                 }
             }
-            const bool lifted = f.phase == engine::input::TouchPhase::Ended || f.phase == engine::input::TouchPhase::Canceled;
+            const bool lifted =
+                f.phase == engine::input::TouchPhase::Ended || f.phase == engine::input::TouchPhase::Canceled;
             if (lifted || (region && region->ControlsReleased)) {
                 // A free slot (-1) matches no finger.
                 if (rotationFingerId != kNone && f.id == rotationFingerId) {
@@ -131,4 +132,4 @@ void CameraTouchMovementControl::traceCamera() {
     engine::Trace::emit("camera", std::move(fields));
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -21,14 +21,14 @@ public:
     /// Real seconds between two `camera` trace events while nothing else happens.
     static constexpr double kTraceInterval = 0.25;
 
-    float response = 0.1f;                     ///< drag-to-turn factor
-    float yMinLimit = 10.0f, yMaxLimit = 80.0f;  ///< pitch limits, degrees
-    float xOffset = 0.0f, yOffset = 0.0f;      ///< current turn rates, degrees a frame
+    float response = 0.1f;                                      ///< drag-to-turn factor
+    float yMinLimit = 10.0f, yMaxLimit = 80.0f;                 ///< pitch limits, degrees
+    float xOffset = 0.0f, yOffset = 0.0f;                       ///< current turn rates, degrees a frame
     std::int64_t positionFingerId = -1, rotationFingerId = -1;  ///< tracked fingers, -1 = none
-    bool StoreFingerID = true;                 ///< the next press on the region may claim the turn
-    glm::vec2 rotationRef{0.0f}, positionRef{0.0f};  ///< last positions of the tracked fingers
-    bool LevelFailRoateCam = false;            ///< turns the camera on its own
-    glm::vec3 targetPos{0.0f};                 ///< local position the pivot glides to
+    bool StoreFingerID = true;                                  ///< the next press on the region may claim the turn
+    glm::vec2 rotationRef{0.0f}, positionRef{0.0f};             ///< last positions of the tracked fingers
+    bool LevelFailRoateCam = false;                             ///< turns the camera on its own
+    glm::vec3 targetPos{0.0f};                                  ///< local position the pivot glides to
     float f_PosLerpSpeed = 2.0f;
 
     /// One frame of turning from a finger movement (dx, dy in screen points, y up).
@@ -52,4 +52,4 @@ private:
     double lastTrace_ = -1.0;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -40,7 +40,8 @@ void ChainGauge::update() {
         b->setFillAmount(v);
         b->setColor(colourFor(v));
     }
-    engine::Trace::emit("gauge", {{"path", gameObject().path()}, {"value", std::round(static_cast<double>(v) * 100.0) / 100.0}});
+    engine::Trace::emit("gauge",
+                        {{"path", gameObject().path()}, {"value", std::round(static_cast<double>(v) * 100.0) / 100.0}});
 }
 
-} // namespace tandem
+}  // namespace tandem

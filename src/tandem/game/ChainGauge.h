@@ -40,4 +40,4 @@ private:
     float shown_ = -1.0f;
 };
 
-} // namespace tandem
+}  // namespace tandem

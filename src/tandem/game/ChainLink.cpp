@@ -29,4 +29,4 @@ void ChainLink::update() {
     isLevelFail = true;
 }
 
-} // namespace tandem
+}  // namespace tandem

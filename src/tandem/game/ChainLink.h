@@ -26,4 +26,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -17,19 +17,19 @@
 #include "tandem/audio/SoundClips.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/ChainLink.h"
-#include "tandem/game/PlayerManager.h"
-#include "tandem/game/LevelRules.h"
-#include "tandem/game/VantorCameraView.h"
 #include "tandem/game/level/BlastBarrel.h"
 #include "tandem/game/level/CheckTrigger.h"
 #include "tandem/game/level/LevelData.h"
 #include "tandem/game/level/LevelsInstantiate.h"
+#include "tandem/game/LevelRules.h"
+#include "tandem/game/PlayerManager.h"
+#include "tandem/game/VantorCameraView.h"
 #include "tandem/state/CoinsTotal.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
-#include "vehicle/FollowCamera.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/CarController.h"
+#include "vehicle/FollowCamera.h"
 
 #include <spdlog/spdlog.h>
 
@@ -54,7 +54,7 @@ engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, con
     return list[index].get();
 }
 
-} // namespace
+}  // namespace
 
 // ---- creation and first frame ----
 
@@ -171,8 +171,9 @@ engine::GameObject* GameManager::ChooseLevelAndVehicles(std::string& why) {
         aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "computer vehicle", why);
     } else if (cameFromMenu) {
         myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, "vehicle", why);
-        aiVehicle = pick(ai_Vehicle, ai_Vehicle.empty() ? 0 : engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
-                         "computer vehicle", why);
+        aiVehicle =
+            pick(ai_Vehicle, ai_Vehicle.empty() ? 0 : engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
+                 "computer vehicle", why);
     } else {
         why = "No level was chosen: start a level from the menu.";
     }
@@ -326,7 +327,9 @@ bool GameManager::ScheduleLevelFail(const char* rule, double delay) {
     return true;
 }
 
-void GameManager::NextLevelUnlock() { GameEnum::RaiseLevelCounter(playWithoutChain, LevelSelectionShared::LevelNumber); }
+void GameManager::NextLevelUnlock() {
+    GameEnum::RaiseLevelCounter(playWithoutChain, LevelSelectionShared::LevelNumber);
+}
 
 void GameManager::StopVehicles() {
     BrakeToHalt(myVehicle.get());
@@ -404,9 +407,7 @@ void GameManager::HideInstruction_2() {
 
 // ---- effects nothing in the level starts on its own ----
 
-void GameManager::ThunderLightning() {
-    startRoutine(LightningRoutine());
-}
+void GameManager::ThunderLightning() { startRoutine(LightningRoutine()); }
 
 engine::Routine GameManager::LightningRoutine() {
     auto set = [](float v) { engine::render::RenderSettings::current().ambientSkyColor = {v, v, v, 1.0f}; };
@@ -433,10 +434,10 @@ void GameManager::FadeScreenIn() {
 
 void GameManager::traceLevel(const char* what, const std::string& rule) {
     if (!engine::Trace::enabled()) return;
-    nlohmann::json fields = {{"what", what}, {"level", CurrentLevelNumber()},
-                             {"mode", playWithoutChain ? "race" : "chained"}};
+    nlohmann::json fields = {
+        {"what", what}, {"level", CurrentLevelNumber()}, {"mode", playWithoutChain ? "race" : "chained"}};
     if (!rule.empty()) fields["rule"] = rule;
     engine::Trace::emit("level", std::move(fields));
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Instance.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "tandem/state/SharedState.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ class GameObject;
 namespace ui {
 class Text;
 }
-} // namespace engine
+}  // namespace engine
 
 namespace tandem {
 
@@ -48,7 +48,7 @@ public:
     LevelsInstantiate* levelss = nullptr;
     std::vector<engine::Ref<engine::GameObject>> player_Vehicle;  ///< one per garage vehicle, all off
     std::vector<engine::Ref<engine::GameObject>> ai_Vehicle;      ///< all off
-    std::vector<int> levelReward;                                  ///< coins, [level - 1]
+    std::vector<int> levelReward;                                 ///< coins, [level - 1]
     engine::Ref<engine::GameObject> chainJointLeft, chainJointRight, chain, levelsHolder;
     engine::Ref<engine::GameObject> instruction_1, instruction_2, levelCompletePage, levelFailPage, pausePage, help,
         handHelp, controls, controlsHelp, loading, raceTracker, screenFader, mainCamera;
@@ -144,4 +144,4 @@ private:
     bool refused_ = false;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -7,9 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Shapes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shapes.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/PageMarker.h"
 #include "engine/ui/Widgets.h"
@@ -22,6 +22,8 @@
 #include "tandem/game/ChainLink.h"
 #include "tandem/game/GameManager.h"
 #include "tandem/game/LCEffect.h"
+#include "tandem/game/level/LevelData.h"
+#include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/game/MiniMap.h"
 #include "tandem/game/PlayerArrow.h"
 #include "tandem/game/PlayerManager.h"
@@ -31,18 +33,16 @@
 #include "tandem/game/SpeedReadout.h"
 #include "tandem/game/TouchRegion.h"
 #include "tandem/game/VantorCameraView.h"
-#include "tandem/game/level/LevelData.h"
-#include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/state/SharedState.h"
-#include "vehicle/FollowCamera.h"
-#include "vehicle/KitSettings.h"
-#include "vehicle/VehicleSpec.h"
 #include "vehicle/controls/TouchControls.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/Autopilot.h"
 #include "vehicle/drive/CarController.h"
 #include "vehicle/drive/Chain.h"
 #include "vehicle/drive/VehicleFactory.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/KitSettings.h"
+#include "vehicle/VehicleSpec.h"
 
 #include <spdlog/spdlog.h>
 
@@ -60,7 +60,6 @@ namespace {
 
 constexpr glm::vec4 kPanel = palette::panel, kVeil = palette::veil, kAction = palette::action, kGreen = palette::green,
                     kBlue = palette::blue, kRed = palette::red, kGold = palette::gold;
-
 
 struct Assets {
     vehicle::KitSettings kit;
@@ -113,11 +112,12 @@ void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView
     ui::Image& timerBox = w::panel(world, canvas, "timerBox", {{0, -40}, {260, 90}, {0.5f, 1}}, kPanel, 45);
     gm.timeToReachText = &w::text(world, timerBox.transform(), "timeToReachText", "", {{0, 0}, {240, 80}}, 52);
     gm.timeToReachText->setTraced(true);
-    gm.outOfTimeTxt = &w::text(world, canvas, "outOfTimeTxt", "Hurry up! Time is running out!", {{0, -150}, {900, 70}, {0.5f, 1}},
-                               44, kRed);
+    gm.outOfTimeTxt = &w::text(world, canvas, "outOfTimeTxt", "Hurry up! Time is running out!",
+                               {{0, -150}, {900, 70}, {0.5f, 1}}, 44, kRed);
     gm.outOfTimeTxt->gameObject().setActive(false);
     // Pause and camera buttons, top-right.
-    ui::Button& pause = action(world, canvas, "PauseClick", "", {{-40, -40}, {110, 110}, {1, 1}}, kPanel, &gm, &GameManager::PauseClick);
+    ui::Button& pause = action(world, canvas, "PauseClick", "", {{-40, -40}, {110, 110}, {1, 1}}, kPanel, &gm,
+                               &GameManager::PauseClick);
     w::image(world, pause.transform(), "icon", ui::icons::pause(), {{0, 0}, {64, 64}});
     ui::Button& cam = action(world, canvas, "CameraChange", "", {{-170, -40}, {110, 110}, {1, 1}}, kPanel, &view,
                              &VantorCameraView::CameraChange);
@@ -128,17 +128,23 @@ void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView
     gm.countDownTxt->gameObject().setActive(false);
     // Chained mode: the player's speed beside the announced one, left of the timer; the chain's
     // tension right of it. The stand-in player of scripted runs reads them.
-    auto& readout = w::rect(world, canvas, "speedReadout", {{-395, -40}, {0, 0}, {0.5f, 1}}).gameObject().addComponent<SpeedReadout>();
+    auto& readout = w::rect(world, canvas, "speedReadout", {{-395, -40}, {0, 0}, {0.5f, 1}})
+                        .gameObject()
+                        .addComponent<SpeedReadout>();
     ui::Image& speedBox = w::panel(world, readout.transform(), "panel", {{0, -45}, {400, 90}}, kPanel, 45);
     readout.panel = &speedBox.gameObject();
-    readout.speedTxt = &w::text(world, speedBox.transform(), "speedTxt", "", {{20, 0}, {200, 70}, {0, 0.5f}}, 42, kGreen, ui::HAlign::Left);
-    readout.aiSpeedTxt = &w::text(world, speedBox.transform(), "aiSpeedTxt", "", {{-20, 0}, {180, 70}, {1, 0.5f}}, 32, kGold, ui::HAlign::Right);
+    readout.speedTxt = &w::text(world, speedBox.transform(), "speedTxt", "", {{20, 0}, {200, 70}, {0, 0.5f}}, 42,
+                                kGreen, ui::HAlign::Left);
+    readout.aiSpeedTxt = &w::text(world, speedBox.transform(), "aiSpeedTxt", "", {{-20, 0}, {180, 70}, {1, 0.5f}}, 32,
+                                  kGold, ui::HAlign::Right);
     readout.speedTxt->setTraced(true);
     readout.aiSpeedTxt->setTraced(true);
-    auto& gauge = w::rect(world, canvas, "chainGauge", {{395, -40}, {0, 0}, {0.5f, 1}}).gameObject().addComponent<ChainGauge>();
+    auto& gauge =
+        w::rect(world, canvas, "chainGauge", {{395, -40}, {0, 0}, {0.5f, 1}}).gameObject().addComponent<ChainGauge>();
     ui::Image& gaugeBox = w::panel(world, gauge.transform(), "panel", {{0, -45}, {400, 90}}, kPanel, 45);
     gauge.panel = &gaugeBox.gameObject();
-    w::text(world, gaugeBox.transform(), "label", "CHAIN", {{25, 0}, {130, 60}, {0, 0.5f}}, 32, glm::vec4(1.0f), ui::HAlign::Left);
+    w::text(world, gaugeBox.transform(), "label", "CHAIN", {{25, 0}, {130, 60}, {0, 0.5f}}, 32, glm::vec4(1.0f),
+            ui::HAlign::Left);
     w::panel(world, gaugeBox.transform(), "track", {{-25, 0}, {220, 34}, {1, 0.5f}}, glm::vec4(0, 0, 0, 0.5f), 17);
     gauge.bar = &w::panel(world, gaugeBox.transform(), "bar", {{-25, 0}, {220, 34}, {1, 0.5f}}, kGreen, 17);
     gauge.bar->setType(ui::Image::Type::Filled);
@@ -156,8 +162,8 @@ void buildInstruction(World& world, Transform& canvas, GameManager& gm) {
     w::text(world, box.transform(), "title", "HOW TO PLAY", {{0, -50}, {900, 80}, {0.5f, 1}}, 56, kGold);
     gm.playWithChainDes = &w::text(world, box.transform(), "playWithChainDes", "", {{0, 40}, {1000, 120}}, 46);
     gm.playWithChainDes->setTraced(true);
-    gm.aiSpeedTxtDescription = &w::text(world, box.transform(), "aiSpeedTxtDescription", "", {{0, -70}, {1000, 100}}, 38,
-                                        glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
+    gm.aiSpeedTxtDescription = &w::text(world, box.transform(), "aiSpeedTxtDescription", "", {{0, -70}, {1000, 100}},
+                                        38, glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
     gm.aiSpeedTxtDescription->setTraced(true);
     action(world, box.transform(), "HideInstruction_1", "START", {{0, 50}, {360, 110}, {0.5f, 0}}, kGreen, &gm,
            &GameManager::HideInstruction_1);
@@ -174,15 +180,16 @@ void buildInstruction(World& world, Transform& canvas, GameManager& gm) {
 void buildHelp(World& world, Transform& canvas, GameManager& gm) {
     GameObject& help = page(world, canvas, "help");
     gm.help = &help;
-    w::text(world, help.transform(), "text", "Hold the pedals to drive, steer with the arrows.", {{0, 120}, {1400, 100}}, 50);
+    w::text(world, help.transform(), "text", "Hold the pedals to drive, steer with the arrows.",
+            {{0, 120}, {1400, 100}}, 50);
     GameObject& hand = page(world, canvas, "handHelp", false);
     gm.handHelp = &hand;
-    w::image(world, hand.transform(), "hand", ui::icons::arrow(ui::icons::Direction::Down), {{-700, 330}, {120, 120}, {1, 0}},
-             kGold);
+    w::image(world, hand.transform(), "hand", ui::icons::arrow(ui::icons::Direction::Down),
+             {{-700, 330}, {120, 120}, {1, 0}}, kGold);
     GameObject& controlsHelp = page(world, canvas, "controlsHelp", false);
     gm.controlsHelp = &controlsHelp;
-    w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left", {{0, 40}, {1100, 60}, {0.5f, 0}},
-            34);
+    w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left",
+            {{0, 40}, {1100, 60}, {0.5f, 0}}, 34);
 }
 
 void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
@@ -190,10 +197,12 @@ void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
     gm.pausePage = &p;
     ui::Image& box = w::panel(world, p.transform(), "box", {{0, 0}, {800, 620}}, kPanel, 36);
     w::text(world, box.transform(), "title", "PAUSED", {{0, -60}, {600, 90}, {0.5f, 1}}, 64, kGold);
-    action(world, box.transform(), "ResumeClick", "RESUME", {{0, 40}, {480, 110}}, kGreen, &gm, &GameManager::ResumeClick);
+    action(world, box.transform(), "ResumeClick", "RESUME", {{0, 40}, {480, 110}}, kGreen, &gm,
+           &GameManager::ResumeClick);
     action(world, box.transform(), "PauseRetryClick", "RETRY", {{-130, 70}, {230, 100}, {0.5f, 0}}, kBlue, &gm,
            &GameManager::PauseRetryClick);
-    action(world, box.transform(), "HomeClick", "HOME", {{130, 70}, {230, 100}, {0.5f, 0}}, kAction, &gm, &GameManager::HomeClick);
+    action(world, box.transform(), "HomeClick", "HOME", {{130, 70}, {230, 100}, {0.5f, 0}}, kAction, &gm,
+           &GameManager::HomeClick);
 }
 
 void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
@@ -204,17 +213,18 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
     ui::Image& box = w::panel(world, lc.transform(), "box", {{0, 0}, {1000, 720}}, kPanel, 36);
     w::text(world, box.transform(), "title", "LEVEL COMPLETE!", {{0, -60}, {900, 100}, {0.5f, 1}}, 70, kGold);
     w::text(world, box.transform(), "rewardLabel", "Reward", {{-180, 120}, {300, 70}}, 40);
-    complete.levelRewardTxt = &w::text(world, box.transform(), "levelRewardTxt", "", {{160, 120}, {300, 70}}, 48, kGold);
+    complete.levelRewardTxt =
+        &w::text(world, box.transform(), "levelRewardTxt", "", {{160, 120}, {300, 70}}, 48, kGold);
     w::text(world, box.transform(), "totalLabel", "Total coins", {{-180, 30}, {300, 70}}, 40);
     complete.totalCoinsText = &w::text(world, box.transform(), "totalCoinsText", "", {{160, 30}, {300, 70}}, 48, kGold);
     // The score badge in the page's corner shows the coin total too.
     w::image(world, box.transform(), "scoreCoin", ui::icons::coin(), {{40, -40}, {56, 56}, {0, 1}});
-    complete.totalScoreTxt = &w::text(world, box.transform(), "totalScoreTxt", "", {{110, -40}, {200, 56}, {0, 1}}, 34, kGold,
-                                      ui::HAlign::Left);
+    complete.totalScoreTxt = &w::text(world, box.transform(), "totalScoreTxt", "", {{110, -40}, {200, 56}, {0, 1}}, 34,
+                                      kGold, ui::HAlign::Left);
     complete.levelRewardTxt->setTraced(true);
     complete.totalCoinsText->setTraced(true);
-    ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}}, kGreen, &complete,
-                              &LevelComplete::NextBtnClick);
+    ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}},
+                              kGreen, &complete, &LevelComplete::NextBtnClick);
     complete.nextBtn = &next.gameObject();
     action(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction, &complete,
            &LevelComplete::HomeClicked);
@@ -232,19 +242,28 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
     w::text(world, fbox.transform(), "title", "LEVEL FAILED", {{0, -60}, {900, 100}, {0.5f, 1}}, 70, kRed);
     w::text(world, fbox.transform(), "totalLabel", "Total coins", {{-180, 60}, {300, 70}}, 40);
     fail.totalCoinsText = &w::text(world, fbox.transform(), "totalCoinsText", "", {{160, 60}, {300, 70}}, 48, kGold);
-    fail.skipLevelBtn = &w::button(world, fbox.transform(), "skipLevelBtn", "SKIP LEVEL", {{-190, 70}, {340, 110}, {0.5f, 0}}, kBlue);
-    fail.retryBtn = &w::button(world, fbox.transform(), "retryBtn", "RETRY", {{190, 70}, {340, 110}, {0.5f, 0}}, kAction);
+    fail.skipLevelBtn =
+        &w::button(world, fbox.transform(), "skipLevelBtn", "SKIP LEVEL", {{-190, 70}, {340, 110}, {0.5f, 0}}, kBlue);
+    fail.retryBtn =
+        &w::button(world, fbox.transform(), "retryBtn", "RETRY", {{190, 70}, {340, 110}, {0.5f, 0}}, kAction);
 
     // Pre-fail panel (nothing opens it yet; kept for its time-up and crashed variants).
     GameObject& pre = page(world, canvas, "PreLevelFail");
     auto& pf = pre.addComponent<PreLevelFail>();
     ui::Image& pbox = w::panel(world, pre.transform(), "box", {{0, 0}, {900, 560}}, kPanel, 36);
-    pf.youCrashed = &w::text(world, pbox.transform(), "youCrashed", "YOU CRASHED", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed).gameObject();
-    pf.timeUp = &w::text(world, pbox.transform(), "timeUp", "TIME UP", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed).gameObject();
+    pf.youCrashed =
+        &w::text(world, pbox.transform(), "youCrashed", "YOU CRASHED", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed)
+             .gameObject();
+    pf.timeUp =
+        &w::text(world, pbox.transform(), "timeUp", "TIME UP", {{0, -80}, {800, 90}, {0.5f, 1}}, 60, kRed).gameObject();
     pf.timeUp->setActive(false);
-    pf.watchVideoBtn = &w::button(world, pbox.transform(), "watchVideoBtn", "WATCH VIDEO", {{0, 20}, {420, 100}}, kBlue).gameObject();
-    pf.freeResumeBtn = &w::button(world, pbox.transform(), "freeResumeBtn", "FREE RESUME", {{0, -100}, {420, 100}}, kGreen).gameObject();
-    pf.continueBtn = &w::button(world, pbox.transform(), "continueBtn", "CONTINUE", {{0, -100}, {420, 100}}, kGreen).gameObject();
+    pf.watchVideoBtn =
+        &w::button(world, pbox.transform(), "watchVideoBtn", "WATCH VIDEO", {{0, 20}, {420, 100}}, kBlue).gameObject();
+    pf.freeResumeBtn =
+        &w::button(world, pbox.transform(), "freeResumeBtn", "FREE RESUME", {{0, -100}, {420, 100}}, kGreen)
+             .gameObject();
+    pf.continueBtn =
+        &w::button(world, pbox.transform(), "continueBtn", "CONTINUE", {{0, -100}, {420, 100}}, kGreen).gameObject();
     pf.continueBtn->setActive(false);
 }
 
@@ -253,18 +272,24 @@ void buildRaceTracker(World& world, Transform& canvas, GameManager& gm) {
     ui::RectTransform& panel = w::fill(world, canvas, "raceTracker");
     gm.raceTracker = &panel.gameObject();
     auto& tracker = panel.gameObject().addComponent<RaceTracker>();
-    tracker.playerSlider = &w::slider(world, panel.transform(), "playerSlider", {{0, -170}, {820, 22}, {0.5f, 1}}, kPanel, kGreen, kGreen);
-    tracker.aiSlider = &w::slider(world, panel.transform(), "aiSlider", {{0, -214}, {820, 22}, {0.5f, 1}}, kPanel, kRed, kRed);
+    tracker.playerSlider =
+        &w::slider(world, panel.transform(), "playerSlider", {{0, -170}, {820, 22}, {0.5f, 1}}, kPanel, kGreen, kGreen);
+    tracker.aiSlider =
+        &w::slider(world, panel.transform(), "aiSlider", {{0, -214}, {820, 22}, {0.5f, 1}}, kPanel, kRed, kRed);
     for (auto* s : {tracker.playerSlider.get(), tracker.aiSlider.get()}) {
         s->setDirection(ui::Slider::Direction::RightToLeft);
         s->setInteractable(false);
     }
-    tracker.playerGlowImg = &w::image(world, panel.transform(), "playerGlowImg", ui::icons::star(), {{-460, -158}, {50, 50}, {0.5f, 1}}, kGold).gameObject();
-    tracker.aiGlowImg = &w::image(world, panel.transform(), "aiGlowImg", ui::icons::star(), {{-460, -202}, {50, 50}, {0.5f, 1}}, kGold).gameObject();
+    tracker.playerGlowImg = &w::image(world, panel.transform(), "playerGlowImg", ui::icons::star(),
+                                      {{-460, -158}, {50, 50}, {0.5f, 1}}, kGold)
+                                 .gameObject();
+    tracker.aiGlowImg =
+        &w::image(world, panel.transform(), "aiGlowImg", ui::icons::star(), {{-460, -202}, {50, 50}, {0.5f, 1}}, kGold)
+             .gameObject();
     // Each speed patch hangs from a point near its screen edge: the tracker slides it to local
     // x = -500 / 500 (off screen) and back to -10 / 10.
-    auto patch = [&](const char* holderName, const char* name, glm::vec2 edge, float inset, glm::vec4 color, const char* label,
-                     const char* textName) {
+    auto patch = [&](const char* holderName, const char* name, glm::vec2 edge, float inset, glm::vec4 color,
+                     const char* label, const char* textName) {
         ui::RectTransform& holder = w::rect(world, panel.transform(), holderName, {{inset, -190}, {0, 0}, edge});
         ui::Image& p = w::panel(world, holder.transform(), name, {{0, 0}, {230, 110}}, color, 24);
         ui::RectTransform* rt = p.gameObject().getComponent<ui::RectTransform>();
@@ -288,7 +313,8 @@ void buildOverlays(World& world, Transform& canvas, GameManager& gm) {
     w::text(world, rbox.transform(), "title", "CANNOT START", {{0, -50}, {900, 90}, {0.5f, 1}}, 60, kRed);
     gm.levelRefusedTxt = &w::text(world, rbox.transform(), "levelRefusedTxt", "", {{0, 20}, {1000, 140}}, 40);
     gm.levelRefusedTxt->setTraced(true);
-    action(world, rbox.transform(), "HomeClick", "MENU", {{0, 50}, {320, 100}, {0.5f, 0}}, kAction, &gm, &GameManager::HomeClick);
+    action(world, rbox.transform(), "HomeClick", "MENU", {{0, 50}, {320, 100}, {0.5f, 0}}, kAction, &gm,
+           &GameManager::HomeClick);
 
     GameObject& loading = page(world, canvas, "loading");
     gm.loading = &loading;
@@ -407,7 +433,8 @@ GameObject* buildVehicle(World& world, const vehicle::VehicleSpec& spec, bool ai
         GameObject& arrow = world.createObject("PlayerArrow", &parts.body->transform());
         arrow.transform().setLocalPosition({0.0f, parts.layout.size.y + 0.8f, 0.0f});
         arrow.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
-        auto material = std::make_shared<engine::render::Material>(engine::render::Color(0.2f, 1.0f, 0.4f, 1.0f), "arrow");
+        auto material =
+            std::make_shared<engine::render::Material>(engine::render::Color(0.2f, 1.0f, 0.4f, 1.0f), "arrow");
         material->emission = engine::render::Color(0.1f, 0.5f, 0.2f, 1.0f);
         arrow.addComponent<engine::render::MeshRenderer>(
             std::make_shared<engine::render::Mesh>(engine::render::shapes::cone(0.28f, 0.55f, 4)), material);
@@ -451,7 +478,8 @@ void buildVehicles(World& world, GameManager& gm) {
     // road once its copy is placed (LevelData::startPositionFor).
     gm.chainJointLeft = &world.createObject("chainJointLeft");
     gm.chainJointRight = &world.createObject("chainJointRight");
-    const int chosen = gm.isTesting && !GameManagerShared::cameFromMenu ? gm.testing_PlayerVehicle - 1 : UpgradeShared::carIndex;
+    const int chosen =
+        gm.isTesting && !GameManagerShared::cameFromMenu ? gm.testing_PlayerVehicle - 1 : UpgradeShared::carIndex;
     gm.player_Vehicle.resize(a.garage.vehicles.size());
     if (chosen >= 0 && chosen < static_cast<int>(a.garage.vehicles.size()))
         gm.player_Vehicle[chosen] = buildVehicle(world, a.garage.vehicles[chosen], false, "PlayerVehicle");
@@ -466,10 +494,9 @@ GameObject* buildChain(GameManager& m) {
     vehicle::VehicleParts mine = vehicle::VehicleFactory::find(*m.myVehicle);
     vehicle::VehicleParts theirs = vehicle::VehicleFactory::find(*m.aiVehicle);
     if (!mine.rigidBody || !theirs.rigidBody || !mine.chainHookRight || !theirs.chainHookLeft) return nullptr;
-    GameObject& chain = vehicle::Chain::build(m.gameObject().world(), assets().kit.chain, *mine.rigidBody,
-                                              mine.chainHookRight->transform().localPosition(), *theirs.rigidBody,
-                                              theirs.chainHookLeft->transform().localPosition(), GameManager::kVehicleLayer,
-                                              "chain");
+    GameObject& chain = vehicle::Chain::build(
+        m.gameObject().world(), assets().kit.chain, *mine.rigidBody, mine.chainHookRight->transform().localPosition(),
+        *theirs.rigidBody, theirs.chainHookLeft->transform().localPosition(), GameManager::kVehicleLayer, "chain");
     chain.addComponent<ChainLink>();
     return &chain;
 }
@@ -536,7 +563,7 @@ void buildInterface(World& world, GameManager& gm, const Rig& rig) {
     buildOverlays(world, c, gm);
 }
 
-} // namespace
+}  // namespace
 
 void BuildInGameScene(World& world) {
     world.beginBuild();
@@ -552,4 +579,4 @@ void BuildInGameScene(World& world) {
     world.endBuild();
 }
 
-} // namespace tandem
+}  // namespace tandem

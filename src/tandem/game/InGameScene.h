@@ -10,4 +10,4 @@ namespace tandem {
 
 void BuildInGameScene(engine::World& world);
 
-} // namespace tandem
+}  // namespace tandem

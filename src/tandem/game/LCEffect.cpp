@@ -23,4 +23,4 @@ void LCEffect::HideLevelCompleteEffect() {
     }
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -21,4 +21,4 @@ public:
     void awake() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

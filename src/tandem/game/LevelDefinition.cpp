@@ -23,8 +23,9 @@ constexpr Named<NextThemeEnum> kThemes[] = {{"desert", NextThemeEnum::desert},
                                             {"city", NextThemeEnum::city}};
 
 constexpr Named<TrackSegment::Kind> kSegments[] = {
-    {"straight", TrackSegment::Kind::Straight}, {"curve", TrackSegment::Kind::Curve}, {"slope", TrackSegment::Kind::Slope},
-    {"bump", TrackSegment::Kind::Bump},         {"jump", TrackSegment::Kind::Jump},   {"bridge", TrackSegment::Kind::Bridge},
+    {"straight", TrackSegment::Kind::Straight}, {"curve", TrackSegment::Kind::Curve},
+    {"slope", TrackSegment::Kind::Slope},       {"bump", TrackSegment::Kind::Bump},
+    {"jump", TrackSegment::Kind::Jump},         {"bridge", TrackSegment::Kind::Bridge},
     {"narrow", TrackSegment::Kind::Narrow}};
 
 TrackSegment readSegment(const Value& v) {
@@ -34,28 +35,28 @@ TrackSegment readSegment(const Value& v) {
     const Value length = e.required("length");
     seg.length = length.numberF(1.0f, 2000.0f);
     switch (seg.kind) {
-    case TrackSegment::Kind::Curve: {
-        const Value angle = e.required("angle");
-        seg.angle = angle.numberF(-180.0f, 180.0f);
-        // Tighter than a 40 m radius is not drivable at level speeds with a chain.
-        if (std::abs(seg.angle) > 1e-3f && seg.length / glm::radians(std::abs(seg.angle)) < 40.0f)
-            angle.fail("turns tighter than a 40 m radius");
-        break;
-    }
-    case TrackSegment::Kind::Slope: {
-        const Value rise = e.required("rise");
-        seg.rise = rise.numberF(-30.0f, 30.0f);
-        if (std::abs(seg.rise) / seg.length > 0.15f) rise.fail("steeper than 15 %");
-        break;
-    }
-    case TrackSegment::Kind::Bump: seg.rise = e.required("rise").numberF(0.1f, 3.0f); break;
-    case TrackSegment::Kind::Jump:
-        seg.rise = e.required("rise").numberF(0.1f, 4.0f);
-        seg.gap = e.required("gap").numberF(1.0f, 30.0f);
-        break;
-    case TrackSegment::Kind::Narrow: seg.width = e.required("width").numberF(8.0f, 30.0f); break;
-    case TrackSegment::Kind::Straight:
-    case TrackSegment::Kind::Bridge: break;
+        case TrackSegment::Kind::Curve: {
+            const Value angle = e.required("angle");
+            seg.angle = angle.numberF(-180.0f, 180.0f);
+            // Tighter than a 40 m radius is not drivable at level speeds with a chain.
+            if (std::abs(seg.angle) > 1e-3f && seg.length / glm::radians(std::abs(seg.angle)) < 40.0f)
+                angle.fail("turns tighter than a 40 m radius");
+            break;
+        }
+        case TrackSegment::Kind::Slope: {
+            const Value rise = e.required("rise");
+            seg.rise = rise.numberF(-30.0f, 30.0f);
+            if (std::abs(seg.rise) / seg.length > 0.15f) rise.fail("steeper than 15 %");
+            break;
+        }
+        case TrackSegment::Kind::Bump: seg.rise = e.required("rise").numberF(0.1f, 3.0f); break;
+        case TrackSegment::Kind::Jump:
+            seg.rise = e.required("rise").numberF(0.1f, 4.0f);
+            seg.gap = e.required("gap").numberF(1.0f, 30.0f);
+            break;
+        case TrackSegment::Kind::Narrow: seg.width = e.required("width").numberF(8.0f, 30.0f); break;
+        case TrackSegment::Kind::Straight:
+        case TrackSegment::Kind::Bridge: break;
     }
     e.rejectUnknownKeys();
     return seg;
@@ -202,7 +203,7 @@ std::string folderName(const std::string& dir) {
     return p.filename().string();
 }
 
-} // namespace
+}  // namespace
 
 const char* themeName(NextThemeEnum t) {
     for (const auto& [name, value] : kThemes)
@@ -285,8 +286,9 @@ bool LevelCatalogue::loadLevel(int levelNumber, LevelDefinition& out, std::strin
         const Document doc = Document::read(dir + "/" + file, name);
         LevelDefinition def = readLevel(doc.root(), file);
         if (def.number != levelNumber)
-            throw DataError(name, "level", "is " + std::to_string(def.number) + " but the file is listed as level " +
-                                               std::to_string(levelNumber));
+            throw DataError(
+                name, "level",
+                "is " + std::to_string(def.number) + " but the file is listed as level " + std::to_string(levelNumber));
         out = std::move(def);
         return true;
     } catch (const DataError& e) {
@@ -307,4 +309,4 @@ bool LevelCatalogue::load(const std::string& levelsDir, LevelCatalogue& out, std
     return true;
 }
 
-} // namespace tandem
+}  // namespace tandem

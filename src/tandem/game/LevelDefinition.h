@@ -94,4 +94,4 @@ bool themeFromName(const std::string& name, NextThemeEnum& out);
 inline constexpr float kMaxRoadLength = 6000.0f;
 inline constexpr std::size_t kMaxSegments = 100, kMaxItems = 100, kMaxCheckpoints = 32, kMaxThemeChanges = 16;
 
-} // namespace tandem
+}  // namespace tandem

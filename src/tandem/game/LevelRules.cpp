@@ -34,4 +34,4 @@ std::string FormatTimer(int seconds) {
     return buf;
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -29,4 +29,4 @@ int TimerStartSeconds(float timeToReach);
 /// "{minutes}:{seconds:00}" — 75 gives "1:15", 9 gives "0:09". Negative values show as "-0:05".
 std::string FormatTimer(int seconds);
 
-} // namespace tandem
+}  // namespace tandem

@@ -22,4 +22,4 @@ struct LevelServices {
     }
 };
 
-} // namespace tandem
+}  // namespace tandem

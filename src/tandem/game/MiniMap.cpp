@@ -102,4 +102,4 @@ void MiniMapController::DrawMapIcons() {
     }
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -73,4 +73,4 @@ private:
     void DrawMapIcons();
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -12,4 +12,4 @@ void PlayerArrow::start() {
 
 void PlayerArrow::CheckArrow() { gameObject().setActive(!GameManager::playWithoutChain); }
 
-} // namespace tandem
+}  // namespace tandem

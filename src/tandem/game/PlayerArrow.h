@@ -13,4 +13,4 @@ public:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -6,10 +6,9 @@
 #include "engine/physics/RigidBody.h"
 #include "tandem/game/GameManager.h"
 #include "tandem/game/LCEffect.h"
-#include "tandem/game/VehicleTuning.h"
 #include "tandem/game/level/BlastBarrel.h"
+#include "tandem/game/VehicleTuning.h"
 #include "vehicle/drive/CarController.h"
-
 
 namespace tandem {
 
@@ -106,4 +105,4 @@ void PlayerManager::fixedUpdate() {
     RightInAir(*rgb, t.eulerAngles().x);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -55,4 +55,4 @@ private:
     vehicle::CarController* car_ = nullptr;
 };
 
-} // namespace tandem
+}  // namespace tandem

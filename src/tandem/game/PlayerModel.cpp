@@ -9,8 +9,8 @@
 #include "tandem/game/SpeedReadout.h"
 #include "vehicle/drive/CarController.h"
 
-#include <cctype>
 #include <spdlog/spdlog.h>
+#include <cctype>
 #include <string>
 
 namespace tandem {
@@ -30,7 +30,7 @@ vehicle::CarController* playerCar() {
     PlayerManager* player = PlayerManager::instance.get();
     return player ? player->car() : nullptr;
 }
-} // namespace
+}  // namespace
 
 void PlayerModel::awake() { instance.set(this); }
 
@@ -82,4 +82,4 @@ void definePlayerModelAction(engine::Script& script) {
     });
 }
 
-} // namespace tandem
+}  // namespace tandem

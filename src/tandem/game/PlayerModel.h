@@ -64,4 +64,4 @@ private:
 /// Defines `player-model on|off` on the script.
 void definePlayerModelAction(engine::Script& script);
 
-} // namespace tandem
+}  // namespace tandem

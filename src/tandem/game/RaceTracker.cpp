@@ -98,7 +98,7 @@ std::string whole(float v) {
     std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
     return buf;
 }
-} // namespace
+}  // namespace
 
 void RaceTracker::setPlayerCurrentSpeed(float v) {
     if (!readable(v, playerController)) return;
@@ -112,4 +112,4 @@ void RaceTracker::setAiCurrentSpeed(float v) {
     if (rivalSpeedTxt) rivalSpeedTxt->setText(whole(v));
 }
 
-} // namespace tandem
+}  // namespace tandem

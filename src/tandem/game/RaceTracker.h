@@ -13,7 +13,7 @@
 namespace engine::ui {
 class Slider;
 class Text;
-} // namespace engine::ui
+}  // namespace engine::ui
 namespace vehicle {
 class CarController;
 }
@@ -56,4 +56,4 @@ private:
     void slide(int patch, float x);
 };
 
-} // namespace tandem
+}  // namespace tandem

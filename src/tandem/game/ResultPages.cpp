@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/game/GameManager.h"
-#include "tandem/game/LevelServices.h"
 #include "tandem/game/level/LevelData.h"
+#include "tandem/game/LevelServices.h"
 #include "tandem/state/CoinsTotal.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
@@ -33,7 +33,7 @@ int rewardOf(int level) {
     return gm->levelReward[level - 1];
 }
 
-} // namespace
+}  // namespace
 
 // ---- complete page ----
 
@@ -135,4 +135,4 @@ void PreLevelFail::start() {
     }
 }
 
-} // namespace tandem
+}  // namespace tandem

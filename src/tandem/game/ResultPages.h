@@ -11,7 +11,7 @@
 namespace engine::ui {
 class Text;
 class Button;
-} // namespace engine::ui
+}  // namespace engine::ui
 
 namespace tandem {
 
@@ -62,4 +62,4 @@ protected:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -30,4 +30,4 @@ void SpeedReadout::update() {
     shownAi_ = ai;
 }
 
-} // namespace tandem
+}  // namespace tandem

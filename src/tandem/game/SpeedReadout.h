@@ -33,4 +33,4 @@ private:
     int shownAi_ = -1;
 };
 
-} // namespace tandem
+}  // namespace tandem

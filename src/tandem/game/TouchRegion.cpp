@@ -43,4 +43,4 @@ void TouchRegion::onDisable() {
     fingers_.clear();
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -39,4 +39,4 @@ private:
     std::vector<std::int64_t> fingers_;
 };
 
-} // namespace tandem
+}  // namespace tandem

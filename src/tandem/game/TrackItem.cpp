@@ -60,7 +60,7 @@ const TrackItemKindInfo kKinds[] = {
     {"sign", TrackItemKind::sign, none},
 };
 
-} // namespace
+}  // namespace
 
 const TrackItemKindInfo* trackItemKinds(std::size_t& count) {
     count = std::size(kKinds);
@@ -92,4 +92,4 @@ TrackItem readTrackItem(Object& o, float roadLength) {
     return item;
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -13,7 +13,20 @@ class Object;
 namespace tandem {
 
 enum class TrackItemKind {
-    barrel, woodenBox, traffic, train, slowMotion, door, policeLights, obstacle, spinner, pendulum, bobber, pulse, scroller, sign
+    barrel,
+    woodenBox,
+    traffic,
+    train,
+    slowMotion,
+    door,
+    policeLights,
+    obstacle,
+    spinner,
+    pendulum,
+    bobber,
+    pulse,
+    scroller,
+    sign
 };
 
 /// Cross traffic on a ground road below the deck.
@@ -81,4 +94,4 @@ const T& settingsOf(const TrackItem& item) {
 /// `at`. Throws engine::data::DataError.
 TrackItem readTrackItem(engine::data::Object& item, float roadLength);
 
-} // namespace tandem
+}  // namespace tandem

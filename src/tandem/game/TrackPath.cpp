@@ -38,7 +38,8 @@ TrackPath TrackPath::build(const std::vector<TrackSegment>& segments, float widt
         const int n = std::max(1, static_cast<int>(std::ceil(total / step)));
         const float ds = total / static_cast<float>(n);
         const float startBase = base;
-        const float turnPerMetre = seg.kind == TrackSegment::Kind::Curve && seg.length > 0.0f ? seg.angle / seg.length : 0.0f;
+        const float turnPerMetre =
+            seg.kind == TrackSegment::Kind::Curve && seg.length > 0.0f ? seg.angle / seg.length : 0.0f;
         for (int i = 1; i <= n; ++i) {
             const float local = ds * static_cast<float>(i);
             // Advance along the mid-step heading so curves stay round.
@@ -51,22 +52,22 @@ TrackPath TrackPath::build(const std::vector<TrackSegment>& segments, float widt
             float over = 0.0f;
             bool deck = true;
             switch (seg.kind) {
-            case TrackSegment::Kind::Slope: {
-                // Eased ends so the pitch changes smoothly.
-                const float u = local / seg.length;
-                base = startBase + seg.rise * (0.5f - 0.5f * std::cos(u * 3.14159265f));
-                break;
-            }
-            case TrackSegment::Kind::Bump: {
-                const float u = local / seg.length;
-                over = seg.rise * 0.5f * (1.0f - std::cos(u * 2.0f * 3.14159265f));
-                break;
-            }
-            case TrackSegment::Kind::Jump:
-                if (local <= seg.length + 1e-3f) over = seg.rise * (local / seg.length);
-                else deck = false;
-                break;
-            default: break;
+                case TrackSegment::Kind::Slope: {
+                    // Eased ends so the pitch changes smoothly.
+                    const float u = local / seg.length;
+                    base = startBase + seg.rise * (0.5f - 0.5f * std::cos(u * 3.14159265f));
+                    break;
+                }
+                case TrackSegment::Kind::Bump: {
+                    const float u = local / seg.length;
+                    over = seg.rise * 0.5f * (1.0f - std::cos(u * 2.0f * 3.14159265f));
+                    break;
+                }
+                case TrackSegment::Kind::Jump:
+                    if (local <= seg.length + 1e-3f) over = seg.rise * (local / seg.length);
+                    else deck = false;
+                    break;
+                default: break;
             }
             push(segWidth, deck, seg.kind == TrackSegment::Kind::Bridge, over);
         }
@@ -93,7 +94,8 @@ std::vector<glm::vec3> TrackPath::drivingLane(float side, float offset) const {
         float room = offset;
         for (const TrackSample& o : samples_)
             if (o.width > 0.0f)
-                room = std::min(room, std::max(o.width * 0.5f - 2.5f, 1.5f) + 0.02f * std::abs(o.distance - s.distance));
+                room =
+                    std::min(room, std::max(o.width * 0.5f - 2.5f, 1.5f) + 0.02f * std::abs(o.distance - s.distance));
         out.push_back(s.position + s.right() * (side * room));
         next = s.distance + 4.0f;
     }
@@ -125,4 +127,4 @@ std::vector<glm::vec3> TrackPath::lane(float offset, float spacing) const {
 
 float TrackPath::turnBetween(float from, float to) const { return at(to).yaw - at(from).yaw; }
 
-} // namespace tandem
+}  // namespace tandem

@@ -22,12 +22,12 @@ struct TrackSegment {
 
 /// One point of the centre line.
 struct TrackSample {
-    float distance = 0.0f;    ///< metres from the start
-    glm::vec3 position{0.0f}; ///< centre of the road surface, level-local
-    float yaw = 0.0f;         ///< heading in degrees, 0 = +z, 90 = +x
+    float distance = 0.0f;     ///< metres from the start
+    glm::vec3 position{0.0f};  ///< centre of the road surface, level-local
+    float yaw = 0.0f;          ///< heading in degrees, 0 = +z, 90 = +x
     float width = 0.0f;
-    bool deck = true;         ///< false over a jump's gap
-    bool bridge = false;      ///< drawn as a bridge (rails, piers over water or a valley)
+    bool deck = true;     ///< false over a jump's gap
+    bool bridge = false;  ///< drawn as a bridge (rails, piers over water or a valley)
     glm::vec3 forward() const;
     glm::vec3 right() const;
 };
@@ -59,4 +59,4 @@ private:
     std::vector<TrackSample> samples_;
 };
 
-} // namespace tandem
+}  // namespace tandem

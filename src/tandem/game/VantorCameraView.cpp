@@ -20,14 +20,16 @@ void VantorCameraView::start() {
 }
 
 namespace {
-void glide(engine::Transform& t, const glm::vec3& position, const glm::vec3& euler, float seconds, const std::string& ease) {
+void glide(engine::Transform& t, const glm::vec3& position, const glm::vec3& euler, float seconds,
+           const std::string& ease) {
     engine::Tween::moveTo(t, engine::Space::Local, engine::Axes(position), seconds).ease(ease);
     engine::Tween::rotateTo(t, engine::Space::Local, engine::Axes(euler), seconds).ease(ease);
 }
-} // namespace
+}  // namespace
 
 void VantorCameraView::DefaultCamera() {
-    if (GameManager::playWithoutChain) glide(transform(), withoutChainCamAngle, {-9.0f, 0.0f, 0.0f}, 3.0f, easetypeEffect);
+    if (GameManager::playWithoutChain)
+        glide(transform(), withoutChainCamAngle, {-9.0f, 0.0f, 0.0f}, 3.0f, easetypeEffect);
     else glide(transform(), defaultPosition, defaultRotation, 1.0f, easetypeEffect);
 }
 
@@ -64,4 +66,4 @@ void VantorCameraView::EnableParticle_Rain() {
     if (rainParticlesObj) rainParticlesObj->setActive(true);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -35,4 +35,4 @@ public:
     void onDestroy() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

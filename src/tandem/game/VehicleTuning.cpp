@@ -20,4 +20,4 @@ void ApplyLevelTuning(vehicle::CarController& car) {
     car.setUseClutchMarginAtFirstGear(true);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -12,4 +12,4 @@ namespace tandem {
 /// margin at first gear on.
 void ApplyLevelTuning(vehicle::CarController& car);
 
-} // namespace tandem
+}  // namespace tandem

@@ -12,7 +12,7 @@ class BootLoader : public engine::Component {
 protected:
     void start() override { engine::Engine::current()->scenes().loadScene("MainMenu"); }
 };
-} // namespace
+}  // namespace
 
 void BuildBootScene(engine::World& world) {
     // The configuration reader comes first and lives for the whole run.
@@ -26,4 +26,4 @@ void BuildBootScene(engine::World& world) {
     world.createObject("BootLoader").addComponent<BootLoader>();
 }
 
-} // namespace tandem
+}  // namespace tandem

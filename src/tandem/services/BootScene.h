@@ -11,4 +11,4 @@ namespace tandem {
 /// loader that hands over to "MainMenu" on its first frame.
 void BuildBootScene(engine::World& world);
 
-} // namespace tandem
+}  // namespace tandem

@@ -14,7 +14,7 @@ void readStrings(const char* path, std::array<std::string, N>& out) {
         if ((*list)[i].is_string()) out[i] = (*list)[i].get<std::string>();
 }
 
-} // namespace
+}  // namespace
 
 ServiceSettings ServiceSettings::FromBuildSettings() {
     using engine::Settings;
@@ -48,4 +48,4 @@ bool MenuAdXmlLinkFor(const ServiceSettings& settings, std::string& link) {
     return true;
 }
 
-} // namespace tandem
+}  // namespace tandem

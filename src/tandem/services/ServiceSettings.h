@@ -37,4 +37,4 @@ struct ServiceSettings {
 /// than 0..2 or a category outside 0..4 leaves `link` as it was and returns false.
 bool MenuAdXmlLinkFor(const ServiceSettings& settings, std::string& link);
 
-} // namespace tandem
+}  // namespace tandem

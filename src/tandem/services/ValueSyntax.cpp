@@ -37,7 +37,8 @@ std::optional<std::vector<T>> parseList(std::string_view text, Parse parse) {
     std::size_t begin = 0;
     for (;;) {
         const std::size_t end = text.find('_', begin);
-        const std::string_view part = text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+        const std::string_view part =
+            text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         const auto v = parse(part);
         if (!v) return std::nullopt;
         out.push_back(*v);
@@ -46,7 +47,7 @@ std::optional<std::vector<T>> parseList(std::string_view text, Parse parse) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::int32_t> ParseConfigInt(std::string_view text) {
     const std::string_view s = withoutPlus(trimmed(text));
@@ -68,4 +69,4 @@ std::optional<std::array<float, 3>> FirstThree(const std::optional<std::vector<f
     return std::array<float, 3>{(*list)[0], (*list)[1], (*list)[2]};
 }
 
-} // namespace tandem
+}  // namespace tandem

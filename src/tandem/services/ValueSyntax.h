@@ -21,4 +21,4 @@ std::optional<std::vector<std::int32_t>> ParseIntList(std::string_view text);
 /// the rate and share turns compare exactly three, and a short list gives no turn.
 std::optional<std::array<float, 3>> FirstThree(const std::optional<std::vector<float>>& list);
 
-} // namespace tandem
+}  // namespace tandem

@@ -8,8 +8,8 @@
 #include "engine/web/WebClient.h"
 #include "tandem/services/ValueSyntax.h"
 
-#include <pugixml.hpp>
 #include <spdlog/spdlog.h>
+#include <pugixml.hpp>
 
 #include <utility>
 
@@ -105,11 +105,13 @@ const MainValue kMain[] = {
     {"PelluvoGames/AdId_Details", "AppOpenAdActive", Syntax::Int, "AppOpenAdActive", &XMLReader::AppOpenAdActive},
     {"PelluvoGames/AdId_Details", "BannerAdsActive", Syntax::Int, "bannerAdsActive", &XMLReader::bannerAdsActive},
     {"PelluvoGames/AdId_Details", "adDelay", Syntax::Int, "adDelay", &XMLReader::adDelay},
-    {"PelluvoGames/AdId_Details", "MoreGameIconsActive", Syntax::Int, "moreGamesIconsActive", &XMLReader::moreGamesIconsActive},
+    {"PelluvoGames/AdId_Details", "MoreGameIconsActive", Syntax::Int, "moreGamesIconsActive",
+     &XMLReader::moreGamesIconsActive},
     {"PelluvoGames/AdId_Details", "internalAdsActive", Syntax::Int, "internalAdsActive", &XMLReader::internalAdsActive},
     {"PelluvoGames/RateUs", "RateLevelNum", Syntax::NumberList, "RateLevelNum", nullptr, &XMLReader::RateLevelNum,
      &XMLReader::RateData, "RateData"},
-    {"PelluvoGames/RateUs", "RateDescription", Syntax::Text, "RateDescriptionText", nullptr, &XMLReader::RateDescriptionText},
+    {"PelluvoGames/RateUs", "RateDescription", Syntax::Text, "RateDescriptionText", nullptr,
+     &XMLReader::RateDescriptionText},
     {"PelluvoGames/AdsOrder", "AdsOrderValue", Syntax::NumberList, "AdsOrderValue", nullptr, &XMLReader::AdsOrderValue,
      &XMLReader::adsOrderData, "adsOrderData"},
     {"PelluvoGames/RewardedAdsOrder", "RewardedAdsOrderValue", Syntax::NumberList, "RewardedAdsOrderValue", nullptr,
@@ -118,8 +120,10 @@ const MainValue kMain[] = {
      &XMLReader::internalAdsOrderValue, nullptr, "internalAdsOrderData", &XMLReader::internalAdsOrderData},
     {"PelluvoGames/ShareUs", "ShareLevelNum", Syntax::NumberList, "ShareLevelNum", nullptr, &XMLReader::ShareLevelNum,
      &XMLReader::ShareData, "ShareData"},
-    {"PelluvoGames/ShareUs", "ShareDescription", Syntax::Text, "ShareDescriptionText", nullptr, &XMLReader::ShareDescriptionText},
-    {"PelluvoGames/ShowAdFrom", "showAdFromIndex", Syntax::Text, "showAdFromIndex", nullptr, &XMLReader::showAdFromIndex},
+    {"PelluvoGames/ShareUs", "ShareDescription", Syntax::Text, "ShareDescriptionText", nullptr,
+     &XMLReader::ShareDescriptionText},
+    {"PelluvoGames/ShowAdFrom", "showAdFromIndex", Syntax::Text, "showAdFromIndex", nullptr,
+     &XMLReader::showAdFromIndex},
 };
 
 // The attribute at path/attribute, or nothing (with the reason logged) when either is missing.
@@ -152,11 +156,12 @@ nlohmann::json listJson(const std::vector<T>& list) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void XMLReader::awake() {
     instance.set(this);
-    if (XMLLink.empty()) spdlog::error("config: the main configuration document's address (XMLLink) has not been given");
+    if (XMLLink.empty())
+        spdlog::error("config: the main configuration document's address (XMLLink) has not been given");
 }
 
 void XMLReader::onEnable() {
@@ -192,14 +197,15 @@ void XMLReader::DownloadMenuAdXmlFromServer() {
 void XMLReader::DownloadXmlFromServer() {
     www = Download::Running;
     engine::Ref<XMLReader> self(this);
-    fetch(XMLLink, engine::web::Origin::Settings, timeLimitSeconds, documentSizeLimit, [self](const engine::web::Response& r) {
-        traceFetch(r);
-        XMLReader* reader = self.get();
-        if (!reader) return;
-        reader->www = r.ok ? Download::Finished : Download::Failed;
-        if (r.ok) reader->GetXmlData(r.body);
-        else spdlog::warn("config: main document {}: {}", r.address, r.error);
-    });
+    fetch(XMLLink, engine::web::Origin::Settings, timeLimitSeconds, documentSizeLimit,
+          [self](const engine::web::Response& r) {
+              traceFetch(r);
+              XMLReader* reader = self.get();
+              if (!reader) return;
+              reader->www = r.ok ? Download::Finished : Download::Failed;
+              if (r.ok) reader->GetXmlData(r.body);
+              else spdlog::warn("config: main document {}: {}", r.address, r.error);
+          });
 }
 
 bool XMLReader::GetMenuAdData(const std::string& document) {
@@ -227,44 +233,44 @@ bool XMLReader::GetXmlData(const std::string& document) {
         auto value = attributeAt(doc, v.path, v.attribute, "the main document");
         if (!value) return false;
         switch (v.syntax) {
-        case Syntax::Int: {
-            const auto n = ParseConfigInt(*value);
-            if (!n) {
-                spdlog::error("config: {} = '{}' is not an integer; reading stops there", v.attribute, *value);
-                return false;
+            case Syntax::Int: {
+                const auto n = ParseConfigInt(*value);
+                if (!n) {
+                    spdlog::error("config: {} = '{}' is not an integer; reading stops there", v.attribute, *value);
+                    return false;
+                }
+                this->*v.number = *n;
+                traceConfig(v.name, *n);
+                break;
             }
-            this->*v.number = *n;
-            traceConfig(v.name, *n);
-            break;
-        }
-        case Syntax::Text:
-            traceConfig(v.name, *value);
-            this->*v.text = std::move(value);
-            break;
-        case Syntax::NumberList:
-        case Syntax::IntList: {
-            // The raw text is kept even when its parts do not parse.
-            traceConfig(v.name, *value);
-            this->*v.text = *value;
-            bool parsed = false;
-            if (v.syntax == Syntax::NumberList) {
-                if (auto list = ParseNumberList(*value)) {
+            case Syntax::Text:
+                traceConfig(v.name, *value);
+                this->*v.text = std::move(value);
+                break;
+            case Syntax::NumberList:
+            case Syntax::IntList: {
+                // The raw text is kept even when its parts do not parse.
+                traceConfig(v.name, *value);
+                this->*v.text = *value;
+                bool parsed = false;
+                if (v.syntax == Syntax::NumberList) {
+                    if (auto list = ParseNumberList(*value)) {
+                        traceConfig(v.listName, listJson(*list));
+                        this->*v.numbers = std::move(list);
+                        parsed = true;
+                    }
+                } else if (auto list = ParseIntList(*value)) {
                     traceConfig(v.listName, listJson(*list));
-                    this->*v.numbers = std::move(list);
+                    this->*v.integers = std::move(list);
                     parsed = true;
                 }
-            } else if (auto list = ParseIntList(*value)) {
-                traceConfig(v.listName, listJson(*list));
-                this->*v.integers = std::move(list);
-                parsed = true;
+                if (!parsed) {
+                    spdlog::error("config: {} = '{}' is not a list of numbers joined by '_'; reading stops there",
+                                  v.attribute, *value);
+                    return false;
+                }
+                break;
             }
-            if (!parsed) {
-                spdlog::error("config: {} = '{}' is not a list of numbers joined by '_'; reading stops there", v.attribute,
-                              *value);
-                return false;
-            }
-            break;
-        }
         }
     }
     return true;
@@ -286,7 +292,8 @@ void XMLReader::picture(const std::string& address, std::shared_ptr<engine::ui::
                   spdlog::error("config: {} picture {} is larger than 4096 pixels a side", name, r.address);
                   return;
               }
-              std::shared_ptr<engine::ui::Sprite> sprite = engine::ui::Sprite::decode(r.body.data(), r.body.size(), r.address);
+              std::shared_ptr<engine::ui::Sprite> sprite =
+                  engine::ui::Sprite::decode(r.body.data(), r.body.size(), r.address);
               if (!sprite) {
                   spdlog::error("config: {} download {} gave no picture", name, r.address);
                   return;
@@ -298,7 +305,9 @@ void XMLReader::picture(const std::string& address, std::shared_ptr<engine::ui::
           });
 }
 
-void XMLReader::DownLoadExitAdImg(const std::string& address) { picture(address, &XMLReader::ExitAdImage, 0.5f, "exit"); }
+void XMLReader::DownLoadExitAdImg(const std::string& address) {
+    picture(address, &XMLReader::ExitAdImage, 0.5f, "exit");
+}
 void XMLReader::downLoad_MoreGames1_Img(const std::string& address) {
     picture(address, &XMLReader::MoreGamesImg1, 0.0f, "more-games 1");
 }
@@ -330,4 +339,4 @@ bool XMLReader::OpenDocumentLink(const std::optional<std::string>& link) {
     return engine::Device::openURL(*link);
 }
 
-} // namespace tandem
+}  // namespace tandem

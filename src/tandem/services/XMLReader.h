@@ -22,7 +22,7 @@
 namespace engine::ui {
 class Image;
 class Sprite;
-} // namespace engine::ui
+}  // namespace engine::ui
 
 namespace tandem {
 
@@ -121,4 +121,4 @@ private:
     engine::Event<>::Id menuListener_ = 0;
 };
 
-} // namespace tandem
+}  // namespace tandem

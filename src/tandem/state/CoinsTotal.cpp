@@ -17,4 +17,4 @@ void CoinsTotal::AddCoins(int amount) {
     SetTotalCoins(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -14,4 +14,4 @@ struct CoinsTotal {
     static void AddCoins(int amount);
 };
 
-} // namespace tandem
+}  // namespace tandem

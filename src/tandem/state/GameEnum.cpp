@@ -35,4 +35,4 @@ bool GameEnum::IsLevelPlayable(bool playWithoutChain, int levelNumber) {
     return levelNumber >= 1 && levelNumber <= Store::getInt(LevelCounterKey(playWithoutChain));
 }
 
-} // namespace tandem
+}  // namespace tandem

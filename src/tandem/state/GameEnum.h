@@ -13,9 +13,9 @@ public:
     GameEnum() = delete;
 
     // ---- key names ----
-    static constexpr const char* TotalCoins = "totalCoins";                                ///< int, coin total
-    static constexpr const char* vehiclePurchased = "vehiclePurchased";                    ///< text, one '0'/'1' per vehicle
-    static constexpr const char* levelUnlocked = "levelUnlocked";                          ///< int, chained-mode counter
+    static constexpr const char* TotalCoins = "totalCoins";              ///< int, coin total
+    static constexpr const char* vehiclePurchased = "vehiclePurchased";  ///< text, one '0'/'1' per vehicle
+    static constexpr const char* levelUnlocked = "levelUnlocked";        ///< int, chained-mode counter
     static constexpr const char* levelUnlockedWithoutChain = "levelUnlockedWithoutChain";  ///< int, race-mode counter
     static constexpr const char* latestVehicleUnlockedKey = "latestVehicleUnlocked";
     static constexpr const char* controlsTypeEnumKey = "controlstypeenum";
@@ -50,4 +50,4 @@ public:
     static bool IsLevelPlayable(bool playWithoutChain, int levelNumber);
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -19,4 +19,4 @@ void GameEnumsData::SetDefaultShareFlags() {
     StoredFlags::isSubscribe.CreateIfMissing(false);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -35,4 +35,4 @@ public:
     static void SetDefaultShareFlags();
 };
 
-} // namespace tandem
+}  // namespace tandem

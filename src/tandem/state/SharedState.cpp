@@ -22,4 +22,4 @@ void ResetRunWideValues() {
     GameEnumsData::internalAdsOrder = 0;
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -70,4 +70,4 @@ struct EnterNamePageShared {
 /// The game never calls it (the values last the whole run); test fixtures do.
 void ResetRunWideValues();
 
-} // namespace tandem
+}  // namespace tandem

@@ -22,4 +22,4 @@ bool StoredFlag::CreateIfMissing(bool yes) const {
     return true;
 }
 
-} // namespace tandem
+}  // namespace tandem

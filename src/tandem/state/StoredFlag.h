@@ -37,13 +37,14 @@ constexpr const char* BoolText(bool yes) { return yes ? "true" : "false"; }
 namespace StoredFlags {
 inline constexpr StoredFlag HELP{"HELP", StoredFlag::Form::TrueFalse};              ///< first-level help dismissed
 inline constexpr StoredFlag FREERESUME{"FREERESUME", StoredFlag::Form::TrueFalse};  ///< pre-fail page's free resume
-inline constexpr StoredFlag handhelp{"handhelp", StoredFlag::Form::ZeroOne};        ///< garage hint shown (only existence is tested)
-inline constexpr StoredFlag firstTime{"firstTime", StoredFlag::Form::ZeroOne};      ///< privacy notice accepted
+inline constexpr StoredFlag handhelp{"handhelp",
+                                     StoredFlag::Form::ZeroOne};  ///< garage hint shown (only existence is tested)
+inline constexpr StoredFlag firstTime{"firstTime", StoredFlag::Form::ZeroOne};  ///< privacy notice accepted
 inline constexpr StoredFlag ratedone{GameEnumsData::isRadeDoneKey, StoredFlag::Form::ZeroOne};    ///< rate action used
 inline constexpr StoredFlag sharedone{GameEnumsData::isShareDoneKey, StoredFlag::Form::ZeroOne};  ///< share action used
-inline constexpr StoredFlag isFbLike{GameEnumsData::isFbLike, StoredFlag::Form::TrueFalse};       ///< gift boxes claimed
+inline constexpr StoredFlag isFbLike{GameEnumsData::isFbLike, StoredFlag::Form::TrueFalse};  ///< gift boxes claimed
 inline constexpr StoredFlag isShare{GameEnumsData::isShare, StoredFlag::Form::TrueFalse};
 inline constexpr StoredFlag isSubscribe{GameEnumsData::isSubscribe, StoredFlag::Form::TrueFalse};
-} // namespace StoredFlags
+}  // namespace StoredFlags
 
-} // namespace tandem
+}  // namespace tandem

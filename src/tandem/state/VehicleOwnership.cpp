@@ -9,7 +9,7 @@ namespace tandem {
 
 namespace {
 bool inside(std::string_view s, int index) { return index >= 0 && static_cast<std::size_t>(index) < s.size(); }
-} // namespace
+}  // namespace
 
 bool isVehicleOwned(std::string_view ownership, int index) {
     return inside(ownership, index) && ownership[static_cast<std::size_t>(index)] == '1';
@@ -17,8 +17,8 @@ bool isVehicleOwned(std::string_view ownership, int index) {
 
 bool setVehicleOwned(std::string& ownership, int index) {
     if (!inside(ownership, index)) {
-        spdlog::warn("state: vehicle {} is outside the ownership string \"{}\" ({} characters); nothing bought",
-                     index, ownership, ownership.size());
+        spdlog::warn("state: vehicle {} is outside the ownership string \"{}\" ({} characters); nothing bought", index,
+                     ownership, ownership.size());
         return false;
     }
     ownership[static_cast<std::size_t>(index)] = '1';
@@ -34,4 +34,4 @@ bool setVehicleOwned(int index) {
     return true;
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -20,4 +20,4 @@ bool isVehicleOwned(int index);
 /// outside it writes nothing. Does not touch coins or "latestVehicleUnlocked" (the garage does).
 bool setVehicleOwned(int index);
 
-} // namespace tandem
+}  // namespace tandem

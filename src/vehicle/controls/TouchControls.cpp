@@ -83,24 +83,23 @@ void TouchControlPanel::onDisable() {
 
 bool TouchControlPanel::setSteeringType(int type) {
     switch (type) {
-    case 0:
-        useAccelerometerForSteering = false;
-        useSteeringWheelForSteering = false;
-        if (auto* g = buttonGroup.get()) g->setActive(!hidden_);
-        if (auto* g = wheelGroup.get()) g->setActive(false);
-        return true;
-    case 1:
-        useAccelerometerForSteering = true;
-        useSteeringWheelForSteering = false;
-        return true;
-    case 2:
-        useAccelerometerForSteering = false;
-        useSteeringWheelForSteering = true;
-        if (auto* g = wheelGroup.get()) g->setActive(!hidden_);
-        if (auto* g = buttonGroup.get()) g->setActive(false);
-        return true;
-    default:
-        return false;
+        case 0:
+            useAccelerometerForSteering = false;
+            useSteeringWheelForSteering = false;
+            if (auto* g = buttonGroup.get()) g->setActive(!hidden_);
+            if (auto* g = wheelGroup.get()) g->setActive(false);
+            return true;
+        case 1:
+            useAccelerometerForSteering = true;
+            useSteeringWheelForSteering = false;
+            return true;
+        case 2:
+            useAccelerometerForSteering = false;
+            useSteeringWheelForSteering = true;
+            if (auto* g = wheelGroup.get()) g->setActive(!hidden_);
+            if (auto* g = buttonGroup.get()) g->setActive(false);
+            return true;
+        default: return false;
     }
 }
 
@@ -115,7 +114,8 @@ void TouchControlPanel::showGroups() {
     if (auto* g = wheelGroup.get()) g->setActive(!hidden_ && wheelMode);
     // The pedals and the handbrake sit outside the groups: they serve every steering type.
     for (auto* b : {gas.get(), brake.get(), handbrake.get(), boost.get()})
-        if (b && !b->transform().isChildOf(buttonGroup ? buttonGroup->transform() : b->transform())) b->gameObject().setActive(!hidden_);
+        if (b && !b->transform().isChildOf(buttonGroup ? buttonGroup->transform() : b->transform()))
+            b->gameObject().setActive(!hidden_);
 }
 
 void TouchControlPanel::hideButtons(bool hide) {
@@ -156,7 +156,9 @@ void TouchControlPanel::update() {
     gasKey.step(in && gasKeyHeld(*in), static_cast<float>(engine::Time::deltaTime()));
 }
 
-bool TouchControlPanel::gasKeyHeld(const engine::input::Input& in) { return in.key(SDL_SCANCODE_W) || in.key(SDL_SCANCODE_UP); }
+bool TouchControlPanel::gasKeyHeld(const engine::input::Input& in) {
+    return in.key(SDL_SCANCODE_W) || in.key(SDL_SCANCODE_UP);
+}
 
 PlayerCommand TouchControlPanel::playerCommand() const {
     PlayerCommand c;
@@ -196,8 +198,8 @@ TouchControlPanel& TouchControlPanel::build(engine::World& world, engine::Transf
     auto& panel = root.gameObject().addComponent<TouchControlPanel>();
     const glm::vec4 pad(1.0f, 1.0f, 1.0f, 0.55f);
 
-    auto hold = [&](engine::Transform& under, const char* name, std::shared_ptr<const ui::Sprite> icon, glm::vec2 anchor,
-                    glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
+    auto hold = [&](engine::Transform& under, const char* name, std::shared_ptr<const ui::Sprite> icon,
+                    glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
         ui::Image& img = w::image(world, under, name, std::move(icon), {pos, size, anchor}, color);
         return &img.gameObject().addComponent<HoldButton>();
     };
@@ -209,14 +211,17 @@ TouchControlPanel& TouchControlPanel::build(engine::World& world, engine::Transf
     auto pedal = [](bool gasPedal) {
         ui::Painter p(160, 256);
         p.fillRoundRect({8, 8}, {152, 248}, 28, glm::vec4(1.0f));
-        for (int i = 0; i < (gasPedal ? 5 : 3); ++i) p.fillRect({30, 40.0f + i * 40.0f}, {130, 56.0f + i * 40.0f}, glm::vec4(0, 0, 0, 0.35f));
+        for (int i = 0; i < (gasPedal ? 5 : 3); ++i)
+            p.fillRect({30, 40.0f + i * 40.0f}, {130, 56.0f + i * 40.0f}, glm::vec4(0, 0, 0, 0.35f));
         return p.toSprite();
     };
 
     ui::RectTransform& buttons = w::fill(world, root.transform(), "ButtonControls");
     panel.buttonGroup = &buttons.gameObject();
-    panel.left = hold(buttons.transform(), "Left", ui::icons::arrow(ui::icons::Direction::Left), {0, 0}, {150, 150}, {200, 200}, pad);
-    panel.right = hold(buttons.transform(), "Right", ui::icons::arrow(ui::icons::Direction::Right), {0, 0}, {390, 150}, {200, 200}, pad);
+    panel.left = hold(buttons.transform(), "Left", ui::icons::arrow(ui::icons::Direction::Left), {0, 0}, {150, 150},
+                      {200, 200}, pad);
+    panel.right = hold(buttons.transform(), "Right", ui::icons::arrow(ui::icons::Direction::Right), {0, 0}, {390, 150},
+                       {200, 200}, pad);
 
     ui::RectTransform& wheelGroup = w::fill(world, root.transform(), "WheelControls");
     panel.wheelGroup = &wheelGroup.gameObject();
@@ -228,20 +233,25 @@ TouchControlPanel& TouchControlPanel::build(engine::World& world, engine::Transf
         p.line({128, 128}, {232, 110}, 22, glm::vec4(1.0f));
         p.fillCircle({128, 128}, 30, glm::vec4(1.0f));
         p.fillRect({118, 14}, {138, 44}, glm::vec4(1.0f, 0.3f, 0.2f, 1.0f));  // top marker
-        ui::Image& img = w::image(world, wheelGroup.transform(), "SteeringWheel", p.toSprite(), {{260, 250}, {380, 380}, {0, 0}}, pad);
+        ui::Image& img = w::image(world, wheelGroup.transform(), "SteeringWheel", p.toSprite(),
+                                  {{260, 250}, {380, 380}, {0, 0}}, pad);
         // It turns about its centre.
         img.rect().setPivot({0.5f, 0.5f});
         img.rect().setAnchoredPosition({260.0f, 250.0f});
         panel.wheel = &img.gameObject().addComponent<SteeringWheel>();
     }
 
-    panel.gas = hold(root.transform(), "Gas", pedal(true), {1, 0}, {-150, 190}, {170, 280}, glm::vec4(0.55f, 1.0f, 0.55f, 0.7f));
-    panel.brake = hold(root.transform(), "Brake", pedal(false), {1, 0}, {-360, 150}, {170, 200}, glm::vec4(1.0f, 0.55f, 0.5f, 0.7f));
-    panel.handbrake = hold(root.transform(), "Handbrake", disc(), {1, 0}, {-360, 340}, {130, 130}, glm::vec4(1.0f, 0.85f, 0.3f, 0.6f));
-    panel.boost = hold(root.transform(), "Boost", disc(), {1, 0}, {-150, 420}, {110, 110}, glm::vec4(0.4f, 0.7f, 1.0f, 0.6f));
+    panel.gas = hold(root.transform(), "Gas", pedal(true), {1, 0}, {-150, 190}, {170, 280},
+                     glm::vec4(0.55f, 1.0f, 0.55f, 0.7f));
+    panel.brake = hold(root.transform(), "Brake", pedal(false), {1, 0}, {-360, 150}, {170, 200},
+                       glm::vec4(1.0f, 0.55f, 0.5f, 0.7f));
+    panel.handbrake = hold(root.transform(), "Handbrake", disc(), {1, 0}, {-360, 340}, {130, 130},
+                           glm::vec4(1.0f, 0.85f, 0.3f, 0.6f));
+    panel.boost =
+        hold(root.transform(), "Boost", disc(), {1, 0}, {-150, 420}, {110, 110}, glm::vec4(0.4f, 0.7f, 1.0f, 0.6f));
     world.endBuild();
     panel.apply(kit);
     return panel;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

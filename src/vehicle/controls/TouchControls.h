@@ -22,12 +22,14 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
-}
+}  // namespace engine
 
 namespace vehicle {
 
 /// Pressed while at least one finger that went down on it is still down.
-class HoldButton : public engine::Cloneable<HoldButton>, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
+class HoldButton : public engine::Cloneable<HoldButton>,
+                   public engine::ui::IPointerDownHandler,
+                   public engine::ui::IPointerUpHandler {
 public:
     HoldButton() { setTicking(false); }
     HoldButton(const HoldButton& o) : engine::Cloneable<HoldButton>(o) {}
@@ -129,4 +131,4 @@ private:
     bool hidden_ = false;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -17,7 +17,9 @@ void AICarController::awake() {
 
 void AICarController::remapReferences(const engine::CloneMap& map) { map.remap(partner_); }
 
-void AICarController::setPartner(engine::physics::RigidBody* body) { partner_ = engine::Ref<engine::physics::RigidBody>(body); }
+void AICarController::setPartner(engine::physics::RigidBody* body) {
+    partner_ = engine::Ref<engine::physics::RigidBody>(body);
+}
 engine::physics::RigidBody* AICarController::partner() const { return partner_.get(); }
 
 void AICarController::setRoute(Route route) { follower_.setRoute(std::move(route)); }
@@ -49,7 +51,8 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
             const float mateKmh = toKmh(std::max(glm::dot(mate->velocity(), fwd), 0.0f));
             const float cut = partnerGain * (ahead - partnerSlack);
             float floor = maxSpeed * partnerMinShare;
-            if (launchRamp > 0.0f) floor = std::min(floor, launchRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));
+            if (launchRamp > 0.0f)
+                floor = std::min(floor, launchRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));
             else if (sinceRelease_ < partnerPatience) floor = 0.0f;
             target = std::max(std::min(maxSpeed, mateKmh) - cut, floor);
         }
@@ -69,4 +72,4 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     return true;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -5,8 +5,8 @@
 // to the CarController it drives.
 
 #include "engine/core/Object.h"
-#include "vehicle/Route.h"
 #include "vehicle/drive/CarController.h"
+#include "vehicle/Route.h"
 
 namespace vehicle {
 
@@ -66,4 +66,4 @@ private:
     float target_ = 0.0f;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

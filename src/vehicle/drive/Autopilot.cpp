@@ -82,7 +82,8 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
         // Match the AI: its speed plus a correction for how far ahead or behind it we are,
         // measured along the AI's own route.
         float target = ai->maxSpeed;
-        if (CarController* aiCar = ai->gameObject().getComponent<CarController>(); aiCar && aiCar->body() && !ai->route().empty()) {
+        if (CarController* aiCar = ai->gameObject().getComponent<CarController>();
+            aiCar && aiCar->body() && !ai->route().empty()) {
             const Route& r = ai->route();
             const Route::Projection me = r.project(pos);
             const float mine = me.distance;
@@ -97,7 +98,8 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
                 if (lag > r.length() * 0.5f) lag -= r.length();
                 if (lag < -r.length() * 0.5f) lag += r.length();
             }
-            target = std::clamp(std::max(aiCar->forwardSpeed(), 0.0f) * laneFactor + abreastGain * lag, 0.0f, ai->maxSpeed * 1.3f);
+            target = std::clamp(std::max(aiCar->forwardSpeed(), 0.0f) * laneFactor + abreastGain * lag, 0.0f,
+                                ai->maxSpeed * 1.3f);
             if (!ai->released()) target = 0.0f;
             // On the outside of a curve the lane is longer than the AI's: allow the extra speed
             // that takes, beyond the comfort limit the AI holds itself to.
@@ -110,4 +112,4 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
     return true;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -6,9 +6,9 @@
 // whoever holds them (a script, the keyboard, the touch pedals).
 // Sits on the player's drivable body next to its CarController.
 
-#include "vehicle/Route.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/CarController.h"
+#include "vehicle/Route.h"
 
 namespace vehicle {
 
@@ -62,4 +62,4 @@ private:
     bool laneReady_ = false;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

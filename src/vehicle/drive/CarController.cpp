@@ -11,21 +11,27 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
-#include <spdlog/spdlog.h>
 
 namespace vehicle {
 
 namespace {
-constexpr float kReverseTopSpeed = 30.0f;   // km/h
+constexpr float kReverseTopSpeed = 30.0f;  // km/h
 constexpr float kReverseTorqueShare = 0.5f;
-}
+}  // namespace
 
 CarController::CarController() = default;
 CarController::CarController(const CarController& o)
-    : engine::Cloneable<CarController>(o), chassis(o.chassis), canControl(o.canControl), onEngineSound(o.onEngineSound),
-      wheels_(o.wheels_), states_(o.wheels_.size()), tuning_(o.tuning_), engineClip_(o.engineClip_) {}
+    : engine::Cloneable<CarController>(o),
+      chassis(o.chassis),
+      canControl(o.canControl),
+      onEngineSound(o.onEngineSound),
+      wheels_(o.wheels_),
+      states_(o.wheels_.size()),
+      tuning_(o.tuning_),
+      engineClip_(o.engineClip_) {}
 CarController::~CarController() = default;
 
 void CarController::addWheel(const WheelSetup& w) {
@@ -342,7 +348,8 @@ void CarController::update() {
         t.setLocalRotation(glm::angleAxis(glm::radians(s.steerAngle), glm::vec3(0, 1, 0)) *
                            glm::angleAxis(s.spin, glm::vec3(1, 0, 0)));
     }
-    const float rpmShare = (powertrain_.rpm() - tuning_.minEngineRPM) / std::max(tuning_.maxEngineRPM - tuning_.minEngineRPM, 1.0f);
+    const float rpmShare =
+        (powertrain_.rpm() - tuning_.minEngineRPM) / std::max(tuning_.maxEngineRPM - tuning_.minEngineRPM, 1.0f);
     if (onEngineSound) onEngineSound(rpmShare, last_.throttle);
     if (engineClip_) {
         if (!voice_) voice_ = engine::Audio::startLoop(engineClip_, 0.0f, 1.0f);
@@ -351,4 +358,4 @@ void CarController::update() {
     }
 }
 
-} // namespace vehicle
+}  // namespace vehicle

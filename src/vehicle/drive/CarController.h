@@ -25,11 +25,11 @@ namespace engine {
 class AudioClip;
 class LoopVoice;
 class GameObject;
-}
+}  // namespace engine
 namespace engine::physics {
 class PhysicsWorld;
 class RigidBody;
-}
+}  // namespace engine::physics
 
 namespace vehicle {
 
@@ -54,8 +54,8 @@ struct WheelSetup {
     float radius = 0.35f;
     bool steer = false;
     bool drive = false;
-    bool handbrake = false;  ///< rear wheels: locked and loose with the handbrake
-    bool leftSide = false;   ///< for the anti-roll bar pairing
+    bool handbrake = false;                ///< rear wheels: locked and loose with the handbrake
+    bool leftSide = false;                 ///< for the anti-roll bar pairing
     engine::GameObject* visual = nullptr;  ///< turned and spun to show the wheel (optional)
 };
 
@@ -182,14 +182,14 @@ private:
     void tyreStep(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd, const Springs& springs,
                   float driveTorque, float brake);
     void tyreForces(engine::physics::RigidBody& body, const StepFrame& f, const DriveCommand& cmd,
-                    const Springs& springs, const WheelSetup& w, WheelState& s, const glm::vec3& nrm,
-                    float wheelTorque, float brake);
+                    const Springs& springs, const WheelSetup& w, WheelState& s, const glm::vec3& nrm, float wheelTorque,
+                    float brake);
     void airStep(engine::physics::RigidBody& body, const StepFrame& f);
 
     std::vector<WheelSetup> wheels_;
     std::vector<WheelState> states_;
-    std::vector<float> springForce_;      // per wheel, this step (kept to avoid allocating)
-    std::vector<glm::vec3> normals_;      // road normal under each wheel, this step
+    std::vector<float> springForce_;  // per wheel, this step (kept to avoid allocating)
+    std::vector<glm::vec3> normals_;  // road normal under each wheel, this step
     EngineTuning tuning_;
     Powertrain powertrain_;
     engine::Ref<engine::physics::RigidBody> body_;
@@ -205,4 +205,4 @@ private:
     std::unique_ptr<engine::LoopVoice> voice_;
 };
 
-} // namespace vehicle
+}  // namespace vehicle

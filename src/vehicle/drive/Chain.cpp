@@ -72,11 +72,12 @@ void ChainMonitor::remapReferences(const engine::CloneMap& map) {
 }
 
 void ChainMonitor::fixedUpdate() {
-    if (RigidBody *a = endA_.get(), *b = endB_.get(); a && b && relativeDamping > 0.0f) {
+    if (RigidBody* a = endA_.get(), *b = endB_.get(); a && b && relativeDamping > 0.0f) {
         const glm::vec3 carsV = (a->velocity() + b->velocity()) * 0.5f;
         const float keep = std::max(0.0f, 1.0f - relativeDamping * static_cast<float>(engine::Time::fixedDeltaTime()));
         for (engine::Transform* t : transform().children())
-            if (auto* link = t->gameObject().getComponent<RigidBody>()) link->setVelocity(carsV + (link->velocity() - carsV) * keep);
+            if (auto* link = t->gameObject().getComponent<RigidBody>())
+                link->setVelocity(carsV + (link->velocity() - carsV) * keep);
     }
     // The joints give a little under load; added up over the chain, that is how far it has been
     // pulled beyond its length. Past the limit the link whose joint gave most snaps.
@@ -91,7 +92,8 @@ void ChainMonitor::fixedUpdate() {
             // Simulation poses, not the Transforms: an interpolated car is drawn a step behind.
             const RigidBody* other = j->connectedBody();
             const glm::vec3 a = own->position() + own->rotation() * j->anchor();
-            const glm::vec3 b = other ? other->position() + other->rotation() * j->connectedAnchor() : j->connectedAnchor();
+            const glm::vec3 b =
+                other ? other->position() + other->rotation() * j->connectedAnchor() : j->connectedAnchor();
             const float d = glm::distance(a, b);
             stretch_ += d;
             if (d > worstDrift) {
@@ -119,7 +121,8 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
     monitor.relativeDamping = s.relativeDamping;
     monitor.setEnds(&bodyA, &bodyB);
     // Long rows of light links between heavy cars need more solver passes to stay straight.
-    if (auto* physics = engine::physics::PhysicsWorld::get(); physics && physics->solverIterations() < s.solverIterations)
+    if (auto* physics = engine::physics::PhysicsWorld::get();
+        physics && physics->solverIterations() < s.solverIterations)
         physics->setSolverIterations(s.solverIterations);
 
     const glm::vec3 a = bodyA.gameObject().transform().transformPoint(hookA);
@@ -186,4 +189,4 @@ engine::GameObject& Chain::build(engine::World& world, const ChainSettings& s, R
     return chain;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

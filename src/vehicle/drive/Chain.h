@@ -18,7 +18,7 @@
 namespace engine {
 class GameObject;
 class World;
-}
+}  // namespace engine
 namespace engine::physics {
 class RigidBody;
 }
@@ -81,11 +81,12 @@ class Chain {
 public:
     /// Builds the chain between hookA (in bodyA's object space) and hookB (in bodyB's), sagging
     /// below the straight line between them. Links go on `layer`. Returns the chain object.
-    static engine::GameObject& build(engine::World& world, const ChainSettings& settings, engine::physics::RigidBody& bodyA,
-                                     const glm::vec3& hookA, engine::physics::RigidBody& bodyB, const glm::vec3& hookB,
-                                     int layer = 0, const std::string& name = "chain");
+    static engine::GameObject& build(engine::World& world, const ChainSettings& settings,
+                                     engine::physics::RigidBody& bodyA, const glm::vec3& hookA,
+                                     engine::physics::RigidBody& bodyB, const glm::vec3& hookB, int layer = 0,
+                                     const std::string& name = "chain");
     /// True while a link object still carries a character joint.
     static bool linkHasJoint(const engine::GameObject& link);
 };
 
-} // namespace vehicle
+}  // namespace vehicle

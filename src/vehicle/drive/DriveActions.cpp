@@ -5,8 +5,8 @@
 #include "vehicle/drive/Autopilot.h"
 #include "vehicle/drive/CarController.h"
 
-#include <charconv>
 #include <spdlog/spdlog.h>
+#include <charconv>
 
 namespace vehicle {
 
@@ -16,7 +16,7 @@ bool toFloat(const std::string& s, float& out) {
     auto [p, ec] = std::from_chars(b, b + s.size(), out);
     return ec == std::errc() && p == b + s.size();
 }
-}
+}  // namespace
 
 void defineDriveActions(engine::Script& script, std::function<CarController*()> playerCar) {
     script.define("autopilot", 1, 2, [playerCar](const engine::Script::Args& a) {
@@ -62,4 +62,4 @@ void defineDriveActions(engine::Script& script, std::function<CarController*()> 
     });
 }
 
-} // namespace vehicle
+}  // namespace vehicle

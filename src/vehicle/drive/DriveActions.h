@@ -21,4 +21,4 @@ class CarController;
 /// with a warning (no level running yet).
 void defineDriveActions(engine::Script& script, std::function<CarController*()> playerCar);
 
-} // namespace vehicle
+}  // namespace vehicle

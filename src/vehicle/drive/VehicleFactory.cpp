@@ -102,4 +102,4 @@ VehicleParts VehicleFactory::find(engine::GameObject& root) {
     return p;
 }
 
-} // namespace vehicle
+}  // namespace vehicle

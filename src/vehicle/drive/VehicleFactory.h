@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
-}
+}  // namespace engine
 namespace engine::physics {
 class RigidBody;
 }
@@ -56,4 +56,4 @@ public:
     static VehicleParts find(engine::GameObject& root);
 };
 
-} // namespace vehicle
+}  // namespace vehicle

@@ -68,20 +68,31 @@ struct Shell {
 
 // Windows: a dark glass prism just inside the cabin outline, showing through on every side,
 // with the body-coloured roof slab and pillars left as the cabin's frame.
-void cabin(Shell& s, float zRear, float zFront, float yBottom, float yTop, float width, float slantFront, float slantRear,
-           const Color& body, const Color& glass) {
+void cabin(Shell& s, float zRear, float zFront, float yBottom, float yTop, float width, float slantFront,
+           float slantRear, const Color& body, const Color& glass) {
     const float roofT = std::max(0.06f, (yTop - yBottom) * 0.1f);
-    s.add(prism({{zRear, yBottom}, {zFront, yBottom}, {zFront - slantFront, yTop - roofT}, {zRear + slantRear, yTop - roofT}},
-                width * 0.96f, glass));
-    s.add(prism({{zRear + slantRear - 0.02f, yTop - roofT}, {zFront - slantFront + 0.02f, yTop - roofT},
-                 {zFront - slantFront, yTop}, {zRear + slantRear, yTop}},
+    s.add(prism(
+        {{zRear, yBottom}, {zFront, yBottom}, {zFront - slantFront, yTop - roofT}, {zRear + slantRear, yTop - roofT}},
+        width * 0.96f, glass));
+    s.add(prism({{zRear + slantRear - 0.02f, yTop - roofT},
+                 {zFront - slantFront + 0.02f, yTop - roofT},
+                 {zFront - slantFront, yTop},
+                 {zRear + slantRear, yTop}},
                 width, body));
     // Pillars at the corners and the middle keep the glass from reading as a floating box.
     const float pw = 0.07f;
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (width * 0.5f - pw * 0.5f);
-        s.add(prism({{zFront - 0.02f, yBottom}, {zFront, yBottom}, {zFront - slantFront, yTop - roofT}, {zFront - slantFront - 0.06f, yTop - roofT}}, pw, body, x));
-        s.add(prism({{zRear, yBottom}, {zRear + 0.06f, yBottom}, {zRear + slantRear + 0.06f, yTop - roofT}, {zRear + slantRear, yTop - roofT}}, pw, body, x));
+        s.add(prism({{zFront - 0.02f, yBottom},
+                     {zFront, yBottom},
+                     {zFront - slantFront, yTop - roofT},
+                     {zFront - slantFront - 0.06f, yTop - roofT}},
+                    pw, body, x));
+        s.add(prism({{zRear, yBottom},
+                     {zRear + 0.06f, yBottom},
+                     {zRear + slantRear + 0.06f, yTop - roofT},
+                     {zRear + slantRear, yTop - roofT}},
+                    pw, body, x));
         const float zm = (zRear + zFront) * 0.5f + (slantRear - slantFront) * 0.25f;
         s.add(box({pw, yTop - yBottom - roofT, 0.08f}, {x, (yBottom + yTop - roofT) * 0.5f, zm}, body));
     }
@@ -98,9 +109,17 @@ struct Outline {
 Outline outlineOf(const VehicleSpec& spec, const VehicleLayout& l) {
     // The shell is a little narrower than the wheels' outer faces, so the tyres show from the side.
     const float w = l.size.x * 0.9f, h = l.size.y, len = l.size.z;
-    return Outline{.w = w, .h = h, .len = len, .zf = len * 0.5f, .zr = -len * 0.5f, .y0 = l.clearance,
-                   .body = rgb(spec.bodyColor), .trim = rgb(spec.trimColor), .dark = rgb({0.08f, 0.08f, 0.09f}),
-                   .glass = rgb({0.16f, 0.24f, 0.32f}), .style = spec.style};
+    return Outline{.w = w,
+                   .h = h,
+                   .len = len,
+                   .zf = len * 0.5f,
+                   .zr = -len * 0.5f,
+                   .y0 = l.clearance,
+                   .body = rgb(spec.bodyColor),
+                   .trim = rgb(spec.trimColor),
+                   .dark = rgb({0.08f, 0.08f, 0.09f}),
+                   .glass = rgb({0.16f, 0.24f, 0.32f}),
+                   .style = spec.style};
 }
 
 void bumpers(Shell& s, const Outline& o, float zFront, float zRear, float y, float height) {
@@ -115,7 +134,11 @@ void carBody(Shell& s, const Outline& o) {
     const bool hatch = st == "hatch" || st == "mini";
     const float beltY = y0 + (h - y0) * (low ? 0.5f : 0.47f);
     // Lower body: a nose chamfer at the front, a shorter one at the back.
-    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.12f}, {zf - len * 0.12f, beltY}, {zr + (hatch ? 0.05f : 0.12f), beltY},
+    s.add(prism({{zr, y0},
+                 {zf, y0},
+                 {zf, beltY - 0.12f},
+                 {zf - len * 0.12f, beltY},
+                 {zr + (hatch ? 0.05f : 0.12f), beltY},
                  {zr, beltY - 0.08f}},
                 w, o.body));
     float cabRear = hatch ? zr + 0.1f : zr + len * (low ? 0.26f : 0.2f);
@@ -128,7 +151,8 @@ void carBody(Shell& s, const Outline& o) {
         s.add(box({w * 0.9f, 0.05f, 0.3f}, {0.0f, beltY + 0.2f, zr + 0.2f}, o.trim));
         for (float x : {-w * 0.3f, w * 0.3f}) s.add(box({0.06f, 0.2f, 0.08f}, {x, beltY + 0.08f, zr + 0.2f}, o.trim));
     }
-    if (st == "taxi") s.add(box({0.6f, 0.18f, 0.3f}, {0.0f, h + 0.09f, (cabRear + cabFront) * 0.5f}, rgb({1.0f, 0.95f, 0.6f})));
+    if (st == "taxi")
+        s.add(box({0.6f, 0.18f, 0.3f}, {0.0f, h + 0.09f, (cabRear + cabFront) * 0.5f}, rgb({1.0f, 0.95f, 0.6f})));
     if (st == "police") s.add(box({w * 0.9f, 0.04f, 0.36f}, {0.0f, beltY - 0.02f, 0.0f}, o.trim));  // door stripe
     bumpers(s, o, zf, zr, y0 + 0.12f, 0.18f);
 }
@@ -146,11 +170,17 @@ void pickupBody(Shell& s, const Outline& o, float beltY) {
 
 void vanBody(Shell& s, const Outline& o, float beltY) {
     const float w = o.w, h = o.h, len = o.len, zf = o.zf, zr = o.zr, y0 = o.y0;
-    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.12f, h * 0.88f}, {zf - len * 0.22f, h}, {zr, h}}, w, o.body));
+    s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY}, {zf - len * 0.12f, h * 0.88f}, {zf - len * 0.22f, h}, {zr, h}}, w,
+                o.body));
     // Windscreen and side windows as glass panels on the body.
-    s.add(prism({{zf - len * 0.02f, beltY + 0.05f}, {zf - len * 0.11f, h * 0.86f}, {zf - len * 0.13f, h * 0.86f}, {zf - len * 0.04f, beltY + 0.05f}}, w * 0.9f, o.glass));
+    s.add(prism({{zf - len * 0.02f, beltY + 0.05f},
+                 {zf - len * 0.11f, h * 0.86f},
+                 {zf - len * 0.13f, h * 0.86f},
+                 {zf - len * 0.04f, beltY + 0.05f}},
+                w * 0.9f, o.glass));
     for (float side : {-1.0f, 1.0f})
-        s.add(box({0.03f, (h - beltY) * 0.45f, len * 0.45f}, {side * w * 0.5f, beltY + (h - beltY) * 0.35f, len * 0.05f}, o.glass));
+        s.add(box({0.03f, (h - beltY) * 0.45f, len * 0.45f},
+                  {side * w * 0.5f, beltY + (h - beltY) * 0.35f, len * 0.05f}, o.glass));
     if (o.style != "ambulance") return;
     for (float side : {-1.0f, 1.0f}) {
         s.add(box({0.03f, 0.14f, len * 0.9f}, {side * w * 0.505f, beltY - 0.05f, 0.0f}, o.trim));
@@ -165,7 +195,9 @@ void suvBody(Shell& s, const Outline& o, float beltY) {
     const bool jeep = o.style == "jeep";
     s.add(prism({{zr, y0}, {zf, y0}, {zf, beltY - 0.05f}, {zf - len * 0.06f, beltY}, {zr, beltY}}, w, o.body));
     cabin(s, zr + 0.08f, zf - len * (jeep ? 0.36f : 0.32f), beltY, h, w * 0.92f, 0.35f, 0.06f, o.body, o.glass);
-    if (jeep) s.add(prism({{zr - 0.12f, beltY - 0.2f}, {zr, beltY - 0.2f}, {zr, beltY + 0.3f}, {zr - 0.12f, beltY + 0.3f}}, 0.12f, o.dark));
+    if (jeep)
+        s.add(prism({{zr - 0.12f, beltY - 0.2f}, {zr, beltY - 0.2f}, {zr, beltY + 0.3f}, {zr - 0.12f, beltY + 0.3f}},
+                    0.12f, o.dark));
     s.add(box({w * 0.8f, 0.05f, len * 0.4f}, {0.0f, h + 0.04f, -len * 0.1f}, o.trim));  // roof rails
 }
 
@@ -181,14 +213,20 @@ void tallBody(Shell& s, const Outline& o) {
 void truckLoad(Shell& s, const Outline& o, float bedFront, float chassisTop) {
     const float w = o.w, h = o.h, zr = o.zr;
     if (o.style == "dumptruck") {
-        s.add(prism({{zr, chassisTop}, {bedFront, chassisTop}, {bedFront + 0.2f, h * 0.85f}, {zr, h * 0.7f}}, w, o.trim));
+        s.add(
+            prism({{zr, chassisTop}, {bedFront, chassisTop}, {bedFront + 0.2f, h * 0.85f}, {zr, h * 0.7f}}, w, o.trim));
         s.add(box({w * 0.96f, 0.06f, bedFront - zr - 0.2f}, {0.0f, h * 0.72f, (zr + bedFront) * 0.5f}, o.dark));
     } else if (o.style == "towtruck") {
         s.add(box({w, 0.2f, bedFront - zr}, {0.0f, chassisTop + 0.1f, (zr + bedFront) * 0.5f}, o.trim));
-        s.add(prism({{bedFront - 0.6f, chassisTop + 0.2f}, {bedFront - 0.2f, chassisTop + 0.2f}, {zr + 0.3f, h * 0.8f}, {zr + 0.1f, h * 0.75f}}, 0.25f, o.trim));
+        s.add(prism({{bedFront - 0.6f, chassisTop + 0.2f},
+                     {bedFront - 0.2f, chassisTop + 0.2f},
+                     {zr + 0.3f, h * 0.8f},
+                     {zr + 0.1f, h * 0.75f}},
+                    0.25f, o.trim));
         s.add(box({0.05f, 0.6f, 0.05f}, {0.0f, h * 0.55f, zr + 0.2f}, o.dark));
     } else {
-        s.add(box({w, h - chassisTop - 0.05f, bedFront - zr}, {0.0f, (h + chassisTop) * 0.5f, (zr + bedFront) * 0.5f}, o.trim));
+        s.add(box({w, h - chassisTop - 0.05f, bedFront - zr}, {0.0f, (h + chassisTop) * 0.5f, (zr + bedFront) * 0.5f},
+                  o.trim));
         s.add(box({w * 1.01f, 0.25f, bedFront - zr - 0.1f}, {0.0f, chassisTop + 0.5f, (zr + bedFront) * 0.5f}, o.body));
     }
 }
@@ -199,8 +237,15 @@ void truckBody(Shell& s, const Outline& o) {
     const float cabRear = zf - cabLen;
     const float chassisTop = y0 + 0.35f;
     s.add(box({w * 0.8f, 0.3f, len}, {0.0f, y0 + 0.15f, 0.0f}, o.dark));
-    s.add(prism({{cabRear, chassisTop - 0.05f}, {zf, chassisTop - 0.05f}, {zf, h * 0.55f}, {zf - 0.1f, h * 0.85f}, {zf - 0.3f, h}, {cabRear, h}}, w, o.body));
-    s.add(prism({{zf + 0.01f, h * 0.58f}, {zf - 0.08f, h * 0.83f}, {zf - 0.12f, h * 0.83f}, {zf - 0.03f, h * 0.58f}}, w * 0.9f, o.glass));
+    s.add(prism({{cabRear, chassisTop - 0.05f},
+                 {zf, chassisTop - 0.05f},
+                 {zf, h * 0.55f},
+                 {zf - 0.1f, h * 0.85f},
+                 {zf - 0.3f, h},
+                 {cabRear, h}},
+                w, o.body));
+    s.add(prism({{zf + 0.01f, h * 0.58f}, {zf - 0.08f, h * 0.83f}, {zf - 0.12f, h * 0.83f}, {zf - 0.03f, h * 0.58f}},
+                w * 0.9f, o.glass));
     for (float side : {-1.0f, 1.0f})
         s.add(box({0.03f, h * 0.2f, cabLen * 0.45f}, {side * w * 0.5f, h * 0.72f, zf - cabLen * 0.4f}, o.glass));
     truckLoad(s, o, cabRear - 0.15f, chassisTop);
@@ -212,9 +257,11 @@ void busBody(Shell& s, const Outline& o) {
     s.add(prism({{zr, y0}, {zf, y0}, {zf, h * 0.92f}, {zf - 0.25f, h}, {zr + 0.15f, h}, {zr, h * 0.95f}}, w, o.body));
     const float winY = y0 + (h - y0) * 0.45f, winTop = h * 0.86f;
     for (float side : {-1.0f, 1.0f}) {
-        s.add(box({0.03f, winTop - winY, len * 0.82f}, {side * w * 0.5f, (winY + winTop) * 0.5f, -len * 0.03f}, o.glass));
+        s.add(
+            box({0.03f, winTop - winY, len * 0.82f}, {side * w * 0.5f, (winY + winTop) * 0.5f, -len * 0.03f}, o.glass));
         for (int k = 0; k < 7; ++k)  // window posts
-            s.add(box({0.04f, winTop - winY, 0.08f}, {side * w * 0.505f, (winY + winTop) * 0.5f, -len * 0.42f + k * len * 0.13f}, o.body));
+            s.add(box({0.04f, winTop - winY, 0.08f},
+                      {side * w * 0.505f, (winY + winTop) * 0.5f, -len * 0.42f + k * len * 0.13f}, o.body));
         s.add(box({0.03f, 0.14f, len * 0.96f}, {side * w * 0.505f, winY - 0.2f, 0.0f}, o.trim));
     }
     s.add(box({w * 0.92f, winTop - y0 - 0.5f, 0.03f}, {0.0f, (winTop + y0 + 0.5f) * 0.5f, zf + 0.005f}, o.glass));
@@ -224,12 +271,15 @@ void busBody(Shell& s, const Outline& o) {
 void tractorBody(Shell& s, const Outline& o, const VehicleLayout& l) {
     const float w = o.w, h = o.h, zf = o.zf, zr = o.zr, y0 = o.y0;
     const float hoodTop = h * 0.5f;
-    s.add(prism({{l.rearAxle - 0.1f, y0}, {zf, y0}, {zf, hoodTop - 0.1f}, {zf - 0.15f, hoodTop}, {l.rearAxle - 0.1f, hoodTop}}, w * 0.5f, o.body));
+    s.add(prism(
+        {{l.rearAxle - 0.1f, y0}, {zf, y0}, {zf, hoodTop - 0.1f}, {zf - 0.15f, hoodTop}, {l.rearAxle - 0.1f, hoodTop}},
+        w * 0.5f, o.body));
     const float cabRear = zr + 0.2f, cabFront = l.rearAxle + 0.9f;
     s.add(box({w * 0.8f, 0.15f, cabFront - cabRear}, {0.0f, hoodTop + 0.05f, (cabRear + cabFront) * 0.5f}, o.trim));
     cabin(s, cabRear, cabFront, hoodTop + 0.1f, h, w * 0.75f, 0.05f, 0.05f, o.body, o.glass);
     for (float side : {-1.0f, 1.0f})  // rear mudguards
-        s.add(box({l.wheelWidth, 0.06f, l.rearRadius * 1.6f}, {side * l.track * 0.5f, l.rearRadius * 2.0f + 0.05f, l.rearAxle}, o.body));
+        s.add(box({l.wheelWidth, 0.06f, l.rearRadius * 1.6f},
+                  {side * l.track * 0.5f, l.rearRadius * 2.0f + 0.05f, l.rearAxle}, o.body));
     s.add(box({0.1f, 0.6f, 0.1f}, {w * 0.15f, hoodTop + 0.3f, zf - 0.4f}, o.dark));  // exhaust stack
 }
 
@@ -238,28 +288,30 @@ void monsterBody(Shell& s, const Outline& o) {
     const float bodyBottom = y0 + 0.1f;
     const float beltY = bodyBottom + (h - bodyBottom) * 0.45f;
     s.add(box({w * 0.6f, 0.25f, len * 0.8f}, {0.0f, y0, 0.0f}, o.dark));  // frame
-    s.add(prism({{zr, bodyBottom}, {zf, bodyBottom}, {zf, beltY - 0.1f}, {zf - len * 0.12f, beltY}, {zr, beltY}}, w * 0.82f, o.body));
+    s.add(prism({{zr, bodyBottom}, {zf, bodyBottom}, {zf, beltY - 0.1f}, {zf - len * 0.12f, beltY}, {zr, beltY}},
+                w * 0.82f, o.body));
     cabin(s, -len * 0.2f, len * 0.15f, beltY, h, w * 0.74f, 0.3f, 0.1f, o.body, o.glass);
     s.add(box({w * 0.78f, 0.12f, 0.25f}, {0.0f, h + 0.06f, 0.0f}, o.trim));
     bumpers(s, o, zf, zr, bodyBottom + 0.1f, 0.2f);
 }
 
-} // namespace
+}  // namespace
 
 Mesh bodyMesh(const VehicleSpec& spec, const VehicleLayout& l) {
     const Outline o = outlineOf(spec, l);
     Shell s;
     switch (l.kind) {
-    case BodyKind::Car: carBody(s, o); break;
-    case BodyKind::Tall: tallBody(s, o); break;
-    case BodyKind::Truck: truckBody(s, o); break;
-    case BodyKind::Bus: busBody(s, o); break;
-    case BodyKind::Tractor: tractorBody(s, o, l); break;
-    case BodyKind::Monster: monsterBody(s, o); break;
+        case BodyKind::Car: carBody(s, o); break;
+        case BodyKind::Tall: tallBody(s, o); break;
+        case BodyKind::Truck: truckBody(s, o); break;
+        case BodyKind::Bus: busBody(s, o); break;
+        case BodyKind::Tractor: tractorBody(s, o, l); break;
+        case BodyKind::Monster: monsterBody(s, o); break;
     }
     if (o.style == "police" || o.style == "ambulance") {
         // The light bar's housing; its lamps are in the lights mesh.
-        s.add(box({o.w * 0.6f, 0.08f, 0.26f}, {0.0f, o.h + 0.04f, l.kind == BodyKind::Car ? -0.1f : o.len * 0.3f}, o.dark));
+        s.add(box({o.w * 0.6f, 0.08f, 0.26f}, {0.0f, o.h + 0.04f, l.kind == BodyKind::Car ? -0.1f : o.len * 0.3f},
+                  o.dark));
     }
     // Under-body and wheel arches in shadow colour read as the car's shadow line.
     s.add(box({o.w * 0.9f, 0.04f, o.len * 0.9f}, {0.0f, o.y0 + 0.02f, 0.0f}, o.dark));
@@ -271,7 +323,8 @@ Mesh bodyMesh(const VehicleSpec& spec, const VehicleLayout& l) {
 Mesh lightsMesh(const VehicleSpec& spec, const VehicleLayout& l) {
     const float w = l.size.x, h = l.size.y, len = l.size.z;
     const Color head = rgb({1.0f, 0.96f, 0.75f}), tail = rgb({0.95f, 0.08f, 0.05f});
-    const float y = l.clearance + (h - l.clearance) * (l.kind == BodyKind::Bus || l.kind == BodyKind::Truck ? 0.15f : 0.3f);
+    const float y =
+        l.clearance + (h - l.clearance) * (l.kind == BodyKind::Bus || l.kind == BodyKind::Truck ? 0.15f : 0.3f);
     Mesh m;
     const float zf = len * 0.5f + (l.kind == BodyKind::Bus ? 0.04f : 0.0f);
     for (float side : {-1.0f, 1.0f}) {
@@ -280,7 +333,8 @@ Mesh lightsMesh(const VehicleSpec& spec, const VehicleLayout& l) {
     }
     if (spec.style == "police" || spec.style == "ambulance") {
         const float z = l.kind == BodyKind::Car ? -0.1f : len * 0.3f;
-        m.append(box({w * 0.26f, 0.1f, 0.2f}, {-w * 0.16f, h + 0.12f, z}, spec.style == "police" ? rgb({0.1f, 0.3f, 1.0f}) : tail));
+        m.append(box({w * 0.26f, 0.1f, 0.2f}, {-w * 0.16f, h + 0.12f, z},
+                     spec.style == "police" ? rgb({0.1f, 0.3f, 1.0f}) : tail));
         m.append(box({w * 0.26f, 0.1f, 0.2f}, {w * 0.16f, h + 0.12f, z}, tail));
     }
     m.name = spec.name + " lights";
@@ -323,7 +377,9 @@ ModelParts build(engine::World& world, engine::Transform& parent, const VehicleS
 
     const glm::vec3 rimColor = glm::mix(spec.trimColor, glm::vec3(0.85f), 0.5f);
     auto front = engine::render::share(wheelMesh(l.frontRadius, l.wheelWidth, rimColor));
-    auto rear = l.rearRadius == l.frontRadius ? front : engine::render::share(wheelMesh(l.rearRadius, l.wheelWidth * 1.3f, rimColor));
+    auto rear = l.rearRadius == l.frontRadius
+                    ? front
+                    : engine::render::share(wheelMesh(l.rearRadius, l.wheelWidth * 1.3f, rimColor));
     auto tyreMat = engine::render::makeMaterial(Color(1.0f), "vehicle wheel");
     tyreMat->flatShading = true;
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
@@ -331,7 +387,8 @@ ModelParts build(engine::World& world, engine::Transform& parent, const VehicleS
         auto& wheel = world.createObject(names[i], &parent);
         const bool isFront = i < 2;
         const float r = isFront ? l.frontRadius : l.rearRadius;
-        wheel.transform().setLocalPosition({l.mounts[static_cast<std::size_t>(i)].x, r, isFront ? l.frontAxle : l.rearAxle});
+        wheel.transform().setLocalPosition(
+            {l.mounts[static_cast<std::size_t>(i)].x, r, isFront ? l.frontAxle : l.rearAxle});
         wheel.addComponent<MeshRenderer>(isFront ? front : rear, tyreMat);
         parts.wheels[static_cast<std::size_t>(i)] = &wheel;
     }
@@ -350,4 +407,4 @@ void addChainLinkVisual(engine::GameObject& link, float length, float radius) {
     link.addComponent<engine::render::MeshRenderer>(engine::render::share(std::move(mesh)), material);
 }
 
-} // namespace vehicle::model
+}  // namespace vehicle::model

@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
-}
+}  // namespace engine
 
 namespace vehicle::model {
 
@@ -39,4 +39,4 @@ ModelParts build(engine::World& world, engine::Transform& parent, const VehicleS
 /// Gives a chain link its look: a dark metal capsule along z.
 void addChainLinkVisual(engine::GameObject& link, float length, float radius);
 
-} // namespace vehicle::model
+}  // namespace vehicle::model

@@ -4,10 +4,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>

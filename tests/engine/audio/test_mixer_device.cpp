@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>

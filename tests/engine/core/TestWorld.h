@@ -22,4 +22,4 @@ struct TestEngine {
     engine::Engine engine;
 };
 
-} // namespace enginetest
+}  // namespace enginetest

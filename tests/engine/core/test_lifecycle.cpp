@@ -38,7 +38,7 @@ struct Lifecycle : ::testing::Test {
     enginetest::TestEngine t;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
     GameObject& o = t.world().createObject("a");

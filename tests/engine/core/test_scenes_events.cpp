@@ -53,7 +53,7 @@ struct Ticker : Component {
         }
     }
 };
-} // namespace
+}  // namespace
 
 // A load asked for by a button (before the frame's hooks run): in that frame the old scene gets
 // no update, and nothing it scheduled runs, though it is due.
@@ -150,10 +150,13 @@ TEST(ScriptDriver, RunsActionsInTimeOrderAndRejectsBadLines) {
     Script s;
     std::vector<std::string> ran;
     s.define("press", 1, 1, [&](const Script::Args& a) { ran.push_back("press " + a[0]); });
-    s.define("type", 2, 2, [&](const Script::Args& a) { ran.push_back("type " + a[0] + "=" + a[1]); }, true);
+    s.define(
+        "type", 2, 2, [&](const Script::Args& a) { ran.push_back("type " + a[0] + "=" + a[1]); }, true);
     s.define("quit", 0, 0, [&](const Script::Args&) { ran.push_back("quit"); });
     std::string err;
-    ASSERT_TRUE(s.parse("# comment\n2 quit\n0.5 press Play   # trailing\n1 type Canvas/Name hello  world\n", "t.script", err)) << err;
+    ASSERT_TRUE(
+        s.parse("# comment\n2 quit\n0.5 press Play   # trailing\n1 type Canvas/Name hello  world\n", "t.script", err))
+        << err;
     s.runDue(0.6);
     EXPECT_EQ(ran, (std::vector<std::string>{"press Play"}));
     s.runDue(5);

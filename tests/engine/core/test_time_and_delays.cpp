@@ -24,7 +24,7 @@ Routine countGameSeconds(Probe& p, int n) {
         p.stamps.push_back(Time::time());
     }
 }
-} // namespace
+}  // namespace
 
 TEST(TimeModel, FramesAdvanceRealAndGameTime) {
     enginetest::TestEngine t(0.01);
@@ -83,7 +83,8 @@ TEST(Delays, RealTimeWaitsAreOneSecondApart) {
     p.runAsync(countRealSeconds(p, 4));
     t.runFor(4.2);
     ASSERT_EQ(p.stamps.size(), 4u);
-    for (std::size_t i = 1; i < p.stamps.size(); ++i) EXPECT_NEAR(p.stamps[i] - p.stamps[i - 1], 1.0, 1.0 / 60.0 + 1e-9);
+    for (std::size_t i = 1; i < p.stamps.size(); ++i)
+        EXPECT_NEAR(p.stamps[i] - p.stamps[i - 1], 1.0, 1.0 / 60.0 + 1e-9);
 }
 
 TEST(Delays, CancelInvokeByNameAndAll) {

@@ -48,7 +48,7 @@ Thing readThing(const std::string& text) {
     return t;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DataReader, ReadsEveryKindOfField) {
     const Thing t = readThing(R"({"_comment": "notes are allowed", "name": "crate", "size": 2.5, "count": 4.0,
@@ -83,7 +83,8 @@ TEST(DataReader, RefusalsNameFileFieldAndProblem) {
          "things/a.json: count: expected a whole number from 0 to 6, got 18446744073709551615"},
         {R"({"name": "x", "solid": 1})", "things/a.json: solid: expected true or false, got 1"},
         {R"({"name": "x", "colour": [1, 2, 0]})", "things/a.json: colour[1]: expected a number from 0 to 1, got 2"},
-        {R"({"name": "x", "colour": [1, 0]})", "things/a.json: colour: expected a colour [r, g, b] or [r, g, b, a], got a list"},
+        {R"({"name": "x", "colour": [1, 0]})",
+         "things/a.json: colour: expected a colour [r, g, b] or [r, g, b, a], got a list"},
         {R"({"name": "x", "shape": "cone"})", R"(things/a.json: shape: expected one of box, ball, got "cone")"},
         {R"({"size": 2})", "things/a.json: name: missing"},
         {R"({"name": ""})", R"(things/a.json: name: expected a non-empty string, got "")"},
@@ -97,7 +98,8 @@ TEST(DataReader, RefusalsNameFileFieldAndProblem) {
         {R"({"name": "x", "parts": [[1]]})", "things/a.json: parts[0]: expected an object, got a list"},
         {R"([1, 2])", "things/a.json: expected an object, got a list"},
         {R"({"name": )",
-         "things/a.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing value - unexpected end of "
+         "things/a.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing value - "
+         "unexpected end of "
          "input; expected '[', '{', or a literal"},
     };
     for (const Case& c : cases) {
@@ -114,9 +116,7 @@ TEST(DataReader, RefusalsNameFileFieldAndProblem) {
 TEST(DataReader, FilesAreNamedAsTheCallerSays) {
     const auto dir = std::filesystem::temp_directory_path() / "td_data_reader";
     std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "ok.json") << "// a comment\n{\"name\": \"x\"}\n";
-    }
+    { std::ofstream(dir / "ok.json") << "// a comment\n{\"name\": \"x\"}\n"; }
     EXPECT_EQ(Document::read(dir / "ok.json", "ok.json").root().object().required("name").string(), "x");
     try {
         Document::read(dir / "absent.json", "sounds/absent.json");

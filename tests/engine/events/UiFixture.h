@@ -5,10 +5,10 @@
 
 #include "../core/TestWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -70,7 +70,8 @@ struct LogCapture {
 
 struct UiEnv {
     enginetest::TestEngine t{0.1};
-    engine::input::Input& in = t.engine.addSubsystem<engine::input::Input>(engine::input::Input::Config{{1920, 1080}, 2.0f});
+    engine::input::Input& in =
+        t.engine.addSubsystem<engine::input::Input>(engine::input::Input::Config{{1920, 1080}, 2.0f});
     engine::ui::EventSystem& events = t.engine.addSubsystem<engine::ui::EventSystem>(&in);
     engine::GameObject& canvasObject = makeCanvas("Canvas", 0);
 
@@ -116,7 +117,8 @@ struct UiEnv {
         in.queueEvent(e);
     }
     /// A button with an Image, counting its clicks.
-    engine::ui::Button& button(const std::string& name, engine::GameObject& parent, glm::vec2 min, glm::vec2 size, int* clicks = nullptr) {
+    engine::ui::Button& button(const std::string& name, engine::GameObject& parent, glm::vec2 min, glm::vec2 size,
+                               int* clicks = nullptr) {
         engine::GameObject& o = image(name, parent, min, size);
         auto& b = o.addComponent<engine::ui::Button>();
         if (clicks) b.onClick().addListener([clicks] { ++*clicks; });
@@ -126,4 +128,4 @@ struct UiEnv {
 
 struct UiFixture : ::testing::Test, UiEnv {};
 
-} // namespace inputtest
+}  // namespace inputtest

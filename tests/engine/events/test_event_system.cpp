@@ -33,7 +33,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using PointerEventSystem = UiFixture;
@@ -51,13 +51,20 @@ TEST(EventSystem, OverlappingElementsTopmostTakesThePressUnlessItLetsItThrough) 
         {"upper not a raycast target passes through",
          [](UiEnv&, Button&, Button& u) { u.gameObject().getComponent<ui::Image>()->setRaycastTarget(false); }, 1, 0},
         {"upper group not blocking passes through",
-         [](UiEnv&, Button&, Button& u) { u.gameObject().addComponent<ui::CanvasGroup>().setBlocksRaycasts(false); }, 1, 0},
+         [](UiEnv&, Button&, Button& u) { u.gameObject().addComponent<ui::CanvasGroup>().setBlocksRaycasts(false); }, 1,
+         0},
         {"upper not interactable blocks", [](UiEnv&, Button&, Button& u) { u.setInteractable(false); }, 0, 0},
         {"upper in a non-interactable group blocks",
-         [](UiEnv&, Button&, Button& u) { u.gameObject().addComponent<ui::CanvasGroup>().setInteractable(false); }, 0, 0},
+         [](UiEnv&, Button&, Button& u) { u.gameObject().addComponent<ui::CanvasGroup>().setInteractable(false); }, 0,
+         0},
         {"upper hidden", [](UiEnv&, Button&, Button& u) { u.gameObject().setActive(false); }, 1, 0},
-        {"upper's button switched off: its picture still covers", [](UiEnv&, Button&, Button& u) { u.setEnabled(false); }, 0, 0},
-        {"plain panel on top blocks", [](UiEnv& f, Button&, Button&) { f.image("Panel", f.canvasObject, {0, 0}, {1920, 1080}); }, 0, 0},
+        {"upper's button switched off: its picture still covers",
+         [](UiEnv&, Button&, Button& u) { u.setEnabled(false); }, 0, 0},
+        {"plain panel on top blocks",
+         [](UiEnv& f, Button&, Button&) {
+             f.image("Panel", f.canvasObject, {0, 0}, {1920, 1080});
+         },
+         0, 0},
         {"panel in a group that does not block lets presses reach the buttons",
          [](UiEnv& f, Button&, Button&) {
              GameObject& p = f.image("Panel", f.canvasObject, {0, 0}, {1920, 1080});
@@ -202,7 +209,8 @@ TEST_F(PointerEventSystem, PressSelectsTheSelectableAndElsewhereClearsIt) {
         const char* where;
         glm::vec2 at;
     };
-    for (const Case& c : {Case{"nothing", {1500, 900}}, Case{"a greyed-out button", {550, 150}}, Case{"a picture", {750, 150}}}) {
+    for (const Case& c :
+         {Case{"nothing", {1500, 900}}, Case{"a greyed-out button", {550, 150}}, Case{"a picture", {750, 150}}}) {
         SCOPED_TRACE(c.where);
         tapAt({150, 150});
         ASSERT_EQ(events.currentSelectedGameObject(), &a.gameObject());

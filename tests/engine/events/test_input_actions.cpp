@@ -24,7 +24,7 @@ struct ActionsEnv : UiEnv {
 
 struct ActionsTest : ::testing::Test, ActionsEnv {};
 
-} // namespace
+}  // namespace
 
 TEST_F(ActionsTest, ClickPressesTheElementByPathOrByItsOnlyName) {
     GameObject& page = element("menuPage", canvasObject, {0, 0}, {1920, 1080});
@@ -75,7 +75,10 @@ TEST(InputActions, ClickThatCannotPressWarnsAndPressesNothing) {
         f.button("Covered", f.canvasObject, {200, 200}, {100, 100}, &clicks);
         f.image("Popup", f.canvasObject, {150, 150}, {400, 400});
         f.button("Outside", f.canvasObject, {2500, 200}, {100, 100}, &clicks);
-        f.button("Ghost", f.canvasObject, {1000, 200}, {100, 100}, &clicks).gameObject().getComponent<ui::Image>()->setRaycastTarget(false);
+        f.button("Ghost", f.canvasObject, {1000, 200}, {100, 100}, &clicks)
+            .gameObject()
+            .getComponent<ui::Image>()
+            ->setRaycastTarget(false);
         f.t.world().createObject("Thing");
         f.button("Twin", f.canvasObject, {1200, 800}, {100, 100}, &clicks);
         f.button("Twin", f.canvasObject, {1400, 800}, {100, 100}, &clicks);

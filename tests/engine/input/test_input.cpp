@@ -1,6 +1,6 @@
 // Input without a window: SDL events queued as if polled, and injected taps, drags, keys and text.
-#include "engine/input/Input.h"
 #include "../core/TestWorld.h"
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct InputFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using InputDevices = InputFixture;
@@ -135,7 +135,8 @@ TEST_F(InputDevices, BackKeyIsPressedForOneFrameFromEveryDevice) {
         {"Escape", [](InputFixture& f) { f.in.queueEvent(keyEvent(SDL_SCANCODE_ESCAPE, true)); }},
         {"Android back", [](InputFixture& f) { f.in.queueEvent(keyEvent(SDL_SCANCODE_AC_BACK, true)); }},
         {"injected", [](InputFixture& f) { f.in.injectBack(); }},
-        {"controller B", [](InputFixture& f) {
+        {"controller B",
+         [](InputFixture& f) {
              SDL_Event e{};
              e.type = SDL_CONTROLLERBUTTONDOWN;
              e.cbutton.button = SDL_CONTROLLER_BUTTON_B;

@@ -1,10 +1,10 @@
 // Input with a real (hidden, offscreen) SDL window: events come through SDL's queue and pump.
+#include "../core/TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
-#include "../core/TestWorld.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 using namespace engine;
 
@@ -35,7 +35,7 @@ struct WindowInput : ::testing::Test {
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowInput, PumpDeliversKeysFingersAndQuitAndTheScreenIsTheWindow) {
     t->frames(1);

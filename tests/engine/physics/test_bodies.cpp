@@ -211,7 +211,7 @@ void expectSame(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "step " << i / 8 << " body " << i % 8;
 }
-} // namespace
+}  // namespace
 
 TEST(RigidBodyDeterminism, TwoRunsGiveIdenticalPositionsStepForStep) {
     auto run = [] {
@@ -290,7 +290,8 @@ TEST(RigidBodyLifecycle, BodiesAddedInAnyOrderWithCollidersOnChildrenBuildTheSam
 
 TEST(ColliderShapes, EachShapeRestsOnTheGroundAtItsOwnHalfHeight) {
     auto cube = std::make_shared<MeshShapeData>();
-    for (int i = 0; i < 8; ++i) cube->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        cube->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     struct Case {
         const char* name;
         std::function<void(engine::GameObject&)> add;
@@ -298,8 +299,17 @@ TEST(ColliderShapes, EachShapeRestsOnTheGroundAtItsOwnHalfHeight) {
         float tolerance;
     };
     const Case cases[] = {
-        {"box", [](engine::GameObject& o) { o.addComponent<BoxCollider>().setSize({1, 0.4f, 1}); }, 0.2f, 0.02f},
-        {"scaled box", [](engine::GameObject& o) { o.transform().setLocalScale({1, 3, 1}); o.addComponent<BoxCollider>(); }, 1.5f, 0.02f},
+        {"box",
+         [](engine::GameObject& o) {
+             o.addComponent<BoxCollider>().setSize({1, 0.4f, 1});
+         },
+         0.2f, 0.02f},
+        {"scaled box",
+         [](engine::GameObject& o) {
+             o.transform().setLocalScale({1, 3, 1});
+             o.addComponent<BoxCollider>();
+         },
+         1.5f, 0.02f},
         {"sphere", [](engine::GameObject& o) { o.addComponent<SphereCollider>().setRadius(0.3f); }, 0.3f, 0.02f},
         {"upright capsule", [](engine::GameObject& o) { o.addComponent<CapsuleCollider>(); }, 1.0f, 0.02f},
         {"lying capsule",
@@ -337,7 +347,9 @@ TEST(ColliderMaterials, ASlidingBoxStopsWhereTheAverageFrictionSays) {
     };
     for (const Case c : {Case{0.6f, 0.6f}, Case{0.2f, 0.6f}}) {
         PhysicsTestContext ctx;
-        ctx.staticBox("Ground", {0, -0.5f, 0}, {100, 1, 100}).getComponent<BoxCollider>()->setFriction(c.groundFriction);
+        ctx.staticBox("Ground", {0, -0.5f, 0}, {100, 1, 100})
+            .getComponent<BoxCollider>()
+            ->setFriction(c.groundFriction);
         RigidBody& box = ctx.dynamicBox("Box", {0, 0.5f, 0});
         box.gameObject().getComponent<BoxCollider>()->setFriction(c.boxFriction);
         box.setFreezeRotation(true);

@@ -12,7 +12,7 @@ engine::GameObject& finishVolume(PhysicsTestContext& ctx) {
     lc.getComponent<BoxCollider>()->setTrigger(true);
     return lc;
 }
-} // namespace
+}  // namespace
 
 TEST(TriggerContacts, EnterAndExitFireOncePerPassOnBothSides) {
     PhysicsTestContext ctx;
@@ -27,7 +27,7 @@ TEST(TriggerContacts, EnterAndExitFireOncePerPassOnBothSides) {
     EXPECT_EQ(driver.triggerExits, 0);
     EXPECT_EQ(driver.log.front(), "tenter:LC:Finish");
     EXPECT_EQ(car.velocity().x, 5.0f);  // a trigger does not push
-    ctx.simulate(1.5);  // through and out
+    ctx.simulate(1.5);                  // through and out
     EXPECT_EQ(driver.triggerEnters, 1);
     EXPECT_EQ(driver.triggerExits, 1);
     EXPECT_EQ(volume.triggerEnters, 1);
@@ -92,8 +92,8 @@ TEST(CollisionContacts, LandingEntersOnceAndLeavingExitsOnce) {
     EXPECT_EQ(rec.collisionExits, 0);
     EXPECT_EQ(groundRec.collisionEnters, 1);
     EXPECT_EQ(rec.lastEnter.otherObject, &ground);
-    EXPECT_NEAR(rec.lastEnter.normal.y, 1.0f, 1e-3f);  // points towards the receiver
-    EXPECT_GT(rec.lastEnter.relativeVelocity.y, 3.0f); // the ground rises to meet the falling car
+    EXPECT_NEAR(rec.lastEnter.normal.y, 1.0f, 1e-3f);   // points towards the receiver
+    EXPECT_GT(rec.lastEnter.relativeVelocity.y, 3.0f);  // the ground rises to meet the falling car
     EXPECT_NEAR(groundRec.lastEnter.normal.y, -1.0f, 1e-3f);
 
     car.setVelocity({0, 8, 0});

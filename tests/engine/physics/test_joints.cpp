@@ -20,7 +20,7 @@ struct Pendulum {
     CharacterJoint& joint;
     ContactRecorder& rec;
 };
-} // namespace
+}  // namespace
 
 TEST(CharacterJointBreaking, BreaksAboveItsForceLimitAndHoldsBelowIt) {
     struct Case {

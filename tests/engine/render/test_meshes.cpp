@@ -22,8 +22,16 @@ struct ShapeCase {
 std::vector<ShapeCase> shapeCases() {
     using shapes::Shading;
     return {
-        {"box", [] { return shapes::box({2, 1, 3}); }, true},
-        {"plane", [] { return shapes::plane({4, 4}, 3); }, false},
+        {"box",
+         [] {
+             return shapes::box({2, 1, 3});
+         },
+         true},
+        {"plane",
+         [] {
+             return shapes::plane({4, 4}, 3);
+         },
+         false},
         {"cylinder smooth", [] { return shapes::cylinder(1, 2, 10, Shading::Smooth); }, true},
         {"cylinder flat", [] { return shapes::cylinder(1, 2, 10, Shading::Flat); }, true},
         {"cone", [] { return shapes::cone(1, 2, 7); }, true},
@@ -41,7 +49,7 @@ glm::vec3 faceNormal(const Mesh& m, std::size_t t) {
     return glm::cross(b - a, c - a);
 }
 
-} // namespace
+}  // namespace
 
 TEST(RenderShapes, NormalsAreUnitAndAgreeWithWinding) {
     for (const auto& sc : shapeCases()) {
@@ -57,8 +65,10 @@ TEST(RenderShapes, NormalsAreUnitAndAgreeWithWinding) {
             for (int k = 0; k < 3; ++k)
                 ASSERT_GT(glm::dot(fn, m.vertices()[m.indices()[t * 3 + k]].normal), 0.0f) << "triangle " << t;
             if (sc.convexAroundOrigin) {
-                const glm::vec3 centroid = (m.vertices()[m.indices()[t * 3]].position + m.vertices()[m.indices()[t * 3 + 1]].position +
-                                            m.vertices()[m.indices()[t * 3 + 2]].position) / 3.0f;
+                const glm::vec3 centroid =
+                    (m.vertices()[m.indices()[t * 3]].position + m.vertices()[m.indices()[t * 3 + 1]].position +
+                     m.vertices()[m.indices()[t * 3 + 2]].position) /
+                    3.0f;
                 ASSERT_GT(glm::dot(fn, centroid), 0.0f) << "triangle " << t << " faces inwards";
             }
         }
@@ -70,7 +80,8 @@ TEST(RenderShapes, MirroringTransformKeepsFacesOutward) {
     m.transform(glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)));
     for (std::size_t t = 0; t < m.triangleCount(); ++t) {
         const glm::vec3 c = (m.vertices()[m.indices()[t * 3]].position + m.vertices()[m.indices()[t * 3 + 1]].position +
-                             m.vertices()[m.indices()[t * 3 + 2]].position) / 3.0f;
+                             m.vertices()[m.indices()[t * 3 + 2]].position) /
+                            3.0f;
         EXPECT_GT(glm::dot(faceNormal(m, t), c), 0.0f);
         EXPECT_GT(glm::dot(m.vertices()[m.indices()[t * 3]].normal, c), 0.0f);
     }
@@ -81,7 +92,8 @@ TEST(RenderShapes, BoundsFollowTransforms) {
     EXPECT_EQ(m.bounds().min, glm::vec3(-1));
     EXPECT_EQ(m.bounds().max, glm::vec3(1));
     // A 45 degree turn about y widens the box to the diagonal.
-    const Bounds b = m.bounds().transformed(glm::rotate(glm::translate(glm::mat4(1.0f), {5, 0, 0}), glm::radians(45.0f), {0, 1, 0}));
+    const Bounds b =
+        m.bounds().transformed(glm::rotate(glm::translate(glm::mat4(1.0f), {5, 0, 0}), glm::radians(45.0f), {0, 1, 0}));
     EXPECT_NEAR(b.max.x - 5.0f, std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.max.y, 1.0f, 1e-5f);
 }
@@ -107,7 +119,7 @@ void expectRibbonWidths(const Mesh& road, const std::vector<glm::vec3>& path, co
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(RenderShapes, RoadRibbonKeepsItsWidthThroughBends) {
     const std::vector<glm::vec3> path = {{0, 0, 0}, {0, 0, 10}, {6, 0, 18}, {16, 0, 20}, {26, 0, 14}};

@@ -14,9 +14,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
 
+#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -81,7 +81,8 @@ protected:
         return renderer_->readScreen();
     }
     static glm::ivec4 at(const std::vector<std::uint8_t>& px, int x, int y, int width = kW) {
-        const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t o =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {px[o], px[o + 1], px[o + 2], px[o + 3]};
     }
     static glm::ivec4 centre(const std::vector<std::uint8_t>& px) { return at(px, kW / 2, kH / 2); }
@@ -96,14 +97,14 @@ testing::AssertionResult near(glm::ivec4 got, const Color& want, int tolerance =
     const glm::ivec3 w(glm::round(glm::vec3(want) * 255.0f));
     const glm::ivec3 d = glm::abs(glm::ivec3(got) - w);
     if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << w.x << ", "
-                                       << w.y << ", " << w.z << ")";
+    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << w.x
+                                       << ", " << w.y << ", " << w.z << ")";
 }
 
 const Color kRed(0.9f, 0.1f, 0.1f, 1.0f), kBlue(0.1f, 0.2f, 0.9f, 1.0f), kGreen(0.2f, 0.8f, 0.3f, 1.0f),
     kGrey(0.5f, 0.5f, 0.5f, 1.0f);
 
-} // namespace
+}  // namespace
 
 TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
     struct Case {

@@ -52,7 +52,7 @@ struct SceneFixture : ::testing::Test {
 
 using Names = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using SceneDrawing = SceneFixture;

@@ -54,4 +54,4 @@ private:
     std::shared_ptr<spdlog::logger> previous_;
 };
 
-} // namespace storetest
+}  // namespace storetest

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -35,7 +35,7 @@ KeyValueStore::Options stamped(std::string stamp) {
     return o;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KeyValueStore, ValuesAndTheirTypesSurviveCloseAndReopen) {
     TempDir dir;
@@ -62,7 +62,8 @@ TEST(KeyValueStore, ValuesAndTheirTypesSurviveCloseAndReopen) {
     const auto all = s.entries();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].key, "negative");  // sorted by key
-    EXPECT_EQ(s.toJson(), nlohmann::json::parse(R"({"negative":-7,"numberAsText":"5","totalCoins":300,"vehiclePurchased":"100001"})"));
+    EXPECT_EQ(s.toJson(), nlohmann::json::parse(
+                              R"({"negative":-7,"numberAsText":"5","totalCoins":300,"vehiclePurchased":"100001"})"));
 }
 
 TEST(KeyValueStore, AbsentKeysAndTypeMismatchesReadAsTheDefault) {
@@ -81,11 +82,10 @@ TEST(KeyValueStore, AbsentKeysAndTypeMismatchesReadAsTheDefault) {
         bool exists;
     };
     const Case cases[] = {
-        {"absent", 0, 0, "", "", false},
-        {"absent", 9, 9, "dflt", "dflt", false},
-        {"int", 9, 3, "dflt", "dflt", true},      // an int read as text gives the default
-        {"text", 9, 9, "dflt", "hello", true},    // text read as an int gives the default
-        {"empty", 9, 9, "dflt", "", true},        // an empty string is a value, not absence
+        {"absent", 0, 0, "", "", false},       {"absent", 9, 9, "dflt", "dflt", false},
+        {"int", 9, 3, "dflt", "dflt", true},    // an int read as text gives the default
+        {"text", 9, 9, "dflt", "hello", true},  // text read as an int gives the default
+        {"empty", 9, 9, "dflt", "", true},      // an empty string is a value, not absence
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -202,11 +202,13 @@ TEST(KeyValueStore, DamagedPagesOfARealDatabaseAreDetected) {
         KeyValueStore::Options fast;  // setting up: 400 fsyncs would only slow the test
         fast.durability = KeyValueStore::Durability::ProcessDeath;
         s.open(file, fast);
-        for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(60, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < 400; ++i)
+            s.setString("key" + std::to_string(i), std::string(60, static_cast<char>('a' + i % 26)));
     }  // closing checkpoints everything into the main file
     std::string bytes = readFile(file);
     ASSERT_GT(bytes.size(), 4u * 4096u);
-    for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 31);  // header intact, pages 2-3 wrecked
+    for (std::size_t i = 4096; i < 3 * 4096; ++i)
+        bytes[i] = static_cast<char>(i * 31);  // header intact, pages 2-3 wrecked
     writeFile(file, bytes);
 
     LogCapture log;

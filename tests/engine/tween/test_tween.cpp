@@ -53,7 +53,7 @@ void expectVec(const glm::vec3& actual, const glm::vec3& expected, float tol) {
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TweenTest, MoveScaleAndRotateLandExactlyOnTheirTargets) {
     auto& mover = make("mover");
@@ -388,7 +388,8 @@ TEST_F(TweenTest, WorldRotationIsReachedWhateverTheParentsTurn) {
     auto& child = make("child", &parent.transform());
     Tween::rotateTo(child, Space::World, Axes::y(180), 0.5f).ease(Ease::InOutQuad);
     run(0.6);
-    EXPECT_NEAR(std::abs(glm::dot(child.transform().rotation(), engine::Transform::fromEuler({0, 180, 0}))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(child.transform().rotation(), engine::Transform::fromEuler({0, 180, 0}))), 1.0f,
+                1e-5f);
     EXPECT_NEAR(child.transform().localEulerAngles().y, 90.0f, 1e-3f);
 }
 
@@ -426,7 +427,9 @@ TEST_F(TweenTest, ZeroDurationLandsOnTheFirstFrameAndCompletesOnce) {
 TEST_F(TweenTest, TargetDestroyedDuringTheDelayGetsNoCallback) {
     auto& o = make();
     bool called = false;
-    Tween::scaleTo(o, glm::vec3(2), 0.2f).delay(0.5f).onUpdate([&](float) { called = true; }).onComplete([&] { called = true; });
+    Tween::scaleTo(o, glm::vec3(2), 0.2f).delay(0.5f).onUpdate([&](float) { called = true; }).onComplete([&] {
+        called = true;
+    });
     run(0.2);
     t.world().destroy(o);
     run(1.0);

@@ -37,8 +37,8 @@ struct UiFixture : ::testing::Test {
         return o.addComponent<engine::ui::Canvas>();
     }
     /// A child element placed at one anchor point (anchor = pivot) with a position and size.
-    engine::ui::RectTransform& element(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                                       glm::vec2 size) {
+    engine::ui::RectTransform& element(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                                       glm::vec2 pos, glm::vec2 size) {
         auto& o = world().createObject(name, &parent.transform());
         auto& rt = o.addComponent<engine::ui::RectTransform>();
         rt.place(anchor, pos, size);
@@ -48,7 +48,8 @@ struct UiFixture : ::testing::Test {
 
 /// Collects the trace into a temporary file; events() parses what was written so far.
 struct TraceCapture {
-    std::string path = ::testing::TempDir() + "ui_trace_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".jsonl";
+    std::string path =
+        ::testing::TempDir() + "ui_trace_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".jsonl";
     TraceCapture() { engine::Trace::open(path); }
     ~TraceCapture() {
         engine::Trace::close();
@@ -65,4 +66,4 @@ struct TraceCapture {
     }
 };
 
-} // namespace uitest
+}  // namespace uitest

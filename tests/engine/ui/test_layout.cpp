@@ -29,7 +29,7 @@ float area(const std::vector<UiVertex>& tris) {
 
 glm::vec2 screenCenter(const Canvas& c, const RectTransform& rt) { return c.canvasToScreen(rt.canvasCenter()); }
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using CanvasLayout = UiFixture;
@@ -41,11 +41,12 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, 1.0f, 1.0f},  {{1280, 720}, 1.0f, 2.0f / 3.0f}, {{2400, 1080}, 1.0f, 1.0f},
+        {{1920, 1080}, 1.0f, 1.0f},  {{1280, 720}, 1.0f, 2.0f / 3.0f},       {{2400, 1080}, 1.0f, 1.0f},
         {{2400, 1080}, 0.0f, 1.25f}, {{2400, 1080}, 0.5f, std::sqrt(1.25f)},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Canvas::scaleFor(c.screen, {1920, 1080}, c.match), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(Canvas::scaleFor(c.screen, {1920, 1080}, c.match), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y;
 }
 
 TEST_F(CanvasLayout, AnchoredElementsFollowTheEdgesWhenTheScreenWidens) {
@@ -61,7 +62,8 @@ TEST_F(CanvasLayout, AnchoredElementsFollowTheEdgesWhenTheScreenWidens) {
         glm::ivec2 size;
         float canvasWidth;  // canvas units across (height is always 1080 with match 1)
     };
-    for (const Screen s : {Screen{{1920, 1080}, 1920.0f}, Screen{{2340, 1080}, 2340.0f}, Screen{{1280, 720}, 1920.0f}}) {
+    for (const Screen s :
+         {Screen{{1920, 1080}, 1920.0f}, Screen{{2340, 1080}, 2340.0f}, Screen{{1280, 720}, 1920.0f}}) {
         ui.setScreenSize(s.size);
         t.frames(1);
         SCOPED_TRACE(std::to_string(s.size.x) + "x" + std::to_string(s.size.y));
@@ -98,8 +100,8 @@ TEST_F(CanvasLayout, HitRectsFollowRotationScaleAndPivot) {
         bool inside;
     };
     // Parent scale 2: the bar covers x in [-20, 20] and y in [0, 400] around the canvas centre.
-    const Probe probes[] = {{{0, 10}, true},    {{0, 390}, true},  {{15, 200}, true}, {{0, -10}, false},
-                            {{0, 410}, false},  {{30, 200}, false}, {{100, 5}, false}};
+    const Probe probes[] = {{{0, 10}, true},   {{0, 390}, true},   {{15, 200}, true}, {{0, -10}, false},
+                            {{0, 410}, false}, {{30, 200}, false}, {{100, 5}, false}};
     for (const Probe& p : probes)
         EXPECT_EQ(bar.containsCanvasPoint(centre + p.offset), p.inside) << p.offset.x << "," << p.offset.y;
 
@@ -135,17 +137,22 @@ TEST_F(CanvasLayout, FillAmountCoversThatShareOfTheRect) {
         float amount;
     };
     const Case cases[] = {
-        {Image::FillMethod::Horizontal, Image::kLeft, 0.25f}, {Image::FillMethod::Horizontal, Image::kRight, 0.6f},
-        {Image::FillMethod::Vertical, Image::kBottom, 0.5f},  {Image::FillMethod::Radial360, Image::kRadialTop, 0.125f},
-        {Image::FillMethod::Radial360, Image::kRadialBottom, 0.375f}, {Image::FillMethod::Radial360, Image::kRadialLeft, 0.75f},
-        {Image::FillMethod::Radial360, Image::kRadialRight, 1.0f},  {Image::FillMethod::Radial360, Image::kRadialTop, 0.0f},
+        {Image::FillMethod::Horizontal, Image::kLeft, 0.25f},
+        {Image::FillMethod::Horizontal, Image::kRight, 0.6f},
+        {Image::FillMethod::Vertical, Image::kBottom, 0.5f},
+        {Image::FillMethod::Radial360, Image::kRadialTop, 0.125f},
+        {Image::FillMethod::Radial360, Image::kRadialBottom, 0.375f},
+        {Image::FillMethod::Radial360, Image::kRadialLeft, 0.75f},
+        {Image::FillMethod::Radial360, Image::kRadialRight, 1.0f},
+        {Image::FillMethod::Radial360, Image::kRadialTop, 0.0f},
     };
     // Radial fills sweep an angle; at multiples of 45 degrees that is also the share of the area.
     for (const Case& k : cases) {
         img.setFillMethod(k.method);
         img.setFillOrigin(k.origin);
         img.setFillAmount(k.amount);
-        EXPECT_NEAR(area(img.geometry()), 20000.0f * k.amount, 1.0f) << static_cast<int>(k.method) << " " << k.origin << " " << k.amount;
+        EXPECT_NEAR(area(img.geometry()), 20000.0f * k.amount, 1.0f)
+            << static_cast<int>(k.method) << " " << k.origin << " " << k.amount;
     }
     // Where the fill starts: left origin fills from the left edge, a clockwise radial from the top
     // sweeps into the upper-right quadrant first.
@@ -266,7 +273,8 @@ TEST_F(CanvasLayout, LayoutGroupsCentreRowsColumnsAndGrids) {
     LayoutGroup& g = row.gameObject().addComponent<LayoutGroup>();
     g.spacing = glm::vec2(20.0f);
     std::vector<RectTransform*> cards;
-    for (int i = 0; i < 3; ++i) cards.push_back(&element(row.gameObject(), "card" + std::to_string(i), {0, 0}, {0, 0}, {100, 150}));
+    for (int i = 0; i < 3; ++i)
+        cards.push_back(&element(row.gameObject(), "card" + std::to_string(i), {0, 0}, {0, 0}, {100, 150}));
     cards[1]->setPivot({0.0f, 1.0f});  // pivots do not change where a child goes
     element(row.gameObject(), "hidden", {0, 0}, {0, 0}, {100, 150}).gameObject().setActive(false);
     g.arrange();

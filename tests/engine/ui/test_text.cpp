@@ -24,7 +24,7 @@ struct TextFixture : UiFixture {
         return t;
     }
 };
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using TextLayout = TextFixture;

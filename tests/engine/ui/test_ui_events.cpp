@@ -3,12 +3,12 @@
 // driven by tweens through AlphaTarget.
 #include "UiTest.h"
 
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
@@ -36,13 +36,14 @@ struct PlayFixture : ::testing::Test {
         t.frames(2);
     }
 };
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using WidgetsByFinger = PlayFixture;
 
 TEST_F(WidgetsByFinger, DraggingTheSliderFollowsTheFinger) {
-    Slider& s = w::slider(t.world(), canvas.transform(), "volume", {{0, 0}, {800, 60}}, glm::vec4(0.5f), glm::vec4(1.0f));
+    Slider& s =
+        w::slider(t.world(), canvas.transform(), "volume", {{0, 0}, {800, 60}}, glm::vec4(0.5f), glm::vec4(1.0f));
     s.setRange(0, 100);
     std::vector<float> heard;
     s.onValueChanged().addListener([&](float v) { heard.push_back(v); });

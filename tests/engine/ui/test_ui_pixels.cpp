@@ -39,7 +39,8 @@ struct PixelFixture : WindowHolder, uitest::UiFixture {
         std::string error;
         window = platform::Window::create(wc, &error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
-        renderer = &t.engine.addSubsystem<render::RenderSystem>(window.get(), render::RenderSystem::Config{kSize, false});
+        renderer =
+            &t.engine.addSubsystem<render::RenderSystem>(window.get(), render::RenderSystem::Config{kSize, false});
         if (!renderer->drawing()) GTEST_SKIP() << "renderer does not draw";
         t.engine.addSubsystem<UiOverlay>(ui, *renderer);
     }
@@ -59,7 +60,7 @@ struct PixelFixture : WindowHolder, uitest::UiFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using UiPixels = PixelFixture;
@@ -71,9 +72,9 @@ TEST_F(UiPixels, ElementsLandWhereTheirRectsSayScaledToTheWindow) {
     draw();
     ASSERT_EQ(shot.size(), static_cast<std::size_t>(kSize.x * kSize.y * 4));
     EXPECT_EQ(at(640 - 10 - 50, 10 + 25), glm::ivec4(255, 0, 0, 255));
-    EXPECT_EQ(at(640 - 10 - 98, 10 + 2).r, 255);   // just inside the corners
-    EXPECT_EQ(at(640 - 10 - 102, 10 + 25).r, 0);   // just outside on the left
-    EXPECT_EQ(at(640 - 10 - 50, 10 + 52).r, 0);    // and below
+    EXPECT_EQ(at(640 - 10 - 98, 10 + 2).r, 255);  // just inside the corners
+    EXPECT_EQ(at(640 - 10 - 102, 10 + 25).r, 0);  // just outside on the left
+    EXPECT_EQ(at(640 - 10 - 50, 10 + 52).r, 0);   // and below
 }
 
 TEST_F(UiPixels, GroupOpacityBlendsOverWhatIsBelow) {
@@ -83,10 +84,10 @@ TEST_F(UiPixels, GroupOpacityBlendsOverWhatIsBelow) {
     Image& inner = box(white.gameObject(), "inner", {0.5f, 0.5f}, {0, 0}, {150, 150}, {0, 0, 1, 1});
     inner.gameObject().addComponent<CanvasGroup>().setAlpha(0.5f);
     draw();
-    const glm::ivec4 half = at(320 - 60, 180);   // white at 0.5 over black
+    const glm::ivec4 half = at(320 - 60, 180);  // white at 0.5 over black
     EXPECT_NEAR(half.r, 128, 3);
     EXPECT_NEAR(half.b, 128, 3);
-    const glm::ivec4 quarter = at(320, 180);     // blue at 0.25 over that
+    const glm::ivec4 quarter = at(320, 180);  // blue at 0.25 over that
     EXPECT_NEAR(quarter.r, 96, 3);
     EXPECT_NEAR(quarter.b, 160, 3);
 }
@@ -103,8 +104,8 @@ TEST_F(UiPixels, HorizontalAndRadialFillsCoverTheirShare) {
     dial.setFillOrigin(Image::kRadialTop);
     dial.setFillAmount(0.25f);
     draw();
-    EXPECT_EQ(at(10 + 50, 10 + 10).g, 255);   // bar: first half
-    EXPECT_EQ(at(10 + 150, 10 + 10).g, 0);    // second half empty
+    EXPECT_EQ(at(10 + 50, 10 + 10).g, 255);  // bar: first half
+    EXPECT_EQ(at(10 + 150, 10 + 10).g, 0);   // second half empty
     EXPECT_EQ(at(320 + 60, 180 - 60), glm::ivec4(255, 255, 0, 255));
     EXPECT_EQ(at(320 - 60, 180 - 60).r, 0);
     EXPECT_EQ(at(320 + 60, 180 + 60).r, 0);

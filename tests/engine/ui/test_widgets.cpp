@@ -31,7 +31,7 @@ struct WidgetFixture : UiFixture {
     Canvas& c = canvas();
 };
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using Widgets = WidgetFixture;
@@ -60,9 +60,9 @@ TEST_F(Widgets, PersistentListenersSurviveInstantiateAndAimAtTheCopies) {
     EXPECT_EQ(cb->onClick().listenerCount(), 0u);  // runtime listeners stay with the original
 
     EXPECT_TRUE(cb->click());
-    EXPECT_EQ(page.clicks, 1);       // outside the template: the same target
-    EXPECT_EQ(page.last, 7);         // with its fixed argument
-    EXPECT_EQ(copyOwn->clicks, 1);   // inside: the copy's own component
+    EXPECT_EQ(page.clicks, 1);      // outside the template: the same target
+    EXPECT_EQ(page.last, 7);        // with its fixed argument
+    EXPECT_EQ(copyOwn->clicks, 1);  // inside: the copy's own component
     EXPECT_EQ(own.clicks, 0);
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(runtime, 0);

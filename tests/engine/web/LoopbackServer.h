@@ -1,6 +1,7 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for the web tests: one thread, answers by path from a table. A route can answer after a delay, or hold the connection open
-// and never answer, to exercise the client's limits. Port 0 lets the system choose a free one.
+// A tiny HTTP server on 127.0.0.1 for the web tests: one thread, answers by path from a table. A route can answer after
+// a delay, or hold the connection open and never answer, to exercise the client's limits. Port 0 lets the system choose
+// a free one.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -136,12 +137,14 @@ private:
             held_.push_back(fd);
             return;
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: " + r.contentType +
-                                  (r.noLength ? std::string() : "\r\nContent-Length: " + std::to_string(r.body.size())) +
-                                  "\r\nConnection: close\r\n\r\n" + r.body;
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: " + r.contentType +
+            (r.noLength ? std::string() : "\r\nContent-Length: " + std::to_string(r.body.size())) +
+            "\r\nConnection: close\r\n\r\n" + r.body;
         if (r.delaySeconds > 0.0) {
-            const auto due = std::chrono::steady_clock::now() +
-                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(r.delaySeconds));
+            const auto due =
+                std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(r.delaySeconds));
             pending_.push_back({fd, reply, due});
             return;
         }
@@ -159,4 +162,4 @@ private:
     std::vector<Pending> pending_;
 };
 
-} // namespace enginetest
+}  // namespace enginetest

@@ -53,4 +53,4 @@ TEST(WebAddress, HostIgnoresUserPortAndCase) {
     EXPECT_EQ(engine::web::schemeOf("JavaScript:x"), "javascript");
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,8 @@ TEST_F(WebFixture, TextArrivesOnTheMainThreadOnlyWhenDrained) {
     });
     // The result waits in the dispatcher until the main loop drains it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (dispatcher.pending() == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (dispatcher.pending() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_FALSE(got.has_value());
     dispatcher.drain();
     ASSERT_TRUE(got.has_value());
@@ -192,4 +193,4 @@ TEST_F(WebFixture, StoppingAbandonsTransfersInFlightWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
-} // namespace
+}  // namespace

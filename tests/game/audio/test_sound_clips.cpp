@@ -5,8 +5,8 @@
 
 #include "Clips.h"
 #include "Dsp.h"
-#include "Wav.h"
 #include "game/audio/SoundFixture.h"
+#include "Wav.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@ protected:
     enginetest::TestEngine t;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CoinsUpdateTest, HookRefreshesTheTextAndAddCoinsDoesNot) {
     store.setInt("totalCoins", 10);
@@ -63,9 +63,9 @@ TEST_F(CoinsUpdateTest, HidingRemovesTheRefreshForGoodUntilANewOneIsCreated) {
     EXPECT_TRUE(first.UpdateCoinsAction.empty());
     first.gameObject().setActive(true);  // shown again: still not registered
     EXPECT_TRUE(first.UpdateCoinsAction.empty());
-    first.UpdateCoinsAction.raise();     // an empty hook does nothing
+    first.UpdateCoinsAction.raise();  // an empty hook does nothing
     EXPECT_EQ(shown(first), "");
-    first.UpdateCoinsTxt();              // direct refresh still works
+    first.UpdateCoinsTxt();  // direct refresh still works
     EXPECT_EQ(shown(first), "7");
 
     store.setInt("totalCoins", 8);

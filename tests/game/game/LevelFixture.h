@@ -9,8 +9,8 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
-#include "tandem/game/GameManager.h"
 #include "tandem/game/ChainLink.h"
+#include "tandem/game/GameManager.h"
 #include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/state/SharedState.h"
 
@@ -94,4 +94,4 @@ protected:
     std::unique_ptr<engine::ScopedStoreBinding> binding;
 };
 
-} // namespace leveltest
+}  // namespace leveltest

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
@@ -19,7 +20,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/events/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/GameManager.h"
@@ -28,8 +28,8 @@
 #include "tandem/state/SharedState.h"
 #include "vehicle/controls/TouchControls.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -215,7 +215,7 @@ protected:
     bool mouseHeld_ = false;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LevelSceneInput, MouseClicksOnButtonsAndHoverNeverTurnTheCamera) {
     enterLevel(3, true);
@@ -261,7 +261,8 @@ TEST_F(LevelSceneInput, MouseDragOnTheFreeScreenSwingsTheCameraRoundTheCar) {
         glm::vec2 by;  // window points
     };
     const Case cases[] = {
-        {"right", {300, 0}}, {"left, far", {-600, 0}}, {"down hard", {0, 400}}, {"up hard", {0, -400}}, {"diagonal", {250, 150}},
+        {"right", {300, 0}},    {"left, far", {-600, 0}}, {"down hard", {0, 400}},
+        {"up hard", {0, -400}}, {"diagonal", {250, 150}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,9 +320,9 @@ TEST_F(LevelSceneInput, ThumbsOnTheControlsAndAFingerTurningTheCameraWorkTogethe
     click(centreOf("Canvas/instruction_1/box/HideInstruction_1"));
     run(4.0);
     const std::string gasPath = "Canvas/controls/TouchControls/Gas";
-    const std::string steerPath =
-        shown("Canvas/controls/TouchControls/ButtonControls/Left") ? "Canvas/controls/TouchControls/ButtonControls/Left"
-                                                                   : "Canvas/controls/TouchControls/Brake";
+    const std::string steerPath = shown("Canvas/controls/TouchControls/ButtonControls/Left")
+                                      ? "Canvas/controls/TouchControls/ButtonControls/Left"
+                                      : "Canvas/controls/TouchControls/Brake";
     auto held = [&](const std::string& path) {
         return engine_->world().find(path)->getComponent<vehicle::HoldButton>()->pressed();
     };
@@ -378,8 +379,8 @@ TEST_F(LevelSceneInput, SmallPropsBeyondFiftyUnitsAreCulledInTheBuiltScene) {
     auto material = engine::render::makeMaterial(engine::render::Color(1.0f, 0.0f, 1.0f, 1.0f));
     material->lit = false;
     material->fog = false;
-    block.addComponent<engine::render::MeshRenderer>(engine::render::share(engine::render::shapes::box(glm::vec3(12.0f))),
-                                                     material);
+    block.addComponent<engine::render::MeshRenderer>(
+        engine::render::share(engine::render::shapes::box(glm::vec3(12.0f))), material);
     auto magentaAt = [&] {
         for (int i = 0; i < 3; ++i) engine_->frame();
         const std::vector<std::uint8_t> px = renderer.readScreen();

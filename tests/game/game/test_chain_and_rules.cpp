@@ -38,7 +38,7 @@ ChainScene makeChain(engine::World& w, int links, bool lastWithoutJoint = false)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using ChainWatcher = LevelTest;

@@ -10,7 +10,7 @@ using leveltest::LevelTest;
 
 namespace {
 bool on(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
-} // namespace
+}  // namespace
 
 // Suites are named after what they test.
 using LevelController = LevelTest;

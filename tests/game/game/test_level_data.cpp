@@ -24,7 +24,9 @@ TEST(LevelCatalogue, ShippedLevelsLoadAndRiseInReward) {
         EXPECT_GT(l.timeToReach, 0.0f) << l.file;
         EXPECT_GT(l.buildPath().length(), 300.0f) << l.file;
         // Rewards rise level by level; every seventh level pays a bonus on top.
-        if (i > 0 && i % 7 != 0) { EXPECT_GT(cat.levelReward[i], cat.levelReward[i - 1]) << "level " << i + 1; }
+        if (i > 0 && i % 7 != 0) {
+            EXPECT_GT(cat.levelReward[i], cat.levelReward[i - 1]) << "level " << i + 1;
+        }
         if (!l.themeChanges.empty()) ++themeChangingLevels;
     }
     EXPECT_GE(themeChangingLevels, 2);
@@ -63,24 +65,30 @@ TEST(LevelFile, RefusesBadFieldsNamingThem) {
     const Case cases[] = {
         {R"({"level": 36})", "l.json: level: expected a whole number from 1 to 35, got 36"},
         {R"({"level": 4.7})", "l.json: level: expected a whole number, got 4.7"},
-        {R"({"theme": "jungle"})", R"(l.json: theme: expected one of desert, highway, snow, water, city, got "jungle")"},
+        {R"({"theme": "jungle"})",
+         R"(l.json: theme: expected one of desert, highway, snow, water, city, got "jungle")"},
         {R"({"timeToReach": "soon"})", R"(l.json: timeToReach: expected a number, got "soon")"},
         {R"({"timeToReach": null})", "l.json: timeToReach: missing"},
         {R"({"wether": {"rain": true}})", R"(l.json: wether: unknown key (did you mean "weather"?))"},
         {R"({"weather": {"rain": 1}})", "l.json: weather.rain: expected true or false, got 1"},
         {R"({"weather": {"fog": true}})", "l.json: weather.fog: unknown key"},
         {R"({"segments": []})", "l.json: segments: expected a list of 1 to 100 entries, got 0"},
-        {R"({"segments": [{"type": "loop", "length": 10}]})", R"(l.json: segments[0].type: expected one of straight, curve)"},
+        {R"({"segments": [{"type": "loop", "length": 10}]})",
+         R"(l.json: segments[0].type: expected one of straight, curve)"},
         {R"({"segments": [{"type": "straight", "length": 10, "angle": 5}]})", "l.json: segments[0].angle: unknown key"},
-        {R"({"segments": [{"type": "curve", "length": 20, "angle": 90}]})", "l.json: segments[0].angle: turns tighter than a 40 m radius"},
-        {R"({"segments": [{"type": "slope", "length": 20, "rise": 10}]})", "l.json: segments[0].rise: steeper than 15 %"},
+        {R"({"segments": [{"type": "curve", "length": 20, "angle": 90}]})",
+         "l.json: segments[0].angle: turns tighter than a 40 m radius"},
+        {R"({"segments": [{"type": "slope", "length": 20, "rise": 10}]})",
+         "l.json: segments[0].rise: steeper than 15 %"},
         {R"({"segments": [{"type": "straight", "length": 2000}, {"type": "straight", "length": 2000},
             {"type": "straight", "length": 2000}, {"type": "straight", "length": 2000}]})",
          "l.json: segments: the road is 8000 m long; the longest allowed is 6000 m"},
         {R"({"checkpoints": [50, 900]})", "l.json: checkpoints[1]: expected a number from 0 to"},
         {R"({"hazards": [{"type": "barrel", "at": 5000}]})", "l.json: hazards[0].at: expected a number from 0 to"},
-        {R"({"hazards": [{"type": "ufo", "at": 10}]})", R"(l.json: hazards[0].type: expected one of barrel, woodenBox)"},
-        {R"({"hazards": [{"type": "barrel", "at": 10, "settings": {"radius": 2}}]})", "l.json: hazards[0].settings.radius: unknown key"},
+        {R"({"hazards": [{"type": "ufo", "at": 10}]})",
+         R"(l.json: hazards[0].type: expected one of barrel, woodenBox)"},
+        {R"({"hazards": [{"type": "barrel", "at": 10, "settings": {"radius": 2}}]})",
+         "l.json: hazards[0].settings.radius: unknown key"},
         {R"({"hazards": [{"type": "traffic", "at": 10, "settings": {"cars": 4.7}}]})",
          "l.json: hazards[0].settings.cars: expected a whole number, got 4.7"},
         {R"({"raceOnly": [{"type": "pendulum", "at": 10, "settings": {"angle": "abc"}}]})",
@@ -192,8 +200,10 @@ TEST(LevelCatalogue, EveryListHasOneEntryPerLevelOrTheStartIsRefused) {
         {"no speeds", [](json& c) { c.erase("aiSpeed"); }, "levels/catalogue.json: aiSpeed: missing"},
         {"a pair without its race speed", [](json& c) { c["aiSpeed"][4].erase("race"); },
          "levels/catalogue.json: aiSpeed[4].race: missing"},
-        {"a speed of nothing", [](json& c) { c["aiSpeed"][0]["chained"] = 0; }, "levels/catalogue.json: aiSpeed[0].chained: expected"},
-        {"a misspelt mode", [](json& c) { c["aiSpeed"][2]["racce"] = 82; }, "levels/catalogue.json: aiSpeed[2].racce: unknown key"},
+        {"a speed of nothing", [](json& c) { c["aiSpeed"][0]["chained"] = 0; },
+         "levels/catalogue.json: aiSpeed[0].chained: expected"},
+        {"a misspelt mode", [](json& c) { c["aiSpeed"][2]["racce"] = 82; },
+         "levels/catalogue.json: aiSpeed[2].racce: unknown key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,13 +229,16 @@ TEST(LevelCatalogue, IndexAndThemeFilesAreChecked) {
     const Case cases[] = {
         {"catalogue.json", R"({"levels": ["level01.json"], "levelReward": [1]})",
          "levels/catalogue.json: levels: expected a list of 35 entries, got 1"},
-        {"catalogue.json", R"({"levels": [], "levelRewards": []})", "levels/catalogue.json: levels: expected a list of 35"},
+        {"catalogue.json", R"({"levels": [], "levelRewards": []})",
+         "levels/catalogue.json: levels: expected a list of 35"},
         {"themes.json", R"({"desert": {"lightDirection": ["a", 1, 0]}})",
          R"(levels/themes.json: desert.lightDirection[0]: expected a number, got "a")"},
         {"themes.json", R"({"desert": {"lightDirection": [0, 0, 0]}})",
          "levels/themes.json: desert.lightDirection: should point somewhere (length at least 0.1)"},
-        {"themes.json", R"({"desert": {"fogStart": 500, "fogEnd": 100}})", "levels/themes.json: desert.fogEnd: should be beyond fogStart"},
-        {"themes.json", R"({"desert": {"fogg": [1, 1, 1]}})", R"(levels/themes.json: desert.fogg: unknown key (did you mean "fog"?))"},
+        {"themes.json", R"({"desert": {"fogStart": 500, "fogEnd": 100}})",
+         "levels/themes.json: desert.fogEnd: should be beyond fogStart"},
+        {"themes.json", R"({"desert": {"fogg": [1, 1, 1]}})",
+         R"(levels/themes.json: desert.fogg: unknown key (did you mean "fog"?))"},
     };
     for (const Case& c : cases) {
         LevelsCopy copy;

@@ -10,8 +10,8 @@
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/LCEffect.h"
-#include "tandem/game/PlayerManager.h"
 #include "tandem/game/level/CheckTrigger.h"
+#include "tandem/game/PlayerManager.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
 
@@ -109,7 +109,7 @@ protected:
     engine::GameObject* ground = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 // Every pair of events a player can cause, in the order they happen; only the first one counts.
 // Suites are named after what they test.

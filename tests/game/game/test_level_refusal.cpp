@@ -29,8 +29,9 @@ TEST_F(LevelRefusal, ABadLevelFileRefusesThatLevelOnlyWithTheReasonOnTheRefusalP
         t.runFor(1.5);
         if (level == 20) {
             EXPECT_TRUE(gm.levelRefused->activeSelf());
-            EXPECT_EQ(gm.levelRefusedTxt->text(),
-                      R"(Level 20 cannot be played: levels/level20.json: segments[1].length: expected a number, got "abc")");
+            EXPECT_EQ(
+                gm.levelRefusedTxt->text(),
+                R"(Level 20 cannot be played: levels/level20.json: segments[1].length: expected a number, got "abc")");
             EXPECT_FALSE(gm.myLevel);
         } else {
             EXPECT_FALSE(gm.levelRefused->activeSelf());

@@ -15,10 +15,10 @@ TEST(LevelRules, AiSpeedByLevelAndModeFromTheShippedCatalogue) {
         float chained, race;
     };
     // Level 0 (the development switch) and numbers past the last level take the last row.
-    const Case cases[] = {{1, 40, 82},   {3, 40, 82},   {4, 65, 82},   {5, 65, 82},   {6, 65, 95},
-                          {7, 70, 95},   {8, 72, 95},   {9, 75, 95},   {10, 70, 95},  {11, 70, 100},
-                          {12, 70, 100}, {13, 75, 100}, {14, 75, 100}, {15, 70, 100}, {16, 85, 120},
-                          {17, 80, 120}, {18, 85, 120}, {21, 85, 120}, {22, 100, 120}, {25, 100, 120},
+    const Case cases[] = {{1, 40, 82},    {3, 40, 82},    {4, 65, 82},   {5, 65, 82},    {6, 65, 95},
+                          {7, 70, 95},    {8, 72, 95},    {9, 75, 95},   {10, 70, 95},   {11, 70, 100},
+                          {12, 70, 100},  {13, 75, 100},  {14, 75, 100}, {15, 70, 100},  {16, 85, 120},
+                          {17, 80, 120},  {18, 85, 120},  {21, 85, 120}, {22, 100, 120}, {25, 100, 120},
                           {26, 150, 120}, {35, 150, 120}, {0, 150, 120}, {36, 150, 120}};
     for (const Case& c : cases) {
         EXPECT_EQ(AiSpeedForLevel(cat.aiSpeed, c.level, false), c.chained) << "level " << c.level;

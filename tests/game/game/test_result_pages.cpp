@@ -17,7 +17,7 @@ struct Pages {
     LevelFail* fail = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 class ResultPagesTest : public LevelTest {
 protected:

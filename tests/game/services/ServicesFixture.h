@@ -10,9 +10,9 @@
 #include "engine/web/WebClient.h"
 #include "tandem/services/XMLReader.h"
 
+#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -125,4 +125,4 @@ protected:
     const std::string promotionPath = "/MenuAdXML/LandScape/PelluvoRacingLandscape.xml";
 };
 
-} // namespace servicestest
+}  // namespace servicestest

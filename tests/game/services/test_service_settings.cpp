@@ -23,8 +23,9 @@ TEST(ServiceSettings, ShippedSettingsLoadAndAnOverrideReplacesThem) {
     EXPECT_FALSE(s.developerNames[2].empty());
     EXPECT_TRUE(s.collectorUrl.empty());
 
-    const std::string file = writeTemp("td_services_override",
-                                       R"({"services": {"XMLLink": "http://127.0.0.1:9/main.xml", "account": 2, "isPotrait": true}})");
+    const std::string file =
+        writeTemp("td_services_override",
+                  R"({"services": {"XMLLink": "http://127.0.0.1:9/main.xml", "account": 2, "isPotrait": true}})");
     ASSERT_TRUE(engine::Settings::applyOverrides(file, error)) << error;
     s = tandem::ServiceSettings::FromBuildSettings();
     EXPECT_EQ(s.XMLLink, "http://127.0.0.1:9/main.xml");
@@ -50,4 +51,4 @@ TEST(ServiceSettings, MisspeltOrMistypedServiceKeysAreRefused) {
     }
 }
 
-} // namespace
+}  // namespace

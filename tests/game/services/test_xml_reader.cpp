@@ -19,7 +19,8 @@ class ConfigReader : public servicestest::ServicesTest {};
 TEST_F(ConfigReader, SampleDocumentsFillEveryFieldInOrder) {
     serveDocuments(sampleDocument("PelluvoRacingLandscape.xml", server.url("")), sampleDocument("TandemDrive.xml"));
     const std::string picture = pngBytes(8, 4);
-    for (const char* p : {"/promo/exit.png", "/promo/more1.png", "/promo/more2.png"}) server.route(p, {picture, 200, "image/png"});
+    for (const char* p : {"/promo/exit.png", "/promo/more1.png", "/promo/more2.png"})
+        server.route(p, {picture, 200, "image/png"});
     Reader& r = makeReader(server.url("/main.xml"));
     ASSERT_TRUE(settle());
 
@@ -90,13 +91,14 @@ TEST_F(ConfigReader, MainDocumentStopsAtTheFirstBadValue) {
         {"sample", good, true, 0, 1, 1, true, true, true, true},
         {"bad switch", with("ExitAdActive=\"1\"", "ExitAdActive=\"abc\""), false, 0, 0, 0, false, false, false, false},
         {"signed blanks", with("MenuAdActive=\"0\"", "MenuAdActive=\" +1 \""), true, 1, 1, 1, true, true, true, true},
-        {"no RateUs", with("<RateUs RateLevelNum=\"3_8_15\" RateDescription=\"Enjoying the drive? Rate us five stars!\"/>", ""),
+        {"no RateUs",
+         with("<RateUs RateLevelNum=\"3_8_15\" RateDescription=\"Enjoying the drive? Rate us five stars!\"/>", ""),
          false, 0, 1, 1, false, false, false, false},
         {"no attribute", with("adDelay=\"30\"", ""), false, 0, 1, 0, false, false, false, false},
         {"empty list part", with("3_8_15", "3__15"), false, 0, 1, 1, true, false, false, false},
         {"short list", with("3_8_15", "3_8"), true, 0, 1, 1, true, true, true, true},
-        {"bad order", with("RewardedAdsOrderValue=\"0_0_0\"", "RewardedAdsOrderValue=\"0_a_0\""), false, 0, 1, 1, true, true,
-         false, false},
+        {"bad order", with("RewardedAdsOrderValue=\"0_0_0\"", "RewardedAdsOrderValue=\"0_a_0\""), false, 0, 1, 1, true,
+         true, false, false},
         {"not XML", "<PelluvoGames><AdId_Details", false, 0, 0, 0, false, false, false, false},
         {"other root", "<Other/>", false, 0, 0, 0, false, false, false, false},
     };
@@ -251,7 +253,7 @@ TEST_F(ConfigReader, BootSceneKeepsTheReaderAndStillOpensTheMenu) {
     EXPECT_EQ(XMLReader::instance.get(), go->getComponent<XMLReader>());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -275,4 +277,4 @@ TEST_F(ConfigReader, AHostThatNeverAnswersHoldsUpNothing) {
     EXPECT_TRUE(events("fetch").empty());
 }
 
-} // namespace
+}  // namespace

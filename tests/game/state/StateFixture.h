@@ -17,7 +17,8 @@ class StateTest : public ::testing::Test {
 protected:
     StateTest() {
         store.openInMemory();
-        store.setWriteListener([this](const std::string& key, const engine::KeyValueStore::Value&) { writes.push_back(key); });
+        store.setWriteListener(
+            [this](const std::string& key, const engine::KeyValueStore::Value&) { writes.push_back(key); });
         binding = std::make_unique<engine::ScopedStoreBinding>(store);
         tandem::ResetRunWideValues();
     }
@@ -32,4 +33,4 @@ protected:
     std::unique_ptr<engine::ScopedStoreBinding> binding;
 };
 
-} // namespace statetest
+}  // namespace statetest

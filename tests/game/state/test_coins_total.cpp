@@ -11,7 +11,7 @@ namespace {
 
 using CoinsTotalTest = statetest::StateTest;
 
-} // namespace
+}  // namespace
 
 TEST_F(CoinsTotalTest, AddCoinsReadsAddsAndWritesBackOnce) {
     struct Step {
@@ -19,9 +19,9 @@ TEST_F(CoinsTotalTest, AddCoinsReadsAddsAndWritesBackOnce) {
         int total;  // afterwards
     };
     const Step steps[] = {
-        {250, 250},   // absent total reads 0
-        {1000, 1250}, // rewarded video on the menu
-        {-1250, 0},   // a purchase of everything
+        {250, 250},    // absent total reads 0
+        {1000, 1250},  // rewarded video on the menu
+        {-1250, 0},    // a purchase of everything
         {0, 0},
     };
     for (const Step& s : steps) {

@@ -48,10 +48,9 @@ TEST_F(ProgressKeys, CompletingTheHighestPlayableLevelRaisesOnlyThatModesCounter
     store.setInt("levelUnlocked", 3);
     store.setInt("levelUnlockedWithoutChain", 1);
     const Step steps[] = {
-        {false, 3, true, 4, 1},   // highest playable chained level: next one opens
-        {false, 2, false, 4, 1},  // replaying an earlier one changes nothing
-        {false, 4, true, 5, 1},
-        {true, 1, true, 5, 2},    // the race mode keeps its own progress
+        {false, 3, true, 4, 1},                          // highest playable chained level: next one opens
+        {false, 2, false, 4, 1},                         // replaying an earlier one changes nothing
+        {false, 4, true, 5, 1},  {true, 1, true, 5, 2},  // the race mode keeps its own progress
         {true, 1, false, 5, 2},
     };
     for (const Step& s : steps) {
@@ -78,8 +77,8 @@ TEST_F(ProgressKeys, LevelsUpToTheCounterArePlayableInEachMode) {
     const Case cases[] = {
         {-1, 1, false},  // before the first-run setup nothing is open
         {0, 1, false},   // a 0 counter is used as it stands: no level
-        {1, 1, true},   {1, 2, false},  {4, 4, true},   {4, 5, false},
-        {35, 35, true}, {36, 35, true}, // after the last level every level stays open
+        {1, 1, true},   {1, 2, false},  {4, 4, true},
+        {4, 5, false},  {35, 35, true}, {36, 35, true},  // after the last level every level stays open
         {36, 36, true}, {36, 0, false}, {36, -1, false},
     };
     for (const Case& c : cases) {
@@ -142,9 +141,9 @@ TEST_F(ProgressKeys, YesNoKeysKeepTheirOwnForm) {
         bool textForm;
     };
     const Case cases[] = {
-        {StoredFlags::HELP, true},       {StoredFlags::FREERESUME, true}, {StoredFlags::isFbLike, true},
+        {StoredFlags::HELP, true},       {StoredFlags::FREERESUME, true},  {StoredFlags::isFbLike, true},
         {StoredFlags::isShare, true},    {StoredFlags::isSubscribe, true}, {StoredFlags::handhelp, false},
-        {StoredFlags::firstTime, false}, {StoredFlags::ratedone, false},  {StoredFlags::sharedone, false},
+        {StoredFlags::firstTime, false}, {StoredFlags::ratedone, false},   {StoredFlags::sharedone, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag.key());

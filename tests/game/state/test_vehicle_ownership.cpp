@@ -33,10 +33,9 @@ TEST(VehicleOwnership, IndicesOutsideTheStringReadAsNotOwned) {
         bool owned;
     };
     const Case cases[] = {
-        {len29, 0, true},   {len29, 28, true}, {len29, 29, false}, {len29, 30, false}, {len29, -1, false},
-        {len30, 29, true},  {len30, 30, false}, {len30, 31, false}, {len30, -1, false}, {len30, INT_MIN, false},
-        {len30, INT_MAX, false},
-        {len31, 30, true},  {len31, 31, false}, {len31, -30, false},
+        {len29, 0, true},        {len29, 28, true},  {len29, 29, false}, {len29, 30, false},  {len29, -1, false},
+        {len30, 29, true},       {len30, 30, false}, {len30, 31, false}, {len30, -1, false},  {len30, INT_MIN, false},
+        {len30, INT_MAX, false}, {len31, 30, true},  {len31, 31, false}, {len31, -30, false},
     };
     for (const Case& c : cases) EXPECT_EQ(isVehicleOwned(c.s, c.index), c.owned) << c.s.size() << " @ " << c.index;
     EXPECT_FALSE(isVehicleOwned(std::string_view{}, 0));

@@ -1,11 +1,11 @@
 // The touch-control panel: steering types and their flags and groups, the steering wheel,
 // tilt, pedals, keyboard mode, and the keys merged in.
-#include "engine/core/TestWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
-#include "vehicle/PlayerInput.h"
 #include "vehicle/controls/TouchControls.h"
+#include "vehicle/PlayerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct PanelWorld {
     KitSettings kit;
     TouchControlPanel* panel = nullptr;
 };
-}
+}  // namespace
 
 TEST(TouchControlPanel, SteeringTypesSetTheFlagsAndGroups) {
     struct Case {
@@ -38,10 +38,9 @@ TEST(TouchControlPanel, SteeringTypesSetTheFlagsAndGroups) {
     };
     // Type 1 leaves the groups as they were (here: the buttons from the start).
     const Case cases[] = {
-        {0, true, false, false, true, false},
-        {2, true, false, true, false, true},
-        {1, true, true, false, false, true},  // after 2: groups unchanged
-        {7, false, true, false, false, true}, // unknown: nothing changes
+        {0, true, false, false, true, false}, {2, true, false, true, false, true},
+        {1, true, true, false, false, true},   // after 2: groups unchanged
+        {7, false, true, false, false, true},  // unknown: nothing changes
         {0, true, false, false, true, false},
     };
     PanelWorld w;
@@ -97,7 +96,8 @@ TEST(TouchControlPanel, KeyboardModeHidesTheButtonsAndDisablesThePanel) {
     w.panel->setInputMode(InputMode::Keyboard);
     EXPECT_FALSE(w.panel->enabled());
     EXPECT_EQ(PlayerInput::source(), nullptr) << "cars read the keys themselves";
-    for (auto* b : {w.panel->gas.get(), w.panel->brake.get(), w.panel->handbrake.get()}) EXPECT_FALSE(b->gameObject().activeInHierarchy());
+    for (auto* b : {w.panel->gas.get(), w.panel->brake.get(), w.panel->handbrake.get()})
+        EXPECT_FALSE(b->gameObject().activeInHierarchy());
     EXPECT_FALSE(w.panel->buttonGroup->activeInHierarchy());
     EXPECT_FALSE(w.panel->wheelGroup->activeInHierarchy());
     w.panel->setInputMode(InputMode::TouchScreen);

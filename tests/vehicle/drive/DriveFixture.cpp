@@ -83,4 +83,4 @@ vehicle::Route stadium(float straight, float radius, float spacing) {
 
 float speedOf(const vehicle::VehicleParts& v) { return v.car->speed(); }
 
-} // namespace vehicletest
+}  // namespace vehicletest

@@ -4,10 +4,10 @@
 
 #include "engine/core/TestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "vehicle/drive/VehicleFactory.h"
 #include "vehicle/KitSettings.h"
 #include "vehicle/Route.h"
 #include "vehicle/VehicleSpec.h"
-#include "vehicle/drive/VehicleFactory.h"
 
 #include <vector>
 
@@ -54,4 +54,4 @@ vehicle::Route stadium(float straight, float radius, float spacing = 2.0f);
 /// Speed in km/h of a vehicle's body.
 float speedOf(const vehicle::VehicleParts& v);
 
-} // namespace vehicletest
+}  // namespace vehicletest

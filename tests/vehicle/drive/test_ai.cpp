@@ -120,7 +120,8 @@ TEST(Autopilot, DrivesItsOwnLaneAtTheAIsSpeedBesideIt) {
         if (t < 5.0) return;
         const glm::vec3 d = ai.rigidBody->position() - player.rigidBody->position();
         worstGap = std::max(worstGap, std::abs(glm::length(glm::vec2(d.x, d.z)) - 4.0f));
-        worstSideways = std::max(worstSideways, std::abs(player.autopilot->lane().project(player.rigidBody->position()).lateral));
+        worstSideways =
+            std::max(worstSideways, std::abs(player.autopilot->lane().project(player.rigidBody->position()).lateral));
     });
     EXPECT_LT(worstGap, 0.8f) << "stays abreast of the AI, 4 m apart";
     EXPECT_LT(worstSideways, 1.0f) << "keeps to its lane";
@@ -134,14 +135,15 @@ TEST(DriveActions, ScriptDrivesAndAutopilotsThePlayersCar) {
     vehicle::CarController* car = player.car;
     vehicle::defineDriveActions(script, [&] { return car; });
     std::string error;
-    ASSERT_TRUE(script.parse("0 drive 1 0\n"
-                             "4 drive 0 0 1\n"
-                             "8 autopilot on 40\n"
-                             "30 autopilot off\n"
-                             "30 drive 0 0 1\n"
-                             "31 drive 2 0\n"     // out of range: ignored, the brake stays held
-                             "32 autopilot on x\n",  // not a speed: ignored
-                             "test.script", error))
+    ASSERT_TRUE(
+        script.parse("0 drive 1 0\n"
+                     "4 drive 0 0 1\n"
+                     "8 autopilot on 40\n"
+                     "30 autopilot off\n"
+                     "30 drive 0 0 1\n"
+                     "31 drive 2 0\n"        // out of range: ignored, the brake stays held
+                     "32 autopilot on x\n",  // not a speed: ignored
+                     "test.script", error))
         << error;
     w.simulate(3.9);
     EXPECT_GT(car->speed(), 30.0f) << "drive 1 0 holds the throttle";

@@ -15,7 +15,7 @@ using vehicle::CarController;
 
 namespace {
 glm::vec3 posOf(const vehicle::VehicleParts& v) { return v.rigidBody->position(); }
-}
+}  // namespace
 
 TEST(CarController, ReachesAndHoldsItsTopSpeedWithoutExceedingIt) {
     for (int index : {0, 13}) {  // a sports car and a heavy truck
@@ -89,7 +89,8 @@ TEST(CarController, SteersAClosedCircle) {
     glm::vec3 centre(0.0f);
     for (const auto& p : path) centre += p / static_cast<float>(path.size());
     float mean = 0.0f;
-    for (const auto& p : path) mean += glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)) / static_cast<float>(path.size());
+    for (const auto& p : path)
+        mean += glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)) / static_cast<float>(path.size());
     float worst = 0.0f;
     for (const auto& p : path)
         worst = std::max(worst, std::abs(glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)) - mean));
@@ -137,11 +138,14 @@ TEST(CarController, TuningValuesChangeHowItDrives) {
         return top;
     };
     const Case cases[] = {
-        {"engine torque", [](CarController& c, bool h) { c.setEngineTorque(h ? 3000.0f : 1200.0f); }, +speedAfter4s, true},
-        {"brake torque", [](CarController& c, bool h) { c.setBrakeTorque(h ? 2500.0f : 600.0f); }, +stoppingDistance, false},
+        {"engine torque", [](CarController& c, bool h) { c.setEngineTorque(h ? 3000.0f : 1200.0f); }, +speedAfter4s,
+         true},
+        {"brake torque", [](CarController& c, bool h) { c.setBrakeTorque(h ? 2500.0f : 600.0f); }, +stoppingDistance,
+         false},
         {"down-force", [](CarController& c, bool h) { c.setDownForce(h ? 200.0f : 0.0f); }, +loadAtSpeed, true},
         {"top speed", [](CarController& c, bool h) { c.setMaxspeed(h ? 150.0f : 90.0f); }, +maxSpeed, true},
-        {"gear-shift delay", [](CarController& c, bool h) { c.setGearShiftingDelay(h ? 1.0f : 0.1f); }, +speedAfter4s, false},
+        {"gear-shift delay", [](CarController& c, bool h) { c.setGearShiftingDelay(h ? 1.0f : 0.1f); }, +speedAfter4s,
+         false},
     };
     for (const Case& c : cases) {
         float values[2];

@@ -14,7 +14,8 @@ using namespace vehicletest;
 TEST(CarController, WheelsSteerAndSpinVisibly) {
     DriveWorld w;
     w.ground();
-    vehicle::VehicleParts car = vehicle::VehicleFactory::create(w.world(), w.garage.vehicles[0], w.kit);  // with its model
+    vehicle::VehicleParts car =
+        vehicle::VehicleFactory::create(w.world(), w.garage.vehicles[0], w.kit);  // with its model
     car.root->transform().setPosition({0, 0.1f, 0});
     const auto& wheels = car.car->wheels();
     ASSERT_EQ(wheels.size(), 4u);

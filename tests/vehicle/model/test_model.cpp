@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/KitSettings.h"
+#include "vehicle/model/VehicleModel.h"
 #include "vehicle/VehicleLayout.h"
 #include "vehicle/VehicleSpec.h"
-#include "vehicle/model/VehicleModel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::vector<VehicleSpec> allVehicles() {
     }
     return out;
 }
-}
+}  // namespace
 
 TEST(VehicleModel, EveryCatalogueVehicleFitsItsSizeAndStandsOnItsWheels) {
     const ChassisSettings chassis;

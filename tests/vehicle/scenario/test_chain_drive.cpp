@@ -9,8 +9,8 @@
 #include "engine/physics/RigidBody.h"
 #include "vehicle/drive/AICarController.h"
 #include "vehicle/drive/Autopilot.h"
-#include "vehicle/drive/Chain.h"
 #include "vehicle/drive/CarController.h"
+#include "vehicle/drive/Chain.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ struct ChainedPair {
 // A lap with long straights and 120 m curves, like the levels' bends.
 vehicle::Route curvedTrack() { return stadium(250.0f, 120.0f); }
 
-} // namespace
+}  // namespace
 
 TEST(ChainedDrive, HangsStillBetweenParkedCars) {
     DriveWorld w;
@@ -71,7 +71,8 @@ TEST(ChainedDrive, HangsStillBetweenParkedCars) {
     float fastestLink = 0.0f, force = 0.0f;
     w.simulate(3.0, [&] {
         for (engine::Transform* t : pair.chain->transform().children())
-            fastestLink = std::max(fastestLink, glm::length(t->gameObject().getComponent<engine::physics::RigidBody>()->velocity()));
+            fastestLink = std::max(fastestLink,
+                                   glm::length(t->gameObject().getComponent<engine::physics::RigidBody>()->velocity()));
         force = std::max(force, pair.monitor->maxJointForce());
     });
     EXPECT_TRUE(pair.intact());
@@ -95,21 +96,22 @@ TEST(ChainedDrive, HoldsForAMinuteBesideTheAIOnStraightAndCurvedTracks) {
     };
     for (const Track& track : tracks)
         for (bool partnered : {false, true}) {
-        DriveWorld w;
-        ChainedPair pair(w, track.route, track.speed, partnered);
-        pair.go();
-        float peak = 0.0f;
-        double brokeAt = -1.0, t = 0.0;
-        w.simulate(60.0, [&] {
-            t += DriveWorld::kStep;
-            peak = std::max(peak, pair.monitor->maxJointForce());
-            if (brokeAt < 0.0 && !pair.intact()) brokeAt = t;
-        });
-        EXPECT_LT(brokeAt, 0.0) << track.name << ": broke at " << brokeAt << " s";
-        EXPECT_GT(pair.ai.car->speed(), track.speed * 0.7f) << track.name;
-        EXPECT_GT(pair.ai.ai->follower().progress(), 60.0f * vehicle::toMps(track.speed) * 0.75f) << track.name << " drove on";
-        std::printf("[ chain ] %s track at %.0f km/h%s: peak joint force %.0f N (breaks at %.0f N)\n", track.name,
-                    track.speed, partnered ? ", partnered AI" : "", peak, w.kit.chain.breakForce);
+            DriveWorld w;
+            ChainedPair pair(w, track.route, track.speed, partnered);
+            pair.go();
+            float peak = 0.0f;
+            double brokeAt = -1.0, t = 0.0;
+            w.simulate(60.0, [&] {
+                t += DriveWorld::kStep;
+                peak = std::max(peak, pair.monitor->maxJointForce());
+                if (brokeAt < 0.0 && !pair.intact()) brokeAt = t;
+            });
+            EXPECT_LT(brokeAt, 0.0) << track.name << ": broke at " << brokeAt << " s";
+            EXPECT_GT(pair.ai.car->speed(), track.speed * 0.7f) << track.name;
+            EXPECT_GT(pair.ai.ai->follower().progress(), 60.0f * vehicle::toMps(track.speed) * 0.75f)
+                << track.name << " drove on";
+            std::printf("[ chain ] %s track at %.0f km/h%s: peak joint force %.0f N (breaks at %.0f N)\n", track.name,
+                        track.speed, partnered ? ", partnered AI" : "", peak, w.kit.chain.breakForce);
         }
 }
 
@@ -133,20 +135,21 @@ TEST(ChainedDrive, HoldsWhileNearlyAbreastAndBreaksWhenTooFarAhead) {
 
 TEST(ChainedDrive, BreaksWithinTwoSecondsOfHardBraking) {
     for (bool partnered : {false, true}) {
-    DriveWorld w;
-    ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 70.0f, partnered);
-    pair.go();
-    w.simulate(15.0);
-    ASSERT_TRUE(pair.intact());
-    pair.player.autopilot->disengage();
-    pair.player.car->holdInput(0.0f, 0.0f, 1.0f);
-    double t = 0.0, brokeAt = -1.0;
-    w.simulate(2.0, [&] {
-        t += DriveWorld::kStep;
-        if (brokeAt < 0.0 && !pair.intact()) brokeAt = t;
-    });
-    EXPECT_GT(brokeAt, 0.0) << "the chain broke" << (partnered ? " (partnered AI)" : "");
-    std::printf("[ chain ] hard braking at 70 km/h%s broke the chain after %.2f s\n", partnered ? ", partnered AI" : "", brokeAt);
+        DriveWorld w;
+        ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 70.0f, partnered);
+        pair.go();
+        w.simulate(15.0);
+        ASSERT_TRUE(pair.intact());
+        pair.player.autopilot->disengage();
+        pair.player.car->holdInput(0.0f, 0.0f, 1.0f);
+        double t = 0.0, brokeAt = -1.0;
+        w.simulate(2.0, [&] {
+            t += DriveWorld::kStep;
+            if (brokeAt < 0.0 && !pair.intact()) brokeAt = t;
+        });
+        EXPECT_GT(brokeAt, 0.0) << "the chain broke" << (partnered ? " (partnered AI)" : "");
+        std::printf("[ chain ] hard braking at 70 km/h%s broke the chain after %.2f s\n",
+                    partnered ? ", partnered AI" : "", brokeAt);
     }
 }
 

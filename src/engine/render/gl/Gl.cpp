@@ -21,7 +21,8 @@ std::uint64_t Context::begin() {
 void Context::end() { alive_ = false; }
 
 const char* shaderHeader() {
-    if (Context::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+    if (Context::gles())
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
 }
 
@@ -34,4 +35,4 @@ bool checkErrors(const char* where) {
     return ok;
 }
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

@@ -42,4 +42,4 @@ const char* shaderHeader();
 /// Logs and clears pending GL errors; returns false when there were any.
 bool checkErrors(const char* where);
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

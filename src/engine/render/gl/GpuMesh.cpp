@@ -27,13 +27,17 @@ GpuMesh* GpuMesh::ensure(const Mesh& mesh, GLuint instanceBuffer) {
         glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         const GLsizei stride = sizeof(Vertex);
         glEnableVertexAttribArray(attrib::kPosition);
-        glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(attrib::kNormal);
-        glVertexAttribPointer(attrib::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(attrib::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(attrib::kUv);
-        glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(attrib::kColor);
-        glVertexAttribPointer(attrib::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(attrib::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint i = 0; i < 7; ++i) {
             glEnableVertexAttribArray(attrib::kModel + i);
@@ -54,4 +58,4 @@ GpuMesh* GpuMesh::ensure(const Mesh& mesh, GLuint instanceBuffer) {
     return g;
 }
 
-} // namespace engine::render
+}  // namespace engine::render

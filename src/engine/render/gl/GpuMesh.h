@@ -27,6 +27,6 @@ namespace attrib {
 inline constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4, kNormalMatrix = 8;
 /// Floats per instance: model matrix (16) and normal matrix as three vec4 columns (12).
 inline constexpr int kInstanceFloats = 28;
-} // namespace attrib
+}  // namespace attrib
 
-} // namespace engine::render
+}  // namespace engine::render

@@ -3,18 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/ShaderSources.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/GpuMesh.h"
-#include "engine/render/gl/ShaderSources.h"
 
+#include <spdlog/spdlog.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ namespace engine::render::gl {
 
 namespace {
 
-constexpr int kMaxPointLights = 8;     // per draw
+constexpr int kMaxPointLights = 8;       // per draw
 constexpr int kMaxLightCandidates = 32;  // per camera
 constexpr GLsizei kInstanceStride = attrib::kInstanceFloats * static_cast<GLsizei>(sizeof(float));
 constexpr int kParticleFloats = 12;
@@ -34,7 +34,7 @@ constexpr float kWeatherNearest = 1.5f;
 // no conversions per pixel, and colours mix the way designers see them in a colour picker.
 glm::vec3 lin(const Color& c) { return glm::vec3(c); }
 
-} // namespace
+}  // namespace
 
 struct SceneRenderer::Frame {
     const Camera* camera = nullptr;
@@ -117,7 +117,8 @@ void SceneRenderer::buildSkyDome() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     skyIndexCount_ = static_cast<GLsizei>(idx.size());
     glBindVertexArray(0);
 }
@@ -153,7 +154,8 @@ const ShaderProgram& SceneRenderer::litProgram(int variant) {
         std::string log;
         defs += sources::kLitCommon;
         lit_[static_cast<std::size_t>(variant)].build(defs + sources::kFogFunction + sources::kLitVertex,
-                                                     defs + sources::kFogFunction + sources::kLitFragment, &log, "lit");
+                                                      defs + sources::kFogFunction + sources::kLitFragment, &log,
+                                                      "lit");
     }
     return lit_[static_cast<std::size_t>(variant)];
 }
@@ -182,20 +184,20 @@ void SceneRenderer::bindMaterial(const ShaderProgram& p, const Material& m) {
     p.set("uFogColor", m.fog ? currentFog_ : glm::vec4(currentFog_.x, currentFog_.y, currentFog_.z, 0.0f));
     if (m.mainTexture) m.mainTexture->gpu().bind(0);
     switch (m.blend) {
-    case BlendMode::Opaque:
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        break;
-    case BlendMode::Transparent:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        break;
-    case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        glDepthMask(GL_FALSE);
-        break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
     }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -213,7 +215,8 @@ glm::ivec4 SceneRenderer::screenRect(const Frame& f, const Bounds& box) {
     if (box.empty()) return {f.viewport.x, f.viewport.y, 0, 0};
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int c = 0; c < 8; ++c) {
-        const glm::vec3 corner((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y, (c & 4) ? box.max.z : box.min.z);
+        const glm::vec3 corner((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                               (c & 4) ? box.max.z : box.min.z);
         const glm::vec4 clip = f.viewProj * glm::vec4(corner, 1.0f);
         if (clip.w <= 1e-3f) return f.viewport;
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
@@ -221,7 +224,8 @@ glm::ivec4 SceneRenderer::screenRect(const Frame& f, const Bounds& box) {
         hi = glm::max(hi, ndc);
     }
     const glm::vec2 origin(f.viewport.x, f.viewport.y), size(f.viewport.z, f.viewport.w);
-    const glm::ivec2 a = glm::max(glm::ivec2(glm::floor(origin + (lo * 0.5f + 0.5f) * size)) - 1, glm::ivec2(f.viewport.x, f.viewport.y));
+    const glm::ivec2 a = glm::max(glm::ivec2(glm::floor(origin + (lo * 0.5f + 0.5f) * size)) - 1,
+                                  glm::ivec2(f.viewport.x, f.viewport.y));
     const glm::ivec2 b = glm::min(glm::ivec2(glm::ceil(origin + (hi * 0.5f + 0.5f) * size)) + 1,
                                   glm::ivec2(f.viewport.x + f.viewport.z, f.viewport.y + f.viewport.w));
     const glm::ivec4 r(a, glm::max(b - a, glm::ivec2(0)));
@@ -279,8 +283,8 @@ void SceneRenderer::uploadInstances(const std::vector<DrawItem>& items, const Re
                  GL_STREAM_DRAW);
 }
 
-void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t first, std::size_t end, const RenderQueue& queue,
-                            const Frame& f, bool transparent, Bindings& bound) {
+void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t first, std::size_t end,
+                            const RenderQueue& queue, const Frame& f, bool transparent, Bindings& bound) {
     const Material& m = *items[first].material;
     const GroupEffects fx = effectsReaching(f, m, items, first, end, queue);
     const int plain = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0);
@@ -308,15 +312,17 @@ void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t firs
     if (split) glScissor(f.viewport.x, f.viewport.y, f.viewport.z, f.viewport.w);
 }
 
-SceneRenderer::GroupEffects SceneRenderer::effectsReaching(const Frame& f, const Material& m, const std::vector<DrawItem>& items,
-                                                           std::size_t first, std::size_t end, const RenderQueue& queue) {
+SceneRenderer::GroupEffects SceneRenderer::effectsReaching(const Frame& f, const Material& m,
+                                                           const std::vector<DrawItem>& items, std::size_t first,
+                                                           std::size_t end, const RenderQueue& queue) {
     // Point lights and blob shadows only where they reach this group's objects; shaders
     // without those loops are much cheaper on a software rasteriser, so most draws skip them.
     GroupEffects fx;
     if (!m.lit || !(f.pointCount > 0 || (m.receiveShadows && f.blobCount > 0))) return fx;
     const auto& worlds = queue.worlds();
     Bounds group;
-    for (std::size_t k = first; k < end; ++k) group.encapsulate(worlds[static_cast<std::size_t>(items[k].world)].bounds);
+    for (std::size_t k = first; k < end; ++k)
+        group.encapsulate(worlds[static_cast<std::size_t>(items[k].world)].bounds);
     for (int k = 0; k < f.pointCount && fx.lights < kMaxPointLights; ++k) {
         const auto kk = static_cast<std::size_t>(k);
         if (RenderQueue::distanceToBox(glm::vec3(f.pointPos[kk]), group) >= f.pointRange[kk]) continue;
@@ -466,7 +472,8 @@ void SceneRenderer::orderParticlesInView(const ParticleSystem& ps, const Frame& 
     }
     // Soft puffs overlap: far to near. Weather is thin and even, so it is left unsorted.
     if (ps.blend == ParticleBlend::Alpha && !ps.wrapInBox)
-        std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(particleOrder_.begin(), particleOrder_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void SceneRenderer::appendParticle(const ParticleSystem& ps, const Particle& p) {
@@ -477,8 +484,8 @@ void SceneRenderer::appendParticle(const ParticleSystem& ps, const Particle& p) 
     if (ps.fadeOut > 0.0f && t > 1.0f - ps.fadeOut) fade = std::min(fade, (1.0f - t) / ps.fadeOut);
     const glm::vec3 l = lin(c);
     const float size = p.size * (1.0f + (ps.endSizeScale - 1.0f) * t);
-    const float d[kParticleFloats] = {p.position.x, p.position.y, p.position.z, size, l.x, l.y, l.z, c.a * fade,
-                                      p.velocity.x, p.velocity.y, p.velocity.z, p.rotation};
+    const float d[kParticleFloats] = {p.position.x, p.position.y, p.position.z, size,         l.x,          l.y,
+                                      l.z,          c.a * fade,   p.velocity.x, p.velocity.y, p.velocity.z, p.rotation};
     particleData_.insert(particleData_.end(), d, d + kParticleFloats);
 }
 
@@ -493,7 +500,8 @@ void SceneRenderer::drawParticleBatch(const ParticleBatch& b) {
     particles_.set("uAdditive", additive ? 1.0f : 0.0f);
     const std::size_t base = b.first * static_cast<std::size_t>(stride);
     for (GLuint k = 0; k < 3; ++k)
-        glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+        glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
     counters_.drawCalls += 1;
     counters_.particles += static_cast<int>(b.count);
@@ -573,7 +581,8 @@ bool SceneRenderer::bindTarget(const Camera& camera, const FrameTarget& screen, 
         glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     }
     const glm::ivec2 origin(glm::round(glm::vec2(full) * glm::vec2(camera.rect.x, camera.rect.y)));
-    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
+    const glm::ivec2 size =
+        glm::max(glm::ivec2(glm::round(glm::vec2(full) * glm::vec2(camera.rect.z, camera.rect.w))), glm::ivec2(1));
     glViewport(origin.x, origin.y, size.x, size.y);
     f.viewport = glm::ivec4(origin, size);
     glEnable(GL_SCISSOR_TEST);
@@ -585,19 +594,16 @@ void SceneRenderer::clearTarget(const Camera& camera, const RenderSettings& rs, 
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (camera.clearFlags) {
-    case ClearFlags::Skybox:
-    case ClearFlags::SolidColor: {
-        Color bg = camera.backgroundColor;
-        if (sky) bg = rs.fog ? rs.fogColor : rs.skybox->horizonColor;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        break;
-    }
-    case ClearFlags::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        break;
-    case ClearFlags::Nothing:
-        break;
+        case ClearFlags::Skybox:
+        case ClearFlags::SolidColor: {
+            Color bg = camera.backgroundColor;
+            if (sky) bg = rs.fog ? rs.fogColor : rs.skybox->horizonColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        }
+        case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case ClearFlags::Nothing: break;
     }
 }
 
@@ -628,7 +634,8 @@ void SceneRenderer::gatherPointLights(Frame& f) {
         if (!RenderQueue::insideFrustum(f.viewProj, b)) continue;
         pointCandidates_.emplace_back(glm::length(p - f.eye) - l->range, l);
     }
-    std::sort(pointCandidates_.begin(), pointCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(pointCandidates_.begin(), pointCandidates_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [score, l] : pointCandidates_) {
         if (f.pointCount == kMaxLightCandidates) break;
         const auto i = static_cast<std::size_t>(f.pointCount++);
@@ -645,7 +652,8 @@ void SceneRenderer::gatherBlobShadows(Frame& f) {
         if (b->radius <= 0.0f || b->strength <= 0.0f) continue;
         blobCandidates_.emplace_back(glm::length(b->center() - f.eye), b);
     }
-    std::sort(blobCandidates_.begin(), blobCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(blobCandidates_.begin(), blobCandidates_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [d, b] : blobCandidates_) {
         if (f.blobCount == BlobShadow::kMaxDrawn) break;
         const auto i = static_cast<std::size_t>(f.blobCount++);
@@ -660,4 +668,4 @@ void SceneRenderer::setFog(Frame& f, const RenderSettings& rs) {
     f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

@@ -5,8 +5,8 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawCounters.h"
 #include "engine/render/FrameTarget.h"
-#include "engine/render/RenderQueue.h"
 #include "engine/render/gl/Shader.h"
+#include "engine/render/RenderQueue.h"
 
 #include <glm/glm.hpp>
 
@@ -25,7 +25,7 @@ class Mesh;
 class ParticleSystem;
 struct Particle;
 struct RenderSettings;
-} // namespace engine::render
+}  // namespace engine::render
 
 namespace engine::render::gl {
 
@@ -117,4 +117,4 @@ private:
     int currentBlobs_ = 0;
 };
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

@@ -1,7 +1,7 @@
 #include "engine/render/gl/Shader.h"
 
-#include <glm/gtc/type_ptr.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <vector>
 
@@ -101,4 +101,4 @@ void ShaderProgram::set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

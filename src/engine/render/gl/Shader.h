@@ -47,4 +47,4 @@ private:
 /// Compiles one shader stage; 0 on failure with the log in *log.
 GLuint compileShader(GLenum stage, std::string_view source, std::string* log);
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

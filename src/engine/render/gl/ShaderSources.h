@@ -297,4 +297,4 @@ uniform sampler2D uImage;
 void main() { oColor = texture(uImage, vUv); }  // the scene image is opaque already
 )";
 
-} // namespace engine::render::gl::sources
+}  // namespace engine::render::gl::sources

@@ -77,4 +77,4 @@ void Texture2D::bind(int unit) const {
     glBindTexture(GL_TEXTURE_2D, id_);
 }
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

@@ -14,8 +14,8 @@ enum class Wrap { Repeat, Clamp };
 struct TextureOptions {
     Filter filter = Filter::Linear;
     Wrap wrap = Wrap::Clamp;
-    bool mipmaps = false;   ///< Trilinear implies mipmaps
-    bool srgb = false;      ///< pixels are sRGB colours that lit shaders want as linear values
+    bool mipmaps = false;  ///< Trilinear implies mipmaps
+    bool srgb = false;     ///< pixels are sRGB colours that lit shaders want as linear values
 };
 
 class Texture2D {
@@ -49,4 +49,4 @@ private:
     bool mipmaps_ = false;
 };
 
-} // namespace engine::render::gl
+}  // namespace engine::render::gl

@@ -24,4 +24,4 @@ void AmbulanceLight::remapReferences(const engine::CloneMap& map) {
     for (auto& l : lights) map.remap(l);
 }
 
-} // namespace tandem
+}  // namespace tandem

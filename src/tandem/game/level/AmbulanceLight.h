@@ -31,4 +31,4 @@ private:
     int current_ = -1;
 };
 
-} // namespace tandem
+}  // namespace tandem

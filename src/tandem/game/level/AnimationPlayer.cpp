@@ -11,4 +11,4 @@ void AnimationPlayer::onEnable() {
 
 void AnimationPlayer::onDisable() { tween_.cancel(); }
 
-} // namespace tandem
+}  // namespace tandem

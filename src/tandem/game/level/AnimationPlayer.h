@@ -15,7 +15,7 @@ class AnimationPlayer : public engine::Cloneable<AnimationPlayer> {
 public:
     enum class Kind { Rotate, Move };
     Kind kind = Kind::Rotate;
-    glm::vec3 to{0.0f};        ///< local Euler angles (Rotate) or local position (Move)
+    glm::vec3 to{0.0f};  ///< local Euler angles (Rotate) or local position (Move)
     float seconds = 1.0f;
     std::string ease = "easeInOutSine";
     engine::LoopKind loop = engine::LoopKind::None;
@@ -30,4 +30,4 @@ private:
     engine::TweenHandle tween_;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -33,4 +33,4 @@ void BeamNG::remapReferences(const engine::CloneMap& map) {
     map.remap(mainCamera);
 }
 
-} // namespace tandem
+}  // namespace tandem

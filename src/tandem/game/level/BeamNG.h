@@ -24,4 +24,4 @@ private:
     engine::Ref<engine::GameObject> switchedOff_;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -19,7 +19,8 @@ void BlastBarrel::onCollisionEnter(const engine::Contact& contact) {
     std::vector<engine::render::MeshRenderer*> meshes;
     gameObject().getComponentsInChildren(meshes, true);
     for (auto* m : meshes)
-        if (!explosionEffect || !m->gameObject().transform().isChildOf(explosionEffect->transform())) m->setEnabled(false);
+        if (!explosionEffect || !m->gameObject().transform().isChildOf(explosionEffect->transform()))
+            m->setEnabled(false);
     explodeObj = &body->gameObject();
     explodeNow = true;
     resetGroundCollision = true;
@@ -46,4 +47,4 @@ void BlastBarrel::remapReferences(const engine::CloneMap& map) {
     map.remap(explodeObj);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -35,4 +35,4 @@ private:
     bool pushing_ = false;   // this barrel is the one pushing
 };
 
-} // namespace tandem
+}  // namespace tandem

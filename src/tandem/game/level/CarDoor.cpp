@@ -20,11 +20,11 @@ void CarDoor::DoorClose() {
     engine::Transform& t = transform();
     glm::vec3 e = t.localEulerAngles();
     switch (rotatetype) {
-    case RotateType::X: e.x = 0.0f; break;
-    case RotateType::Y: e.y = 0.0f; break;
-    case RotateType::Z: e = {-90.0f, 0.0f, 0.0f}; break;
+        case RotateType::X: e.x = 0.0f; break;
+        case RotateType::Y: e.y = 0.0f; break;
+        case RotateType::Z: e = {-90.0f, 0.0f, 0.0f}; break;
     }
     t.setLocalEulerAngles(e);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -17,4 +17,4 @@ public:
     void DoorClose();
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -19,4 +19,4 @@ void CheckTrigger::onTriggerEnter(const engine::Contact& contact) {
 
 void CheckTrigger::remapReferences(const engine::CloneMap& map) { map.remap(LevelComplete_); }
 
-} // namespace tandem
+}  // namespace tandem

@@ -21,4 +21,4 @@ protected:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

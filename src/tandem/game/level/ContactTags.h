@@ -23,4 +23,4 @@ inline engine::physics::RigidBody* ContactBody(const engine::Contact& c) {
     return nullptr;
 }
 
-} // namespace tandem
+}  // namespace tandem

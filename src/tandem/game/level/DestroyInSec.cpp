@@ -8,4 +8,4 @@ void DestroyInSec::start() {
     invoke("Destroy", sec, [this] { world().destroy(gameObject()); });
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -13,4 +13,4 @@ protected:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

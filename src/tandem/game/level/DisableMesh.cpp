@@ -9,4 +9,4 @@ void DisableMesh::start() {
     if (auto* r = gameObject().getComponent<engine::render::MeshRenderer>()) r->setEnabled(false);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -10,4 +10,4 @@ protected:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -21,4 +21,4 @@ void DoorTrigger::onTriggerExit(const engine::Contact& contact) {
 
 void DoorTrigger::remapReferences(const engine::CloneMap& map) { map.remap(door); }
 
-} // namespace tandem
+}  // namespace tandem

@@ -18,4 +18,4 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
 };
 
-} // namespace tandem
+}  // namespace tandem

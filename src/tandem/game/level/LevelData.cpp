@@ -25,7 +25,7 @@ void showObject(engine::GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-} // namespace
+}  // namespace
 
 void LevelData::ApplyLook() const {
     engine::render::RenderSettings& rs = engine::render::RenderSettings::current();
@@ -147,4 +147,4 @@ glm::vec3 LevelData::finishPosition() const {
 
 float LevelData::roadLength() const { return track ? track->length() : 0.0f; }
 
-} // namespace tandem
+}  // namespace tandem

@@ -32,16 +32,16 @@ public:
     engine::render::SkyMaterialPtr currentSkyBox;
     glm::vec4 ambientColor{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec4 currentFogColor{0.8f, 0.9f, 1.0f, 1.0f};
-    float fogStartDistance = 80.0f;   ///< linear fog range of the level's theme
+    float fogStartDistance = 80.0f;  ///< linear fog range of the level's theme
     float fogEndDistance = 450.0f;
-    glm::vec4 lightColor{1.0f};       ///< the sun's colour at the start (the merge handler blends it later)
+    glm::vec4 lightColor{1.0f};  ///< the sun's colour at the start (the merge handler blends it later)
     glm::vec3 lightDirection{-0.4f, -1.0f, 0.3f};
     bool isRain = false, isSnow = false, isDust = false;
 
     // ---- timer ----
-    float timeToReach = 30.0f;                    ///< seconds
+    float timeToReach = 30.0f;                      ///< seconds
     engine::Ref<engine::ui::Text> timeToReachText;  ///< set by the level controller
-    std::string timerFormatted;                   ///< the last text the timer showed
+    std::string timerFormatted;                     ///< the last text the timer showed
     /// Fired by the level controller at the end of the start countdown.
     engine::Event<> starttimerdelegate;
 
@@ -93,4 +93,4 @@ private:
     bool timerRunning_ = false;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -5,12 +5,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "tandem/game/level/LevelData.h"
+#include "tandem/game/level/LevelsMergeHandler.h"
 #include "tandem/game/level/LevelTemplateContext.h"
 #include "tandem/game/level/LevelTemplateProps.h"
 #include "tandem/game/level/LevelTemplateRoad.h"
 #include "tandem/game/level/LevelTemplateScenery.h"
 #include "tandem/game/level/LevelTemplateVolumes.h"
-#include "tandem/game/level/LevelsMergeHandler.h"
 
 #include <cstdio>
 
@@ -82,10 +82,11 @@ void buildSceneryObjects(TemplateContext& b) {
     }
 }
 
-} // namespace
+}  // namespace
 
-engine::GameObject& BuildLevelTemplate(engine::World& world, const LevelCatalogue& catalogue, const LevelDefinition& def,
-                                       engine::Transform* parent, LevelTemplateStats* stats) {
+engine::GameObject& BuildLevelTemplate(engine::World& world, const LevelCatalogue& catalogue,
+                                       const LevelDefinition& def, engine::Transform* parent,
+                                       LevelTemplateStats* stats) {
     world.beginBuild();
     TemplateContext b(world, catalogue, def);
     char name[16];
@@ -109,4 +110,4 @@ engine::GameObject& BuildLevelTemplate(engine::World& world, const LevelCatalogu
     return *b.root;
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -22,20 +22,26 @@ std::vector<ThemeChange> inRoadOrder(std::vector<ThemeChange> changes) {
     return changes;
 }
 
-} // namespace
+}  // namespace
 
 TemplateContext::TemplateContext(engine::World& w, const LevelCatalogue& c, const LevelDefinition& d)
-    : world(w), cat(c), def(d), path(std::make_shared<const TrackPath>(d.buildPath())), deck(deckSamples(*path)),
+    : world(w),
+      cat(c),
+      def(d),
+      path(std::make_shared<const TrackPath>(d.buildPath())),
+      deck(deckSamples(*path)),
       themeOrder(inRoadOrder(d.themeChanges)) {}
 
-engine::GameObject& TemplateContext::child(engine::GameObject& parent, const std::string& name, const glm::vec3& pos, float yaw) {
+engine::GameObject& TemplateContext::child(engine::GameObject& parent, const std::string& name, const glm::vec3& pos,
+                                           float yaw) {
     engine::GameObject& o = world.createObject(name, &parent.transform());
     o.transform().setLocalPosition(pos);
     if (yaw != 0.0f) o.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     return o;
 }
 
-engine::render::MeshRenderer& TemplateContext::addMesh(engine::GameObject& o, engine::render::Mesh m, engine::render::MaterialPtr mat) {
+engine::render::MeshRenderer& TemplateContext::addMesh(engine::GameObject& o, engine::render::Mesh m,
+                                                       engine::render::MaterialPtr mat) {
     stats.triangles += static_cast<int>(m.triangleCount());
     ++stats.meshRenderers;
     return o.addComponent<engine::render::MeshRenderer>(engine::render::share(std::move(m)), std::move(mat));
@@ -88,4 +94,4 @@ engine::render::Mesh coloured(engine::render::Mesh m, const engine::render::Colo
     return m;
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

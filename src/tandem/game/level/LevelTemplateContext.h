@@ -7,9 +7,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shapes.h"
+#include "tandem/game/level/LevelTemplateBuilder.h"
 #include "tandem/game/LevelDefinition.h"
 #include "tandem/game/TrackPath.h"
-#include "tandem/game/level/LevelTemplateBuilder.h"
 
 #include <glm/glm.hpp>
 
@@ -23,7 +23,7 @@ class World;
 namespace render {
 class MeshRenderer;
 }
-} // namespace engine
+}  // namespace engine
 
 namespace tandem {
 
@@ -45,26 +45,27 @@ struct TemplateContext {
     const LevelCatalogue& cat;
     const LevelDefinition& def;
     LevelTemplateStats stats;
-    std::shared_ptr<const TrackPath> path;       ///< the level's road
-    std::vector<TrackSample> deck;               ///< the drawn deck: the road plus run-up and run-off
-    std::vector<ThemeChange> themeOrder;         ///< def.themeChanges in the order a car meets them
-    std::vector<Mesh> scenery;                  ///< merged static meshes, one per 150 m of road
-    std::vector<glm::vec3> keepClear;            ///< ground spots with their own roads (traffic, trains)
-    engine::GameObject* root = nullptr;          ///< "LevelNN"
-    LevelData* data = nullptr;                   ///< the root's LevelData
+    std::shared_ptr<const TrackPath> path;  ///< the level's road
+    std::vector<TrackSample> deck;          ///< the drawn deck: the road plus run-up and run-off
+    std::vector<ThemeChange> themeOrder;    ///< def.themeChanges in the order a car meets them
+    std::vector<Mesh> scenery;              ///< merged static meshes, one per 150 m of road
+    std::vector<glm::vec3> keepClear;       ///< ground spots with their own roads (traffic, trains)
+    engine::GameObject* root = nullptr;     ///< "LevelNN"
+    LevelData* data = nullptr;              ///< the root's LevelData
 
     /// Lays out the road, the deck and the theme order of `d`; builds no object yet.
     TemplateContext(engine::World& w, const LevelCatalogue& c, const LevelDefinition& d);
 
     /// A child object of `parent` at a local position, turned `yaw` degrees about y.
-    engine::GameObject& child(engine::GameObject& parent, const std::string& name, const glm::vec3& pos = glm::vec3(0.0f),
-                              float yaw = 0.0f);
+    engine::GameObject& child(engine::GameObject& parent, const std::string& name,
+                              const glm::vec3& pos = glm::vec3(0.0f), float yaw = 0.0f);
     /// A renderer on `o`, counted in the stats as a draw item.
     engine::render::MeshRenderer& addMesh(engine::GameObject& o, Mesh m, engine::render::MaterialPtr mat);
     /// Appends `m` placed at `at` to the scenery mesh of the stretch at road distance `distance`.
     void addScenery(float distance, const Mesh& m, const glm::mat4& at);
     /// A trigger box on `o`.
-    engine::GameObject& trigger(engine::GameObject& o, const glm::vec3& size, const glm::vec3& centre = glm::vec3(0.0f));
+    engine::GameObject& trigger(engine::GameObject& o, const glm::vec3& size,
+                                const glm::vec3& centre = glm::vec3(0.0f));
     /// A trigger across the road: 2 m beyond each edge of a `width` deck, 8 m tall, `depth` long.
     engine::GameObject& roadGate(engine::GameObject& o, float width, float depth);
 
@@ -81,5 +82,5 @@ glm::mat4 placeAt(const glm::vec3& pos, float yawDeg, const glm::vec3& scale = g
 /// `m` with every vertex coloured `c`.
 Mesh coloured(Mesh m, const Color& c);
 
-} // namespace detail
-} // namespace tandem
+}  // namespace detail
+}  // namespace tandem

@@ -25,7 +25,8 @@ namespace {
 engine::render::MaterialPtr chevronMaterial() {
     static engine::render::MaterialPtr m = [] {
         auto mat = engine::render::makeMaterial(Color(1.0f, 0.85f, 0.1f, 0.85f), "chevrons");
-        mat->mainTexture = engine::render::Texture::stripes(64, 4, Color(1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f), false, 0.45f);
+        mat->mainTexture =
+            engine::render::Texture::stripes(64, 4, Color(1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f), false, 0.45f);
         mat->blend = engine::render::BlendMode::Transparent;
         mat->depthBias = -2.0f;
         mat->lit = false;
@@ -35,13 +36,14 @@ engine::render::MaterialPtr chevronMaterial() {
 }
 
 /// A switched-off child holding a particle effect of `preset`.
-engine::GameObject& effect(TemplateContext& b, engine::GameObject& o, const char* name, engine::render::ParticlePreset preset) {
+engine::GameObject& effect(TemplateContext& b, engine::GameObject& o, const char* name,
+                           engine::render::ParticlePreset preset) {
     engine::GameObject& fx = b.child(o, name);
     fx.addComponent<engine::render::ParticleSystem>(preset);
     return fx;
 }
 
-} // namespace
+}  // namespace
 
 engine::GameObject& barrel(TemplateContext& b, const ItemSite& at) {
     engine::GameObject& o = b.child(at.parent, at.name, at.pos + glm::vec3(0.0f, 0.55f, 0.0f), at.s.yaw);
@@ -100,4 +102,4 @@ engine::GameObject& scroller(TemplateContext& b, const ItemSite& at) {
     return o;
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -14,4 +14,4 @@ engine::GameObject& slowMotion(TemplateContext& b, const ItemSite& at);
 /// Scrolling chevrons lying on the deck, pitched with the road (MaterialOffset).
 engine::GameObject& scroller(TemplateContext& b, const ItemSite& at);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -5,11 +5,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Shapes.h"
 #include "tandem/game/level/AnimationPlayer.h"
+#include "tandem/game/level/animstart.h"
 #include "tandem/game/level/LevelTemplateContext.h"
 #include "tandem/game/level/MoveTrain.h"
 #include "tandem/game/level/RotateObject.h"
 #include "tandem/game/level/Traffic.h"
-#include "tandem/game/level/animstart.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,7 +38,8 @@ void trafficTrigger(TemplateContext& b, engine::GameObject& road, const char* na
 void trafficCar(TemplateContext& b, engine::GameObject& road, const TrackItem& item, int i) {
     static const std::uint32_t paints[] = {0x2f6fd6, 0xe0b020, 0x30a050, 0xd04a3a, 0xeeeeee, 0x7a4fc9};
     const TrafficSettings& set = settingsOf<TrafficSettings>(item);
-    const float z = -set.length * 0.4f + set.length * 0.8f * static_cast<float>(i) / static_cast<float>(std::max(1, set.cars));
+    const float z =
+        -set.length * 0.4f + set.length * 0.8f * static_cast<float>(i) / static_cast<float>(std::max(1, set.cars));
     engine::GameObject& car = b.child(road, "trafficCar_" + std::to_string(i), {i % 2 ? -2.0f : 2.0f, 0.1f, z});
     car.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     // The model lies nose down along -y, roof along +z, as the shuttle turns it.
@@ -55,8 +56,10 @@ void trainLine(TemplateContext& b, const ItemSite& at, const glm::vec3& centre, 
     for (float d = -160.0f; d <= 160.0f; d += 10.0f) b.keepClear.push_back(centre + at.s.right() * d);
     const Color steel = hexColor(0x9aa0a6);
     Mesh rails = coloured(shapes::box({4.0f, 0.12f, 340.0f}), hexColor(0x6b5a48));
-    rails.append(coloured(shapes::box({0.15f, 0.2f, 340.0f}), steel), glm::translate(glm::mat4(1.0f), {-0.75f, 0.12f, 0}));
-    rails.append(coloured(shapes::box({0.15f, 0.2f, 340.0f}), steel), glm::translate(glm::mat4(1.0f), {0.75f, 0.12f, 0}));
+    rails.append(coloured(shapes::box({0.15f, 0.2f, 340.0f}), steel),
+                 glm::translate(glm::mat4(1.0f), {-0.75f, 0.12f, 0}));
+    rails.append(coloured(shapes::box({0.15f, 0.2f, 340.0f}), steel),
+                 glm::translate(glm::mat4(1.0f), {0.75f, 0.12f, 0}));
     b.addScenery(at.item.at, rails, placeAt(centre + glm::vec3(0, 0.06f, 0), lineYaw));
 }
 
@@ -66,7 +69,8 @@ MoveTrain& trainWagons(TemplateContext& b, engine::GameObject& o, const glm::vec
     Mesh m;
     for (int w = 0; w < 4; ++w) {
         const Color c = w == 0 ? hexColor(0xc0392b) : hexColor(0x34607a);
-        m.append(coloured(shapes::box({2.8f, 3.2f, 12.0f}), c), glm::translate(glm::mat4(1.0f), {0, 1.8f, -13.0f * static_cast<float>(w)}));
+        m.append(coloured(shapes::box({2.8f, 3.2f, 12.0f}), c),
+                 glm::translate(glm::mat4(1.0f), {0, 1.8f, -13.0f * static_cast<float>(w)}));
     }
     b.addMesh(wagons, std::move(m), flatMaterial("train"));
     auto& mover = wagons.addComponent<MoveTrain>();
@@ -82,7 +86,8 @@ void trainBarrier(TemplateContext& b, engine::GameObject& o, const ItemSite& at,
                   MoveTrain& mover) {
     const glm::vec3 across = at.s.right();
     const float speed = settingsOf<TrainSettings>(at.item).speed;
-    engine::GameObject& cube = b.child(o, "TrainCube", -across * (kTrainBarrierAt + speed * 5.0f) + glm::vec3(0, 2.0f, 0), lineYaw);
+    engine::GameObject& cube =
+        b.child(o, "TrainCube", -across * (kTrainBarrierAt + speed * 5.0f) + glm::vec3(0, 2.0f, 0), lineYaw);
     cube.setTag("TrainCube");
     b.trigger(cube, {6.0f, 5.0f, 2.0f});
     engine::GameObject& post = b.child(o, "Barrier", -across * kTrainBarrierAt + at.s.forward() * 3.5f, lineYaw);
@@ -110,7 +115,8 @@ void gantry(TemplateContext& b, float distance, const TrackSample& s, float heig
         const float top = s.position.y + height;
         g.append(coloured(shapes::box({0.5f, top, 0.5f}), steel), placeAt({foot.x, top * 0.5f, foot.z}, s.yaw));
     }
-    g.append(coloured(shapes::box({2.0f * x + 0.5f, 0.5f, 0.5f}), steel), placeAt(s.position + glm::vec3(0, height, 0), s.yaw));
+    g.append(coloured(shapes::box({2.0f * x + 0.5f, 0.5f, 0.5f}), steel),
+             placeAt(s.position + glm::vec3(0, height, 0), s.yaw));
     b.addScenery(distance, g, glm::mat4(1.0f));
 }
 
@@ -122,7 +128,7 @@ engine::GameObject& gantryPivot(TemplateContext& b, const ItemSite& at, float he
     return pivot;
 }
 
-} // namespace
+}  // namespace
 
 engine::GameObject& traffic(TemplateContext& b, const ItemSite& at) {
     // The cars turn round in world axes, so their road runs along the level's z axis.
@@ -130,7 +136,8 @@ engine::GameObject& traffic(TemplateContext& b, const ItemSite& at) {
     const glm::vec3 centre{at.pos.x, 0.0f, at.pos.z};
     engine::GameObject& o = b.child(at.parent, at.name, centre);
     b.keepClear.push_back(centre);
-    for (float dz = -set.length * 0.5f; dz <= set.length * 0.5f; dz += 10.0f) b.keepClear.push_back(centre + glm::vec3(0.0f, 0.0f, dz));
+    for (float dz = -set.length * 0.5f; dz <= set.length * 0.5f; dz += 10.0f)
+        b.keepClear.push_back(centre + glm::vec3(0.0f, 0.0f, dz));
     Mesh strip = coloured(shapes::box({8.0f, 0.1f, set.length + 10.0f}), hexColor(0x3a3b3e));
     b.addScenery(at.item.at, strip, glm::translate(glm::mat4(1.0f), {centre.x, 0.05f, centre.z}));
     trafficTrigger(b, o, "TrafficTrigger1", set.length * 0.5f);
@@ -153,7 +160,8 @@ engine::GameObject& obstacle(TemplateContext& b, const ItemSite& at) {
     const float height = 9.0f;
     engine::GameObject& pivot = gantryPivot(b, at, height, -25.0f);
     Mesh board = coloured(shapes::box({5.0f, 1.6f, 0.25f}), hexColor(0x1f7a3d));
-    board.append(coloured(shapes::box({0.1f, 2.0f, 0.1f}), hexColor(0x555555)), glm::translate(glm::mat4(1.0f), {0, 0.9f, 0}));
+    board.append(coloured(shapes::box({0.1f, 2.0f, 0.1f}), hexColor(0x555555)),
+                 glm::translate(glm::mat4(1.0f), {0, 0.9f, 0}));
     board.transform(glm::translate(glm::mat4(1.0f), {0, -2.6f, 0}));
     b.addMesh(pivot, std::move(board), flatMaterial("gantrySign"));
     auto& anim = pivot.addComponent<AnimationPlayer>();
@@ -170,7 +178,8 @@ engine::GameObject& pendulum(TemplateContext& b, const ItemSite& at) {
     engine::GameObject& pivot = gantryPivot(b, at, 11.0f, 0.0f);
     Mesh m = coloured(shapes::cylinder(0.08f, 3.5f, 5, shapes::Shading::Flat), hexColor(0x444444));
     m.transform(glm::translate(glm::mat4(1.0f), {0, -1.75f, 0}));
-    m.append(coloured(shapes::sphere(1.0f, 10, 7, shapes::Shading::Flat), hexColor(0x2a2a2a)), glm::translate(glm::mat4(1.0f), {0, -4.2f, 0}));
+    m.append(coloured(shapes::sphere(1.0f, 10, 7, shapes::Shading::Flat), hexColor(0x2a2a2a)),
+             glm::translate(glm::mat4(1.0f), {0, -4.2f, 0}));
     b.addMesh(pivot, std::move(m), flatMaterial("pendulum"));
     auto& rot = pivot.addComponent<RotateObject>();
     const PendulumSettings& set = settingsOf<PendulumSettings>(at.item);
@@ -181,4 +190,4 @@ engine::GameObject& pendulum(TemplateContext& b, const ItemSite& at) {
     return pivot;
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -19,4 +19,4 @@ engine::GameObject& obstacle(TemplateContext& b, const ItemSite& at);
 /// the cars and the chain.
 engine::GameObject& pendulum(TemplateContext& b, const ItemSite& at);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -4,9 +4,9 @@
 // roadside props (LevelTemplateRoadside). Each makes its object with its component and adds its
 // static parts (poles, sheds, rails, gantries) to the scenery.
 
+#include "tandem/game/level/LevelTemplateContext.h"
 #include "tandem/game/TrackItem.h"
 #include "tandem/game/TrackPath.h"
-#include "tandem/game/level/LevelTemplateContext.h"
 
 #include <glm/glm.hpp>
 
@@ -36,4 +36,4 @@ engine::render::MaterialPtr flatMaterial(const char* name);
 /// A low-poly car (1.8 m wide, 4.2 m long) standing on y = 0 along z.
 Mesh carMesh(const Color& paint);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

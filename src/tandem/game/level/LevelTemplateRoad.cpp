@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kDeckChunk = 160.0f;  // metres of road per deck piece
 constexpr float kDeckThickness = 0.8f;
-constexpr float kKerbHeight = 0.3f;   // low enough to climb when driven badly, then fall off
+constexpr float kKerbHeight = 0.3f;  // low enough to climb when driven badly, then fall off
 constexpr float kKerbWidth = 0.5f;
 constexpr float kPierSpacing = 24.0f;
 
@@ -33,7 +33,8 @@ engine::render::TexturePtr roadTexture() {
                 const bool edge = (u > 0.045f && u < 0.07f) || (u > 0.93f && u < 0.955f);
                 const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;  // dashed: half of each repeat
                 if (!edge && !centre) continue;
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
                 px[i] = px[i + 1] = px[i + 2] = 235;
             }
         t->setPixels(std::move(px));
@@ -96,14 +97,17 @@ Mesh deckMesh(const Piece& piece) {
 Mesh kerbMeshes(const Piece& piece) {
     Mesh out;
     const Color kerb = engine::render::hexColor(0xd9d4cc);
-    const std::vector<glm::vec2> profile = {
-        {-kKerbWidth * 0.5f, 0.0f}, {-kKerbWidth * 0.5f, kKerbHeight}, {kKerbWidth * 0.5f, kKerbHeight}, {kKerbWidth * 0.5f, 0.0f}};
+    const std::vector<glm::vec2> profile = {{-kKerbWidth * 0.5f, 0.0f},
+                                            {-kKerbWidth * 0.5f, kKerbHeight},
+                                            {kKerbWidth * 0.5f, kKerbHeight},
+                                            {kKerbWidth * 0.5f, 0.0f}};
     for (int side = -1; side <= 1; side += 2) {
         std::vector<glm::vec3> edge;
         for (const TrackSample* s : piece)
             // Outside the deck's width, so the whole width is drivable (lanes at 3 m on a 9 m
             // narrow stretch keep half a metre to the edge).
-            edge.push_back(s->position + s->right() * (static_cast<float>(side) * (s->width * 0.5f + kKerbWidth * 0.5f)));
+            edge.push_back(s->position +
+                           s->right() * (static_cast<float>(side) * (s->width * 0.5f + kKerbWidth * 0.5f)));
         shapes::ExtrudeOptions e;
         e.color = kerb;
         out.append(shapes::extrude(profile, edge, e));
@@ -143,13 +147,14 @@ void bridgeRails(TemplateContext& b) {
     for (const TrackSample& s : b.deck) {
         if (!s.bridge || static_cast<int>(s.distance) % 4 != 0) continue;
         for (int side = -1; side <= 1; side += 2) {
-            const glm::vec3 at = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + kKerbWidth * 0.5f));
+            const glm::vec3 at =
+                s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + kKerbWidth * 0.5f));
             b.addScenery(s.distance, rail, placeAt(at + glm::vec3(0, kKerbHeight + 0.45f, 0), s.yaw));
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TrackSample> deckSamples(const TrackPath& path) {
     std::vector<TrackSample> out;
@@ -183,4 +188,4 @@ void buildPiersAndRails(TemplateContext& b) {
     bridgeRails(b);
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -20,4 +20,4 @@ void buildRoad(TemplateContext& b);
 /// along the kerbs of bridges, which look guarded but stop nobody.
 void buildPiersAndRails(TemplateContext& b);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

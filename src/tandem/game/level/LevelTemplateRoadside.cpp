@@ -31,8 +31,8 @@ glm::vec3 besideRoad(const ItemSite& at, float minOut) {
 
 /// A pole `height` tall standing on `foot` (into the scenery) and the item's object `above` its
 /// top, turned `yaw`.
-engine::GameObject& onPole(TemplateContext& b, const ItemSite& at, const Mesh& pole, const glm::vec3& foot, float height, float above,
-                           float yaw) {
+engine::GameObject& onPole(TemplateContext& b, const ItemSite& at, const Mesh& pole, const glm::vec3& foot,
+                           float height, float above, float yaw) {
     b.addScenery(at.item.at, pole, glm::translate(glm::mat4(1.0f), foot + glm::vec3(0, height * 0.5f, 0)));
     return b.child(at.parent, at.name, foot + glm::vec3(0, height + above, 0), yaw);
 }
@@ -64,13 +64,14 @@ void flashingLights(TemplateContext& b, engine::GameObject& car) {
     }
 }
 
-} // namespace
+}  // namespace
 
 engine::GameObject& door(TemplateContext& b, const ItemSite& at) {
     const glm::vec3 foot = besideRoad(at, 8.0f);
     const float faceYaw = at.s.yaw + (at.item.offset < 0.0f ? 90.0f : -90.0f);  // the door faces the road
     Mesh shed = coloured(shapes::box({8.0f, 5.0f, 8.0f}), hexColor(0xb9b2a6));
-    shed.append(coloured(shapes::box({8.6f, 0.5f, 8.6f}), hexColor(0x7a3b2e)), glm::translate(glm::mat4(1.0f), {0, 2.75f, 0}));
+    shed.append(coloured(shapes::box({8.6f, 0.5f, 8.6f}), hexColor(0x7a3b2e)),
+                glm::translate(glm::mat4(1.0f), {0, 2.75f, 0}));
     b.addScenery(at.item.at, shed, placeAt(foot + glm::vec3(0, 2.5f, 0), faceYaw));
     engine::GameObject& o = b.child(at.parent, at.name, foot, faceYaw);
     // Hinge on the left jamb of the front wall.
@@ -87,9 +88,12 @@ engine::GameObject& door(TemplateContext& b, const ItemSite& at) {
 engine::GameObject& policeLights(TemplateContext& b, const ItemSite& at) {
     engine::GameObject& o = b.child(at.parent, at.name, besideRoad(at, 5.0f), at.s.yaw + 20.0f);
     Mesh car = carMesh(hexColor(0xf2f2f2));
-    car.append(coloured(shapes::box({0.5f, 0.2f, 0.3f}), hexColor(0xe02020)), glm::translate(glm::mat4(1.0f), {-0.5f, 1.7f, -0.2f}));
-    car.append(coloured(shapes::box({0.4f, 0.2f, 0.3f}), Color(1.0f)), glm::translate(glm::mat4(1.0f), {0.0f, 1.7f, -0.2f}));
-    car.append(coloured(shapes::box({0.5f, 0.2f, 0.3f}), hexColor(0x2040e0)), glm::translate(glm::mat4(1.0f), {0.5f, 1.7f, -0.2f}));
+    car.append(coloured(shapes::box({0.5f, 0.2f, 0.3f}), hexColor(0xe02020)),
+               glm::translate(glm::mat4(1.0f), {-0.5f, 1.7f, -0.2f}));
+    car.append(coloured(shapes::box({0.4f, 0.2f, 0.3f}), Color(1.0f)),
+               glm::translate(glm::mat4(1.0f), {0.0f, 1.7f, -0.2f}));
+    car.append(coloured(shapes::box({0.5f, 0.2f, 0.3f}), hexColor(0x2040e0)),
+               glm::translate(glm::mat4(1.0f), {0.5f, 1.7f, -0.2f}));
     b.addMesh(o, std::move(car), flatMaterial("police"));
     flashingLights(b, o);
     return o;
@@ -98,9 +102,11 @@ engine::GameObject& policeLights(TemplateContext& b, const ItemSite& at) {
 engine::GameObject& spinner(TemplateContext& b, const ItemSite& at) {
     const glm::vec3 foot = besideRoad(at, 6.0f);
     const float h = at.s.position.y + 6.0f;
-    engine::GameObject& o = onPole(b, at, coloured(shapes::cylinder(0.25f, h, 6, shapes::Shading::Flat), hexColor(0x777777)), foot, h,
-                                   1.2f, at.s.yaw);
-    b.addMesh(o, board({4.0f, 2.2f, 0.2f}, hexColor(0xf0a020), {3.4f, 1.6f, 0.25f}, hexColor(0x20303a)), flatMaterial("spinner"));
+    engine::GameObject& o =
+        onPole(b, at, coloured(shapes::cylinder(0.25f, h, 6, shapes::Shading::Flat), hexColor(0x777777)), foot, h, 1.2f,
+               at.s.yaw);
+    b.addMesh(o, board({4.0f, 2.2f, 0.2f}, hexColor(0xf0a020), {3.4f, 1.6f, 0.25f}, hexColor(0x20303a)),
+              flatMaterial("spinner"));
     o.addComponent<Rotate>();
     return o;
 }
@@ -118,8 +124,10 @@ engine::GameObject& bobber(TemplateContext& b, const ItemSite& at) {
 engine::GameObject& pulse(TemplateContext& b, const ItemSite& at) {
     const glm::vec3 foot = besideRoad(at, 3.0f);
     const float h = at.s.position.y + 2.5f;
-    engine::GameObject& o = onPole(b, at, coloured(shapes::box({0.2f, h, 0.2f}), hexColor(0x666666)), foot, h, 0.8f, at.s.yaw + 180.0f);
-    b.addMesh(o, board({2.4f, 1.6f, 0.15f}, hexColor(0xffd21f), {1.2f, 0.3f, 0.2f}, hexColor(0x202020)), flatMaterial("pulse"));
+    engine::GameObject& o =
+        onPole(b, at, coloured(shapes::box({0.2f, h, 0.2f}), hexColor(0x666666)), foot, h, 0.8f, at.s.yaw + 180.0f);
+    b.addMesh(o, board({2.4f, 1.6f, 0.15f}, hexColor(0xffd21f), {1.2f, 0.3f, 0.2f}, hexColor(0x202020)),
+              flatMaterial("pulse"));
     o.addComponent<Pingpong>();
     return o;
 }
@@ -129,9 +137,10 @@ engine::GameObject& sign(TemplateContext& b, const ItemSite& at) {
     const float h = at.s.position.y + 3.0f;
     Mesh m = coloured(shapes::box({0.2f, h, 0.2f}), hexColor(0x666666));
     m.transform(glm::translate(glm::mat4(1.0f), {0, h * 0.5f, 0}));
-    m.append(coloured(shapes::box({2.6f, 1.4f, 0.12f}), hexColor(0x2f5fb0)), glm::translate(glm::mat4(1.0f), {0, h + 0.5f, 0}));
+    m.append(coloured(shapes::box({2.6f, 1.4f, 0.12f}), hexColor(0x2f5fb0)),
+             glm::translate(glm::mat4(1.0f), {0, h + 0.5f, 0}));
     b.addScenery(at.item.at, m, placeAt(foot, at.s.yaw + 180.0f));
     return b.child(at.parent, at.name, foot, at.s.yaw + 180.0f);
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -20,4 +20,4 @@ engine::GameObject& pulse(TemplateContext& b, const ItemSite& at);
 /// A plain sign: pole and board go into the scenery, the object only marks the spot.
 engine::GameObject& sign(TemplateContext& b, const ItemSite& at);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -88,7 +88,8 @@ Mesh buildingMesh(Rng& r) {
     m.transform(raised(h * 0.5f));
     // Window bands: darker slabs standing slightly proud of the walls.
     const Color glass = hexColor(0x34475c);
-    for (float y = 3.0f; y < h - 2.0f; y += 3.5f) m.append(coloured(shapes::box({w + 0.1f, 1.2f, d + 0.1f}), glass), raised(y));
+    for (float y = 3.0f; y < h - 2.0f; y += 3.5f)
+        m.append(coloured(shapes::box({w + 0.1f, 1.2f, d + 0.1f}), glass), raised(y));
     m.append(coloured(shapes::box({w * 0.4f, 1.5f, d * 0.4f}), wall * 0.8f), raised(h + 0.75f));
     return m;
 }
@@ -98,7 +99,8 @@ Mesh lampMesh() {
     Mesh m = coloured(shapes::cylinder(0.12f, 6.0f, 5, Shading::Flat), metal);
     m.transform(raised(3.0f));
     m.append(coloured(shapes::box({1.6f, 0.15f, 0.3f}), metal), glm::translate(glm::mat4(1.0f), {0.7f, 6.0f, 0}));
-    m.append(coloured(shapes::box({0.5f, 0.12f, 0.35f}), hexColor(0xfff2c0)), glm::translate(glm::mat4(1.0f), {1.3f, 5.9f, 0}));
+    m.append(coloured(shapes::box({0.5f, 0.12f, 0.35f}), hexColor(0xfff2c0)),
+             glm::translate(glm::mat4(1.0f), {1.3f, 5.9f, 0}));
     return m;
 }
 
@@ -125,7 +127,9 @@ struct SampleGrid {
     std::unordered_map<std::int64_t, std::vector<int>> cells;
     const std::vector<TrackSample>* samples = nullptr;
 
-    static std::int64_t key(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
+    static std::int64_t key(int x, int z) {
+        return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+    }
     static int cellOf(float v, float cell) { return static_cast<int>(std::floor(v / cell)); }
     explicit SampleGrid(const std::vector<TrackSample>& s) : samples(&s) {
         for (std::size_t i = 0; i < s.size(); ++i)
@@ -142,7 +146,8 @@ struct SampleGrid {
                 if (it == cells.end()) continue;
                 for (int i : it->second) {
                     const TrackSample& t = (*samples)[static_cast<std::size_t>(i)];
-                    best = std::min(best, glm::length(glm::vec2(p.x - t.position.x, p.z - t.position.z)) - t.width * 0.5f);
+                    best =
+                        std::min(best, glm::length(glm::vec2(p.x - t.position.x, p.z - t.position.z)) - t.width * 0.5f);
                 }
             }
         return best;
@@ -170,31 +175,31 @@ struct Prototypes {
 
 /// The prop a theme puts at a spot, given the draw `r`: a prototype, or a mesh made into `temp`,
 /// or nullptr for none. Each theme draws further numbers from rng only for what it makes.
-const Mesh* themeProp(NextThemeEnum theme, const Spot& at, float r, Rng& rng, const Prototypes& kit, const SampleGrid& grid,
-                      Mesh& temp) {
+const Mesh* themeProp(NextThemeEnum theme, const Spot& at, float r, Rng& rng, const Prototypes& kit,
+                      const SampleGrid& grid, Mesh& temp) {
     switch (theme) {
-    case NextThemeEnum::desert:
-        if (r < 0.5f) return &kit.cacti[static_cast<std::size_t>(rng.pick(4))];
-        temp = rockMesh(rng, glm::mix(hexColor(0xb5835a), hexColor(0xd1a36f), rng.next()));
-        return &temp;
-    case NextThemeEnum::highway:
-        if (r < 0.8f) return &kit.trees[static_cast<std::size_t>(rng.pick(4))];
-        temp = rockMesh(rng, hexColor(0x8d8f8a));
-        return &temp;
-    case NextThemeEnum::snow:
-        if (r < 0.75f) return &kit.snowPine;
-        if (r < 0.85f) return &kit.pine;
-        temp = rockMesh(rng, hexColor(0xa7adb5));
-        return &temp;
-    case NextThemeEnum::water:
-        if (at.near || r >= 0.5f) return nullptr;  // open water beside the bridge
-        temp = r < 0.25f ? palmIsland(rng) : rockMesh(rng, hexColor(0x7f8a8c));
-        return &temp;
-    case NextThemeEnum::city:
-        if (at.near) return r < 0.4f ? &kit.lamp : nullptr;
-        if (at.out <= 20.0f) return nullptr;
-        temp = buildingMesh(rng);
-        return grid.clearance(at.p, 40.0f) < 14.0f ? nullptr : &temp;  // the block's corners
+        case NextThemeEnum::desert:
+            if (r < 0.5f) return &kit.cacti[static_cast<std::size_t>(rng.pick(4))];
+            temp = rockMesh(rng, glm::mix(hexColor(0xb5835a), hexColor(0xd1a36f), rng.next()));
+            return &temp;
+        case NextThemeEnum::highway:
+            if (r < 0.8f) return &kit.trees[static_cast<std::size_t>(rng.pick(4))];
+            temp = rockMesh(rng, hexColor(0x8d8f8a));
+            return &temp;
+        case NextThemeEnum::snow:
+            if (r < 0.75f) return &kit.snowPine;
+            if (r < 0.85f) return &kit.pine;
+            temp = rockMesh(rng, hexColor(0xa7adb5));
+            return &temp;
+        case NextThemeEnum::water:
+            if (at.near || r >= 0.5f) return nullptr;  // open water beside the bridge
+            temp = r < 0.25f ? palmIsland(rng) : rockMesh(rng, hexColor(0x7f8a8c));
+            return &temp;
+        case NextThemeEnum::city:
+            if (at.near) return r < 0.4f ? &kit.lamp : nullptr;
+            if (at.out <= 20.0f) return nullptr;
+            temp = buildingMesh(rng);
+            return grid.clearance(at.p, 40.0f) < 14.0f ? nullptr : &temp;  // the block's corners
     }
     return nullptr;
 }
@@ -204,7 +209,8 @@ bool drawSpot(const TrackSample& s, int side, Rng& rng, Spot& out) {
     if (rng.next() > 0.8f) return false;
     out.near = rng.next() < 0.35f;
     out.out = out.near ? rng.range(4.0f, 14.0f) : rng.range(14.0f, 85.0f);
-    out.p = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + out.out)) + s.forward() * rng.range(-3.0f, 3.0f);
+    out.p = s.position + s.right() * (static_cast<float>(side) * (s.width * 0.5f + out.out)) +
+            s.forward() * rng.range(-3.0f, 3.0f);
     out.p.y = 0.0f;
     return true;
 }
@@ -231,7 +237,7 @@ engine::render::MaterialPtr groundMaterial(NextThemeEnum theme) {
     return mat;
 }
 
-} // namespace
+}  // namespace
 
 void buildGround(TemplateContext& b) {
     glm::vec2 lo(1e9f), hi(-1e9f);
@@ -284,4 +290,4 @@ void scatterScenery(TemplateContext& b) {
     }
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

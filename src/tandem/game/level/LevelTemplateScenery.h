@@ -14,4 +14,4 @@ void buildGround(TemplateContext& b);
 /// the scenery. The same level always gets the same props.
 void scatterScenery(TemplateContext& b);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

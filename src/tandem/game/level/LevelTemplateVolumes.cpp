@@ -39,14 +39,15 @@ engine::GameObject& gateAt(TemplateContext& b, engine::GameObject& holder, const
     return b.roadGate(o, s.width, 2.0f);
 }
 
-} // namespace
+}  // namespace
 
 void buildFinish(TemplateContext& b) {
     const TrackSample& end = b.path->samples().back();
     engine::GameObject& finish = b.child(*b.root, LevelObjects::Finish, end.position, end.yaw);
     finish.setTag("LC");
     b.roadGate(finish, end.width, 3.0f);
-    b.addScenery(end.distance, archMesh(end.width, Color(0.1f, 0.1f, 0.1f, 1.0f), Color(1.0f), true), placeAt(end.position, end.yaw));
+    b.addScenery(end.distance, archMesh(end.width, Color(0.1f, 0.1f, 0.1f, 1.0f), Color(1.0f), true),
+                 placeAt(end.position, end.yaw));
 }
 
 void buildCheckpoints(TemplateContext& b) {
@@ -75,4 +76,4 @@ void buildThemeChangers(TemplateContext& b) {
     }
 }
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

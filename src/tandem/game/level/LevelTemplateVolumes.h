@@ -13,4 +13,4 @@ void buildCheckpoints(TemplateContext& b);
 /// "ThemeChangers/ThemeChanger_k": ThemeChanger volumes, in the order of the level file.
 void buildThemeChangers(TemplateContext& b);
 
-} // namespace tandem::detail
+}  // namespace tandem::detail

@@ -4,8 +4,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace tandem {
 
@@ -69,8 +69,8 @@ engine::GameObject* LevelsInstantiate::levelTemplate(int levelNumber) {
         const LevelDefinition* def = &*definitions_[i];
         LevelTemplateStats& stats = stats_[i];
         slot = &BuildLevelTemplate(world(), catalogue_, *def, &transform(), &stats);
-        spdlog::info("level: built template {} ({} draw items, {} props, {} triangles)", levelNumber, stats.meshRenderers,
-                     stats.sceneryProps, stats.triangles);
+        spdlog::info("level: built template {} ({} draw items, {} props, {} triangles)", levelNumber,
+                     stats.meshRenderers, stats.sceneryProps, stats.triangles);
     }
     return slot.get();
 }
@@ -89,4 +89,4 @@ std::string LevelsInstantiate::refusal(int levelNumber) const {
 
 void LevelsInstantiate::onDestroy() { templates_.clear(); }
 
-} // namespace tandem
+}  // namespace tandem

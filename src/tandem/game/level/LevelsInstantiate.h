@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "tandem/game/LevelDefinition.h"
 #include "tandem/game/level/LevelTemplateBuilder.h"
+#include "tandem/game/LevelDefinition.h"
 
 #include <optional>
 #include <string>
@@ -51,8 +51,9 @@ public:
     const LevelDefinition* definition(int levelNumber) const;
     /// What building level n's template made (zeros before it is built).
     LevelTemplateStats stats(int levelNumber) const {
-        return levelNumber >= 1 && levelNumber <= static_cast<int>(stats_.size()) ? stats_[static_cast<std::size_t>(levelNumber - 1)]
-                                                                                  : LevelTemplateStats{};
+        return levelNumber >= 1 && levelNumber <= static_cast<int>(stats_.size())
+                   ? stats_[static_cast<std::size_t>(levelNumber - 1)]
+                   : LevelTemplateStats{};
     }
     /// Coins per level, [n - 1] (the catalogue's levelReward).
     const std::vector<int>& levelReward() const { return catalogue_.levelReward; }
@@ -77,4 +78,4 @@ private:
     std::vector<LevelTemplateStats> stats_;
 };
 
-} // namespace tandem
+}  // namespace tandem

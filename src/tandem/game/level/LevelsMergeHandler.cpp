@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace tandem {
 
@@ -35,4 +35,4 @@ void LevelsMergeHandler::update() {
     if (engine::render::Light* sun = directionLight.get()) sun->color += (lightColor[i] - sun->color) * k;
 }
 
-} // namespace tandem
+}  // namespace tandem

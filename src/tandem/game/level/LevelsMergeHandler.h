@@ -40,4 +40,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -20,4 +20,4 @@ void LookAt::remapReferences(const engine::CloneMap& map) {
     map.remap(player);
 }
 
-} // namespace tandem
+}  // namespace tandem

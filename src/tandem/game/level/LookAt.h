@@ -19,4 +19,4 @@ protected:
     void lateUpdate() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -10,4 +10,4 @@ void LoopMoveTween::start() {
         .loop(engine::LoopKind::PingPong, -1);
 }
 
-} // namespace tandem
+}  // namespace tandem

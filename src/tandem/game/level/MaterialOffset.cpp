@@ -18,4 +18,4 @@ void MaterialOffset::update() {
 
 void MaterialOffset::remapReferences(const engine::CloneMap& map) { map.remap(rampRenderer); }
 
-} // namespace tandem
+}  // namespace tandem

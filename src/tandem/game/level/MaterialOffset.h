@@ -22,4 +22,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -20,4 +20,4 @@ void MenuCar::remapReferences(const engine::CloneMap& map) {
     map.remap(enviTwoSpawnPoint);
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -15,4 +15,4 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -23,4 +23,4 @@ void MoveTrain::onTriggerEnter(const engine::Contact& contact) {
 
 void MoveTrain::remapReferences(const engine::CloneMap& map) { map.remap(trainStoperAnim); }
 
-} // namespace tandem
+}  // namespace tandem

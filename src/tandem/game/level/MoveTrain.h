@@ -24,4 +24,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

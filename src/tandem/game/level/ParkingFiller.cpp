@@ -18,4 +18,4 @@ void ParkingFiller::update() {
 
 void ParkingFiller::remapReferences(const engine::CloneMap& map) { map.remap(filler); }
 
-} // namespace tandem
+}  // namespace tandem

@@ -25,4 +25,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

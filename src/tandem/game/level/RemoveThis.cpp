@@ -8,4 +8,4 @@ void RemoveThis::RemoveObject() {
     invoke("RemoveObject", removeTime, [this] { gameObject().setActive(false); });
 }
 
-} // namespace tandem
+}  // namespace tandem

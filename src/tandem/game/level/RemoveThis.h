@@ -12,4 +12,4 @@ public:
     void RemoveObject();
 };
 
-} // namespace tandem
+}  // namespace tandem

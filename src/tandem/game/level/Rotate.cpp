@@ -19,4 +19,4 @@ void Rotate::update() {
     transform().setLocalEulerAngles({pitch_, yaw_, roll_});
 }
 
-} // namespace tandem
+}  // namespace tandem

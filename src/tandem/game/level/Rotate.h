@@ -18,4 +18,4 @@ private:
     float pitch_ = 0.0f, yaw_ = 0.0f, roll_ = 0.0f;
 };
 
-} // namespace tandem
+}  // namespace tandem

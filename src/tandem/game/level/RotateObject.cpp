@@ -9,13 +9,13 @@ namespace {
 int axisIndex(RotationAxis a) { return static_cast<int>(a); }
 engine::Axes only(RotationAxis a, float v) {
     switch (a) {
-    case RotationAxis::X: return engine::Axes::x(v);
-    case RotationAxis::Y: return engine::Axes::y(v);
-    case RotationAxis::Z: break;
+        case RotationAxis::X: return engine::Axes::x(v);
+        case RotationAxis::Y: return engine::Axes::y(v);
+        case RotationAxis::Z: break;
     }
     return engine::Axes::z(v);
 }
-} // namespace
+}  // namespace
 
 void RotateObject::start() {
     if (r_type != Typee::Pendulum) return;
@@ -39,4 +39,4 @@ void RotateObject::update() {
 
 void RotateObject::remapReferences(const engine::CloneMap& map) { map.remap(target); }
 
-} // namespace tandem
+}  // namespace tandem

@@ -16,9 +16,9 @@ public:
     engine::Ref<engine::GameObject> target;  ///< itself when not set
     Typee r_type = Typee::Rotation;
     RotationAxis axis = RotationAxis::Z;
-    float pendulum_dist = 1.0f;   ///< degrees either side
-    float pendumum_time = 1.0f;   ///< seconds per swing
-    float speed = 0.0f;           ///< degrees per frame (Rotation)
+    float pendulum_dist = 1.0f;  ///< degrees either side
+    float pendumum_time = 1.0f;  ///< seconds per swing
+    float speed = 0.0f;          ///< degrees per frame (Rotation)
     bool isPause = false;
 
     void remapReferences(const engine::CloneMap& map) override;
@@ -31,4 +31,4 @@ private:
     engine::GameObject& targetObject() { return target ? *target : gameObject(); }
 };
 
-} // namespace tandem
+}  // namespace tandem

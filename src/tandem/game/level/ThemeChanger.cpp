@@ -1,9 +1,9 @@
 #include "tandem/game/level/ThemeChanger.h"
 
 #include "engine/core/GameObject.h"
-#include "tandem/game/VantorCameraView.h"
 #include "tandem/game/level/ContactTags.h"
 #include "tandem/game/level/LevelsMergeHandler.h"
+#include "tandem/game/VantorCameraView.h"
 
 namespace tandem {
 
@@ -26,4 +26,4 @@ void ThemeChanger::onTriggerEnter(const engine::Contact& contact) {
     invoke("ClearTriggered", 3.0, [this] { triggeredtothemechanger = false; });
 }
 
-} // namespace tandem
+}  // namespace tandem

@@ -16,4 +16,4 @@ public:
     void onTriggerEnter(const engine::Contact& contact) override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -16,4 +16,4 @@ void Traffic::onTriggerEnter(const engine::Contact& contact) {
     else if (contact.otherObject->compareTag("TrafficTrigger2")) transform().setEulerAngles({-90.0f, 0.0f, 0.0f});
 }
 
-} // namespace tandem
+}  // namespace tandem

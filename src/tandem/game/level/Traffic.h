@@ -17,4 +17,4 @@ protected:
     void update() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

@@ -20,4 +20,4 @@ void WoodenBox::remapReferences(const engine::CloneMap& map) {
     map.remap(blastEffect);
 }
 
-} // namespace tandem
+}  // namespace tandem

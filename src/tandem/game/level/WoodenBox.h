@@ -23,4 +23,4 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
 };
 
-} // namespace tandem
+}  // namespace tandem

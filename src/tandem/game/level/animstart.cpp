@@ -18,4 +18,4 @@ void animstart::onTriggerEnter(const engine::Contact& contact) {
     if (auto* anim = obstscletoanimate->getComponent<AnimationPlayer>()) anim->setEnabled(true);
 }
 
-} // namespace tandem
+}  // namespace tandem

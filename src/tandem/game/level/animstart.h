@@ -17,4 +17,4 @@ protected:
     void start() override;
 };
 
-} // namespace tandem
+}  // namespace tandem

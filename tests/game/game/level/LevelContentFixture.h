@@ -7,10 +7,10 @@
 #include "engine/core/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSettings.h"
-#include "tandem/game/VantorCameraView.h"
 #include "tandem/game/level/BlastBarrel.h"
 #include "tandem/game/level/CheckTrigger.h"
 #include "tandem/game/level/LevelData.h"
+#include "tandem/game/VantorCameraView.h"
 
 namespace leveltest {
 
@@ -65,4 +65,4 @@ protected:
     engine::physics::PhysicsWorld* physics = nullptr;
 };
 
-} // namespace leveltest
+}  // namespace leveltest

@@ -7,17 +7,17 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "tandem/game/TrackPath.h"
-#include "tandem/game/level/LevelTemplateBuilder.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "tandem/game/level/AmbulanceLight.h"
 #include "tandem/game/level/BeamNG.h"
 #include "tandem/game/level/CarDoor.h"
 #include "tandem/game/level/DoorTrigger.h"
 #include "tandem/game/level/LevelsInstantiate.h"
+#include "tandem/game/level/LevelTemplateBuilder.h"
 #include "tandem/game/level/MoveTrain.h"
 #include "tandem/game/level/WoodenBox.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "tandem/game/TrackPath.h"
 
 using namespace tandem;
 using leveltest::LevelContentTest;
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LevelTemplateTest, EveryShippedLevelBuildsOneFinishAtTheRoadsEndAboveTheGround) {
     LevelsInstantiate& levels = makeLevels();
@@ -80,7 +80,8 @@ TEST_F(LevelTemplateTest, EveryShippedLevelBuildsOneFinishAtTheRoadsEndAboveTheG
         auto* groundBox = grounds[0]->getComponent<engine::physics::BoxCollider>();
         ASSERT_NE(groundBox, nullptr);
         EXPECT_FALSE(groundBox->isTrigger());
-        const float groundTop = grounds[0]->transform().position().y + groundBox->center().y + groundBox->size().y * 0.5f;
+        const float groundTop =
+            grounds[0]->transform().position().y + groundBox->center().y + groundBox->size().y * 0.5f;
         float lowestDeck = 1e9f;
         for (const TrackSample& s : path.samples()) {
             lowestDeck = std::min(lowestDeck, s.position.y);
@@ -123,7 +124,8 @@ TEST_F(LevelTemplateTest, ACopyAtTheControllersPlaceCanBeDrivenAndFinished) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(LevelData::instance.get(), data);
     EXPECT_EQ(data->withoutChainObjs.size(), tpl->getComponent<LevelData>()->withoutChainObjs.size());
-    for (auto& o : data->withoutChainObjs) EXPECT_TRUE(o->transform().isChildOf(copy->transform())) << "points into the copy";
+    for (auto& o : data->withoutChainObjs)
+        EXPECT_TRUE(o->transform().isChildOf(copy->transform())) << "points into the copy";
     t.frames(1);
 
     // Routes: the AI's lane right of the centre line, the autopilot's left, from start to finish.
@@ -146,7 +148,9 @@ TEST_F(LevelTemplateTest, ACopyAtTheControllersPlaceCanBeDrivenAndFinished) {
                 const glm::vec3 local = copy->transform().inverseTransformPoint(p);
                 bool inGap = false;
                 for (const TrackSample& q : data->track->samples())
-                    if (!q.deck && glm::distance(glm::vec2(q.position.x, q.position.z), glm::vec2(local.x, local.z)) < 6.0f) inGap = true;
+                    if (!q.deck &&
+                        glm::distance(glm::vec2(q.position.x, q.position.z), glm::vec2(local.x, local.z)) < 6.0f)
+                        inGap = true;
                 EXPECT_TRUE(inGap) << "no deck under route point " << i;
                 continue;
             }
@@ -227,7 +231,8 @@ TEST(LevelFiles, NoBlockingItemStandsInALaneOrInTheChainsPath) {
             if (item.type != "barrel") continue;
             const TrackSample& s = path.at(item.at);
             EXPECT_TRUE(s.deck) << def.file << ": barrel at " << item.at << " over a gap";
-            EXPECT_TRUE(clearOfLanes(item.offset)) << def.file << ": barrel at " << item.at << " offset " << item.offset;
+            EXPECT_TRUE(clearOfLanes(item.offset))
+                << def.file << ": barrel at " << item.at << " offset " << item.offset;
             EXPECT_LE(std::abs(item.offset) + kBarrelRadius, s.width * 0.5f) << def.file << ": barrel off the deck";
         }
     }

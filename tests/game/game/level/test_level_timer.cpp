@@ -18,10 +18,11 @@ struct TimerCase {
     double failsAfter;  // seconds of play from the start of the timer
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LevelContentTest, TimerCountsGameSecondsTurnsRedAtTenAndFailsAtZero) {
-    const TimerCase cases[] = {{30.0f, "0:30", 30.0}, {75.0f, "1:15", 75.0}, {29.5f, "0:30", 30.0}, {9.0f, "0:09", 9.0}};
+    const TimerCase cases[] = {
+        {30.0f, "0:30", 30.0}, {75.0f, "1:15", 75.0}, {29.5f, "0:30", 30.0}, {9.0f, "0:09", 9.0}};
     for (const TimerCase& c : cases) {
         SCOPED_TRACE(c.timeToReach);
         GameManager& gm = makeController();

@@ -36,8 +36,9 @@ protected:
         w.beginBuild();
         engine::GameObject& o = w.createObject("barrel");
         o.transform().setPosition(at);
-        auto& mesh = o.addComponent<engine::render::MeshRenderer>(engine::render::share(engine::render::shapes::cylinder(0.45f, 1.1f)),
-                                                                  engine::render::makeMaterial(glm::vec4(1.0f)));
+        auto& mesh = o.addComponent<engine::render::MeshRenderer>(
+            engine::render::share(engine::render::shapes::cylinder(0.45f, 1.1f)),
+            engine::render::makeMaterial(glm::vec4(1.0f)));
         o.addComponent<engine::physics::BoxCollider>().setSize({0.9f, 1.1f, 0.9f});
         auto& b = o.addComponent<BlastBarrel>();
         engine::GameObject& fx = w.createObject("Explosion", &o.transform());
@@ -62,7 +63,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TrackPropsTest, ABarrelThrowsACarForHalfASecondAndSuspendsRightingForTenAndAHalf) {
     Barrel b = makeBarrel({0.0f, 0.0f, 0.0f});
