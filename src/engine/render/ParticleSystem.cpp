@@ -64,174 +64,194 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other) : ParticleSystem() {
     if (!other.enabled()) setEnabled(false);
 }
 
+namespace {
+
+// Every preset starts from the defaults, so nothing of an earlier preset stays behind.
+void defaults(ParticleSystem& p) {
+    p.looping = true;
+    p.playOnAwake = true;
+    p.prewarm = false;
+    p.maxParticles = 500;
+    p.emissionRate = 50.0f;
+    p.burstCount = 0;
+    p.shape = ParticleShape::Sphere;
+    p.shapeRadius = 0.0f;
+    p.boxSize = glm::vec3(10.0f);
+    p.shapeOffset = glm::vec3(0.0f);
+    p.direction = {0, 1, 0};
+    p.spread = 1.0f;
+    p.speedMin = 1.0f;
+    p.speedMax = 2.0f;
+    p.baseVelocity = glm::vec3(0.0f);
+    p.velocityJitter = glm::vec3(0.0f);
+    p.gravity = glm::vec3(0.0f);
+    p.drag = 0.0f;
+    p.spinMax = 0.0f;
+    p.lifetimeMin = p.lifetimeMax = 1.0f;
+    p.wrapInBox = false;
+    p.followCamera = false;
+    p.sizeMin = 0.2f;
+    p.sizeMax = 0.3f;
+    p.endSizeScale = 1.0f;
+    p.startColor = p.endColor = Color(1.0f);
+    p.palette.clear();
+    p.stretch = 0.0f;
+    p.fadeIn = 0.05f;
+    p.fadeOut = 0.3f;
+    p.blend = ParticleBlend::Alpha;
+    p.texture.reset();
+    p.square = false;
+}
+
+void rain(ParticleSystem& p) {
+    p.looping = true;
+    p.prewarm = true;
+    p.wrapInBox = true;
+    p.followCamera = true;
+    p.maxParticles = 1400;
+    p.shape = ParticleShape::Box;
+    p.boxSize = {36.0f, 20.0f, 36.0f};
+    p.shapeOffset = {0, 5, 0};
+    p.spread = 0.0f;
+    p.speedMin = p.speedMax = 0.0f;
+    p.baseVelocity = {0.6f, -24.0f, 0.0f};
+    p.velocityJitter = {0.4f, 3.0f, 0.4f};
+    p.lifetimeMin = p.lifetimeMax = 1e9f;
+    p.sizeMin = 0.025f;
+    p.sizeMax = 0.04f;
+    p.stretch = 0.045f;
+    p.startColor = p.endColor = Color(0.78f, 0.84f, 0.92f, 0.55f);
+    p.fadeIn = p.fadeOut = 0.0f;
+}
+
+void snow(ParticleSystem& p) {
+    p.looping = true;
+    p.prewarm = true;
+    p.wrapInBox = true;
+    p.followCamera = true;
+    p.maxParticles = 900;
+    p.shape = ParticleShape::Box;
+    p.boxSize = {36.0f, 18.0f, 36.0f};
+    p.shapeOffset = {0, 4, 0};
+    p.spread = 0.0f;
+    p.speedMin = p.speedMax = 0.0f;
+    p.baseVelocity = {0.3f, -2.2f, 0.0f};
+    p.velocityJitter = {0.7f, 0.5f, 0.7f};
+    p.lifetimeMin = p.lifetimeMax = 1e9f;
+    p.spinMax = 1.5f;
+    p.sizeMin = 0.09f;
+    p.sizeMax = 0.18f;
+    p.startColor = p.endColor = Color(1.0f, 1.0f, 1.0f, 0.95f);
+    p.fadeIn = p.fadeOut = 0.0f;
+}
+
+void dust(ParticleSystem& p) {
+    p.looping = true;
+    p.prewarm = true;
+    p.wrapInBox = true;
+    p.followCamera = true;
+    p.maxParticles = 120;
+    p.shape = ParticleShape::Box;
+    p.boxSize = {44.0f, 4.0f, 44.0f};
+    p.shapeOffset = {0, -2.0f, 0};
+    p.spread = 0.0f;
+    p.speedMin = p.speedMax = 0.0f;
+    p.baseVelocity = {2.4f, 0.0f, 0.6f};
+    p.velocityJitter = {0.8f, 0.15f, 0.8f};
+    p.lifetimeMin = p.lifetimeMax = 1e9f;
+    p.spinMax = 0.4f;
+    p.sizeMin = 1.4f;
+    p.sizeMax = 3.2f;
+    p.startColor = p.endColor = Color(0.86f, 0.76f, 0.58f, 0.11f);
+    p.fadeIn = p.fadeOut = 0.0f;
+}
+
+void explosion(ParticleSystem& p) {
+    p.looping = false;
+    p.maxParticles = 120;
+    p.burstCount = 70;
+    p.emissionRate = 0.0f;
+    p.shape = ParticleShape::Sphere;
+    p.shapeRadius = 0.6f;
+    p.spread = 1.0f;
+    p.direction = {0, 1, 0};
+    p.speedMin = 3.0f;
+    p.speedMax = 11.0f;
+    p.gravity = {0, -2.0f, 0};
+    p.drag = 2.2f;
+    p.lifetimeMin = 0.6f;
+    p.lifetimeMax = 1.4f;
+    p.spinMax = 1.0f;
+    p.sizeMin = 0.7f;
+    p.sizeMax = 1.6f;
+    p.endSizeScale = 2.6f;
+    p.startColor = Color(1.0f, 0.86f, 0.42f, 1.0f);
+    p.endColor = Color(0.32f, 0.29f, 0.27f, 0.0f);
+    p.fadeIn = 0.0f;
+    p.fadeOut = 0.5f;
+}
+
+void woodSplinters(ParticleSystem& p) {
+    p.looping = false;
+    p.maxParticles = 60;
+    p.burstCount = 45;
+    p.emissionRate = 0.0f;
+    p.shape = ParticleShape::Sphere;
+    p.shapeRadius = 0.5f;
+    p.spread = 0.6f;
+    p.direction = {0, 1, 0};
+    p.speedMin = 3.0f;
+    p.speedMax = 8.0f;
+    p.gravity = {0, -9.81f, 0};
+    p.drag = 0.3f;
+    p.lifetimeMin = 1.0f;
+    p.lifetimeMax = 1.8f;
+    p.spinMax = 8.0f;
+    p.sizeMin = 0.08f;
+    p.sizeMax = 0.16f;
+    p.stretch = 0.05f;
+    p.palette = {hexColor(0x9b6a3c), hexColor(0xc08a52), hexColor(0x6e4624), hexColor(0xdcb07a)};
+    p.fadeIn = 0.0f;
+    p.fadeOut = 0.2f;
+    p.square = true;
+}
+
+void confetti(ParticleSystem& p) {
+    p.looping = false;
+    p.maxParticles = 200;
+    p.burstCount = 140;
+    p.emissionRate = 0.0f;
+    p.shape = ParticleShape::Sphere;
+    p.shapeRadius = 0.3f;
+    p.spread = 0.45f;
+    p.direction = {0, 1, 0};
+    p.speedMin = 5.0f;
+    p.speedMax = 11.0f;
+    p.gravity = {0, -5.0f, 0};
+    p.drag = 1.8f;
+    p.lifetimeMin = 2.0f;
+    p.lifetimeMax = 3.5f;
+    p.spinMax = 9.0f;
+    p.sizeMin = 0.12f;
+    p.sizeMax = 0.2f;
+    p.palette = {hexColor(0xff4d6d),   hexColor(0xffd23f), hexColor(0x3bceac),
+                 hexColor(0x3a86ff), hexColor(0xb15eff), hexColor(0xff8c42)};
+    p.fadeIn = 0.0f;
+    p.fadeOut = 0.15f;
+    p.square = true;
+}
+
+}  // namespace
+
 void ParticleSystem::applyPreset(ParticlePreset preset) {
-    // Start from the defaults so nothing of an earlier preset stays behind.
-    looping = true;
-    playOnAwake = true;
-    prewarm = false;
-    maxParticles = 500;
-    emissionRate = 50.0f;
-    burstCount = 0;
-    shape = ParticleShape::Sphere;
-    shapeRadius = 0.0f;
-    boxSize = glm::vec3(10.0f);
-    shapeOffset = glm::vec3(0.0f);
-    direction = {0, 1, 0};
-    spread = 1.0f;
-    speedMin = 1.0f;
-    speedMax = 2.0f;
-    baseVelocity = glm::vec3(0.0f);
-    velocityJitter = glm::vec3(0.0f);
-    gravity = glm::vec3(0.0f);
-    drag = 0.0f;
-    spinMax = 0.0f;
-    lifetimeMin = lifetimeMax = 1.0f;
-    wrapInBox = false;
-    followCamera = false;
-    sizeMin = 0.2f;
-    sizeMax = 0.3f;
-    endSizeScale = 1.0f;
-    startColor = endColor = Color(1.0f);
-    palette.clear();
-    stretch = 0.0f;
-    fadeIn = 0.05f;
-    fadeOut = 0.3f;
-    blend = ParticleBlend::Alpha;
-    texture.reset();
-    square = false;
+    defaults(*this);
     switch (preset) {
-        case ParticlePreset::Rain:
-            looping = true;
-            prewarm = true;
-            wrapInBox = true;
-            followCamera = true;
-            maxParticles = 1400;
-            shape = ParticleShape::Box;
-            boxSize = {36.0f, 20.0f, 36.0f};
-            shapeOffset = {0, 5, 0};
-            spread = 0.0f;
-            speedMin = speedMax = 0.0f;
-            baseVelocity = {0.6f, -24.0f, 0.0f};
-            velocityJitter = {0.4f, 3.0f, 0.4f};
-            lifetimeMin = lifetimeMax = 1e9f;
-            sizeMin = 0.025f;
-            sizeMax = 0.04f;
-            stretch = 0.045f;
-            startColor = endColor = Color(0.78f, 0.84f, 0.92f, 0.55f);
-            fadeIn = fadeOut = 0.0f;
-            break;
-        case ParticlePreset::Snow:
-            looping = true;
-            prewarm = true;
-            wrapInBox = true;
-            followCamera = true;
-            maxParticles = 900;
-            shape = ParticleShape::Box;
-            boxSize = {36.0f, 18.0f, 36.0f};
-            shapeOffset = {0, 4, 0};
-            spread = 0.0f;
-            speedMin = speedMax = 0.0f;
-            baseVelocity = {0.3f, -2.2f, 0.0f};
-            velocityJitter = {0.7f, 0.5f, 0.7f};
-            lifetimeMin = lifetimeMax = 1e9f;
-            spinMax = 1.5f;
-            sizeMin = 0.09f;
-            sizeMax = 0.18f;
-            startColor = endColor = Color(1.0f, 1.0f, 1.0f, 0.95f);
-            fadeIn = fadeOut = 0.0f;
-            break;
-        case ParticlePreset::Dust:
-            looping = true;
-            prewarm = true;
-            wrapInBox = true;
-            followCamera = true;
-            maxParticles = 120;
-            shape = ParticleShape::Box;
-            boxSize = {44.0f, 4.0f, 44.0f};
-            shapeOffset = {0, -2.0f, 0};
-            spread = 0.0f;
-            speedMin = speedMax = 0.0f;
-            baseVelocity = {2.4f, 0.0f, 0.6f};
-            velocityJitter = {0.8f, 0.15f, 0.8f};
-            lifetimeMin = lifetimeMax = 1e9f;
-            spinMax = 0.4f;
-            sizeMin = 1.4f;
-            sizeMax = 3.2f;
-            startColor = endColor = Color(0.86f, 0.76f, 0.58f, 0.11f);
-            fadeIn = fadeOut = 0.0f;
-            break;
-        case ParticlePreset::Explosion:
-            looping = false;
-            maxParticles = 120;
-            burstCount = 70;
-            emissionRate = 0.0f;
-            shape = ParticleShape::Sphere;
-            shapeRadius = 0.6f;
-            spread = 1.0f;
-            direction = {0, 1, 0};
-            speedMin = 3.0f;
-            speedMax = 11.0f;
-            gravity = {0, -2.0f, 0};
-            drag = 2.2f;
-            lifetimeMin = 0.6f;
-            lifetimeMax = 1.4f;
-            spinMax = 1.0f;
-            sizeMin = 0.7f;
-            sizeMax = 1.6f;
-            endSizeScale = 2.6f;
-            startColor = Color(1.0f, 0.86f, 0.42f, 1.0f);
-            endColor = Color(0.32f, 0.29f, 0.27f, 0.0f);
-            fadeIn = 0.0f;
-            fadeOut = 0.5f;
-            break;
-        case ParticlePreset::WoodSplinters:
-            looping = false;
-            maxParticles = 60;
-            burstCount = 45;
-            emissionRate = 0.0f;
-            shape = ParticleShape::Sphere;
-            shapeRadius = 0.5f;
-            spread = 0.6f;
-            direction = {0, 1, 0};
-            speedMin = 3.0f;
-            speedMax = 8.0f;
-            gravity = {0, -9.81f, 0};
-            drag = 0.3f;
-            lifetimeMin = 1.0f;
-            lifetimeMax = 1.8f;
-            spinMax = 8.0f;
-            sizeMin = 0.08f;
-            sizeMax = 0.16f;
-            stretch = 0.05f;
-            palette = {hexColor(0x9b6a3c), hexColor(0xc08a52), hexColor(0x6e4624), hexColor(0xdcb07a)};
-            fadeIn = 0.0f;
-            fadeOut = 0.2f;
-            square = true;
-            break;
-        case ParticlePreset::Confetti:
-            looping = false;
-            maxParticles = 200;
-            burstCount = 140;
-            emissionRate = 0.0f;
-            shape = ParticleShape::Sphere;
-            shapeRadius = 0.3f;
-            spread = 0.45f;
-            direction = {0, 1, 0};
-            speedMin = 5.0f;
-            speedMax = 11.0f;
-            gravity = {0, -5.0f, 0};
-            drag = 1.8f;
-            lifetimeMin = 2.0f;
-            lifetimeMax = 3.5f;
-            spinMax = 9.0f;
-            sizeMin = 0.12f;
-            sizeMax = 0.2f;
-            palette = {hexColor(0xff4d6d), hexColor(0xffd23f), hexColor(0x3bceac),
-                       hexColor(0x3a86ff), hexColor(0xb15eff), hexColor(0xff8c42)};
-            fadeIn = 0.0f;
-            fadeOut = 0.15f;
-            square = true;
-            break;
+        case ParticlePreset::Rain: rain(*this); break;
+        case ParticlePreset::Snow: snow(*this); break;
+        case ParticlePreset::Dust: dust(*this); break;
+        case ParticlePreset::Explosion: explosion(*this); break;
+        case ParticlePreset::WoodSplinters: woodSplinters(*this); break;
+        case ParticlePreset::Confetti: confetti(*this); break;
     }
 }
 

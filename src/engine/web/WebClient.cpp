@@ -42,6 +42,51 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+// One transfer handed to curl: its limits, only http and https (redirects too), its body
+// collected by onBody.
+std::unique_ptr<Transfer> startTransfer(CURLM* multi, Request request, WebClient::Callback done) {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->done = std::move(done);
+    CURL* easy = curl_easy_init();
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t->request.address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running at shutdown is left to finish on its own.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::lround(t->request.timeLimitSeconds * 1000.0)));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.sizeLimit));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "tandem-drive");
+    curl_multi_add_handle(multi, easy);
+    return t;
+}
+
+// What a finished transfer tells its caller: the body, or why there is none.
+Response responseOf(Transfer& t, CURLcode code) {
+    Response r;
+    r.address = t.request.address;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "larger than " + std::to_string(t.request.sizeLimit) + " bytes";
+    } else if (code != CURLE_OK) {
+        r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+    } else if (r.status < 200 || r.status > 299) {
+        r.error = "HTTP status " + std::to_string(r.status);
+    } else {
+        r.ok = true;
+        r.body = std::move(t.body);
+    }
+    return r;
+}
+
 }  // namespace
 
 struct WebClient::Worker {
@@ -120,92 +165,68 @@ void WebClient::stop() {
 // every curl handle; the main thread only queues and wakes it.
 void WebClient::run() {
     CURLM* multi = worker_->multi;
-    auto& transfers = worker_->transfers;
     for (;;) {
-        std::vector<Job> starting;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) break;
-            while (!queue_.empty() &&
-                   transfers.size() + starting.size() < static_cast<std::size_t>(std::max(1, config_.maxActive))) {
-                starting.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-            active_ = transfers.size() + starting.size();
-        }
-        for (Job& job : starting) {
-            auto t = std::make_unique<Transfer>();
-            t->request = std::move(job.request);
-            t->done = std::move(job.done);
-            CURL* easy = curl_easy_init();
-            t->easy = easy;
-            curl_easy_setopt(easy, CURLOPT_URL, t->request.address.c_str());
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            // A name lookup still running at shutdown is left to finish on its own.
-            curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                             static_cast<long>(std::lround(t->request.timeLimitSeconds * 1000.0)));
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.sizeLimit));
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-            curl_easy_setopt(easy, CURLOPT_USERAGENT, "tandem-drive");
-            curl_multi_add_handle(multi, easy);
-            transfers.push_back(std::move(t));
-        }
-
+        if (!startQueued()) break;
         int running = 0;
         curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            Response r;
-            r.address = t->request.address;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &r.status);
-            const CURLcode code = msg->data.result;
-            if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-                r.error = "larger than " + std::to_string(t->request.sizeLimit) + " bytes";
-            } else if (code != CURLE_OK) {
-                r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
-            } else if (r.status < 200 || r.status > 299) {
-                r.error = "HTTP status " + std::to_string(r.status);
-            } else {
-                r.ok = true;
-                r.body = std::move(t->body);
-            }
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
-            dispatcher_.post([done = std::move(t->done), r = std::move(r)] {
-                if (done) done(r);
-            });
-            std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
-        }
+        finishDone();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            active_ = transfers.size();
+            active_ = worker_->transfers.size();
             if (stopping_) break;
-            if (!queue_.empty() && transfers.size() < static_cast<std::size_t>(std::max(1, config_.maxActive)))
-                continue;
+            if (!queue_.empty() && worker_->transfers.size() < maxActive()) continue;
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    abandonAll();
+}
 
-    // Shutting down: abandon what is in flight and what waits; nobody hears of them. Their
-    // callbacks go back to the thread that stops the client, which owns what they hold.
+std::size_t WebClient::maxActive() const { return static_cast<std::size_t>(std::max(1, config_.maxActive)); }
+
+bool WebClient::startQueued() {
+    std::vector<Job> starting;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return false;
+        while (!queue_.empty() && worker_->transfers.size() + starting.size() < maxActive()) {
+            starting.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
+        active_ = worker_->transfers.size() + starting.size();
+    }
+    for (Job& job : starting)
+        worker_->transfers.push_back(startTransfer(worker_->multi, std::move(job.request), std::move(job.done)));
+    return true;
+}
+
+// Finished transfers leave curl and their callers hear of them on the main thread.
+void WebClient::finishDone() {
+    auto& transfers = worker_->transfers;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(worker_->multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        Response r = responseOf(*t, msg->data.result);
+        curl_multi_remove_handle(worker_->multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        dispatcher_.post([done = std::move(t->done), r = std::move(r)] {
+            if (done) done(r);
+        });
+        std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+    }
+}
+
+// Shutting down: abandon what is in flight and what waits; nobody hears of them. Their
+// callbacks go back to the thread that stops the client, which owns what they hold.
+void WebClient::abandonAll() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& t : transfers) {
-        curl_multi_remove_handle(multi, t->easy);
+    for (auto& t : worker_->transfers) {
+        curl_multi_remove_handle(worker_->multi, t->easy);
         curl_easy_cleanup(t->easy);
         abandoned_.push_back(std::move(t->done));
     }
-    transfers.clear();
+    worker_->transfers.clear();
     for (Job& job : queue_) abandoned_.push_back(std::move(job.done));
     queue_.clear();
     active_ = 0;

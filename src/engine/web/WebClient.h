@@ -86,7 +86,12 @@ private:
     struct Worker;
 
     void refuse(Request request, Callback done, std::string why);
+    // The worker thread's loop and its steps.
     void run();
+    bool startQueued();  // false once stopping
+    void finishDone();
+    void abandonAll();
+    std::size_t maxActive() const;
 
     Dispatcher& dispatcher_;
     Config config_;
