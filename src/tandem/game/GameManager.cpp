@@ -296,26 +296,36 @@ void GameManager::OffCountDownText() {
 
 // ---- ends of a level ----
 
+// The one place a level becomes decided: after it no rule ends the level again and no failure
+// is still on its way.
+bool GameManager::MarkEnded(bool failed) {
+    if (ended_) return false;
+    ended_ = true;
+    failPending_ = false;
+    if (failed) isLevelFail = true;
+    MoveRaceTracker();
+    return true;
+}
+
 void GameManager::LevelComplete(const char* rule) {
     if (!CanComplete()) return;
-    ended_ = true;
+    MarkEnded(false);
     playSlot(6);
     if (runActions) runActions(kPageLevelComplete, LevelSelectionShared::LevelNumber);
     invoke("EnableLCPage", 1.0, [this] { show(levelCompletePage, true); });
-    MoveRaceTracker();
     if (!isTesting) NextLevelUnlock();
     traceLevel("complete", rule);
 }
 
 void GameManager::ShowLevelFailPopUp(const char* rule) {
-    if (ended_) return;
-    ended_ = true;
-    failPending_ = false;
-    MoveRaceTracker();
+    if (!MarkEnded(true)) return;
     playSlot(3);
-    isLevelFail = true;
     if (runActions) runActions(kPageLevelFail, LevelSelectionShared::LevelNumber);
-    invoke("ShowLFPage", 1.0, [this] { show(levelFailPage, true); });
+    invoke("ShowLFPage", 1.0, [this] {
+        show(levelFailPage, true);
+        // A lost level does not drive on behind its page (a won one stops after its celebration).
+        StopVehicles();
+    });
     traceLevel("fail", rule);
 }
 
@@ -385,13 +395,9 @@ void GameManager::PauseRetryClick() {
     engine::Time::setTimeScale(1.0);
     show(pausePage, false);
     // The level stops here: nothing it scheduled may still fail or complete it behind the page.
-    if (!ended_) {
-        ended_ = true;
-        failPending_ = false;
-        isLevelFail = true;
+    if (MarkEnded(true)) {
         cancelInvoke();
         show(instruction_1, false);
-        MoveRaceTracker();
         StopVehicles();
         traceLevel("fail", "retry");
     }

@@ -137,6 +137,7 @@ private:
     void MoveRaceTracker();
     void traceLevel(const char* what, const std::string& rule);
     void ResetRunWideLevelFlags();
+    bool MarkEnded(bool failed);
     void BrakeToHalt(engine::GameObject* vehicle);
 
     bool ended_ = false;

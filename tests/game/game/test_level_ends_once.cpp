@@ -14,6 +14,7 @@
 #include "tandem/game/PlayerManager.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
+#include "vehicle/drive/CarController.h"
 
 #include <cstdio>
 #include <fstream>
@@ -307,4 +308,22 @@ TEST_F(LevelEnd, OneLevelsFlagsNeverReachTheNext) {
     EXPECT_FALSE(PlayerManager::isCollided);
     EXPECT_FALSE(CheckTrigger::isLevelComplete);
     EXPECT_EQ(GameManager::eRaceResults, raceResults::none);
+}
+
+// A lost level does not drive on behind its page: when the fail page opens both cars are braked
+// to a halt and their drivers taken off.
+TEST_F(LevelEnd, TheFailPageStopsTheCars) {
+    GameManager& gm = makeLevel(true);
+    auto& mine = gm.PlayerBody()->addComponent<vehicle::CarController>();
+    auto& theirs = gm.AiBody()->addComponent<vehicle::CarController>();
+    t.frames(1);
+    aiFinishes();
+    t.runFor(2.9);
+    EXPECT_FALSE(on(gm.levelFailPage));
+    EXPECT_FALSE(mine.hasHeldInput());
+    t.runFor(0.2);
+    EXPECT_TRUE(on(gm.levelFailPage));
+    EXPECT_TRUE(mine.hasHeldInput());
+    EXPECT_TRUE(theirs.hasHeldInput());
+    EXPECT_TRUE(on(gm.myVehicle)) << "stopped, not switched off";
 }
