@@ -45,6 +45,8 @@ public:
     glm::vec3 lossyScale() const;
 
     /// Euler angles in degrees, each in [0, 360). Order of application: z, then x, then y.
+    /// signedAngle turns one of them into (-180, 180] (350 reads -10).
+    static float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 eulerAngles() const;

@@ -16,8 +16,6 @@ namespace tandem {
 
 namespace {
 constexpr std::int64_t kNone = -1;
-
-float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 }  // namespace
 
 void CameraTouchMovementControl::awake() {
@@ -49,7 +47,7 @@ void CameraTouchMovementControl::DampAndTurn() {
     yOffset *= 0.9f;
     engine::Transform& t = transform();
     const glm::vec3 e = t.localEulerAngles();
-    const float pitch = std::clamp(signedAngle(e.x) - yOffset, yMinLimit, yMaxLimit);
+    const float pitch = std::clamp(engine::Transform::signedAngle(e.x) - yOffset, yMinLimit, yMaxLimit);
     t.setLocalEulerAngles({pitch, e.y + xOffset, 0.0f});
 }
 
@@ -119,7 +117,7 @@ void CameraTouchMovementControl::traceCamera() {
     lastTrace_ = engine::Time::realtimeSinceStartup();
     auto rounded = [](float x, double perUnit) { return std::round(static_cast<double>(x) * perUnit) / perUnit; };
     const glm::vec3 e = transform().localEulerAngles();
-    nlohmann::json fields = {{"pitch", rounded(signedAngle(e.x), 100.0)},
+    nlohmann::json fields = {{"pitch", rounded(engine::Transform::signedAngle(e.x), 100.0)},
                              {"yaw", rounded(e.y, 100.0)},
                              {"turning", rotationFingerId != kNone}};
     const engine::render::Camera* cam = engine::render::Camera::main();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Contact.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "tandem/game/GameManager.h"
@@ -74,7 +75,7 @@ void PlayerManager::RightInAir(engine::physics::RigidBody& body, float p) {
     // (0 < p < 180) needs the negative torque and a nose-up one (180 < p < 360) the positive.
     // About the body's own axis: on a bend the car's x axis is not the world's.
     const glm::vec3 axis = body.gameObject().transform().right();
-    const float pitch = p > 180.0f ? p - 360.0f : p;
+    const float pitch = engine::Transform::signedAngle(p);
     if (pitch > 3.0f) {
         body.addTorque(-axis, ForceMode::Acceleration);
     } else if (pitch < -3.0f) {
