@@ -31,6 +31,12 @@ ServiceSettings ServiceSettings::FromBuildSettings() {
     readStrings("services.termsOfUseLinks", s.termsOfUseLinks);
     readStrings("services.developerNames", s.developerNames);
     s.collectorUrl = Settings::getString("services.collectorUrl", s.collectorUrl);
+    s.storeBase = Settings::getString("services.storeBase", s.storeBase);
+    s.publisherPackagePrefix = Settings::getString("services.publisherPackagePrefix", s.publisherPackagePrefix);
+    if (const nlohmann::json* ids = Settings::find("services.PackageId"); ids && ids->is_array())
+        for (const auto& id : *ids)
+            if (id.is_string()) s.PackageId.push_back(id.get<std::string>());
+    s.gameOverAdPackage = Settings::getString("services.gameOverAdPackage", s.gameOverAdPackage);
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tandem {
 
@@ -28,6 +29,13 @@ struct ServiceSettings {
     std::array<std::string, 3> developerNames;
     /// Where analytics events go; empty = nowhere.
     std::string collectorUrl;
+    /// Base address of the store (the details and developer pages hang below it).
+    std::string storeBase;
+    /// The publisher's package prefix and the suffixes of its games (the internal promotion's
+    /// store page is prefix + PackageId[0]); the game-over button's fixed other game.
+    std::string publisherPackagePrefix;
+    std::vector<std::string> PackageId;
+    std::string gameOverAdPackage;
 
     /// From the loaded build settings; a missing value keeps its default.
     static ServiceSettings FromBuildSettings();
