@@ -14,7 +14,9 @@ import functools
 import http.server
 import json
 import os
+import resource
 import shutil
+import socket
 import subprocess
 import sys
 import threading
@@ -58,7 +60,25 @@ def documents(root, host, main_changes=()):
         f.write(main)
 
 
-def run(name, script, data, quit_at, extra=(), settings=None):
+def silent_host():
+    """A host that accepts connections and never answers; returns (socket, base address)."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    held = []
+
+    def accept():
+        while True:
+            try:
+                held.append(listener.accept()[0])
+            except OSError:
+                return
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener, "http://127.0.0.1:%d" % listener.getsockname()[1]
+
+
+def run(name, script, data, quit_at, extra=(), settings=None, fast=True, network="online"):
     """Runs the game once; returns (exit code, trace events, stored values at exit)."""
     work = os.path.join(WORK, name)
     os.makedirs(work, exist_ok=True)
@@ -67,8 +87,8 @@ def run(name, script, data, quit_at, extra=(), settings=None):
         f.write("\n".join(script) + "\n")
     trace = os.path.join(work, "trace.jsonl")
     dump = os.path.join(work, "store.json")
-    cmd = [EXE, "--headless", "--fast", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
-           "--trace", trace, "--dump-store", dump, "--network", "online"] + list(extra)
+    cmd = [EXE, "--headless", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
+           "--trace", trace, "--dump-store", dump, "--network", network] + (["--fast"] if fast else []) + list(extra)
     if settings:
         settings_file = os.path.join(work, "settings.json")
         with open(settings_file, "w") as f:
@@ -160,7 +180,32 @@ def case_level_pages_and_exit_page():
           "level 2 is a rate level: the rate prompt 1 s after the fail report")
 
 
+def case_no_network():
+    # Unreachable: the downloads fail at once and the game plays on the absent values.
+    rc, ev, _ = run("offline", [], os.path.join(WORK, "offline"), 5, ["--store-int", "firstTime=1"],
+                    network="offline")
+    t = scene_at(ev, "MainMenu")
+    check(rc == 0 and t is not None and 2.95 <= t <= 3.1, "offline, the menu opens on time (at %s)" % t)
+    check(first(ev, "config") is None, "offline, no configuration value is stored")
+    # A host that accepts and never answers, on the real clock for 20 s: the menu still opens on
+    # time, the downloads give up at their 15 s limit, and memory stays small.
+    listener, host = silent_host()
+    settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host]}}
+    rc, ev, _ = run("silent", [], os.path.join(WORK, "silent"), 20, ["--store-int", "firstTime=1"], settings,
+                    fast=False)
+    peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    listener.close()
+    t = scene_at(ev, "MainMenu")
+    check(rc == 0 and t is not None and 2.9 <= t <= 3.5, "a silent host holds up nothing (menu at %s)" % t)
+    promo = first(ev, "fetch")
+    check(promo is not None and not promo["ok"] and 14.5 <= promo["t"] <= 17.0,
+          "the promotion download gives up at its 15 s limit (%s)" % promo)
+    print("  peak resident memory: %d MiB" % (peak_kib // 1024))
+    check(peak_kib < 600 * 1024, "memory stays bounded (peak %d MiB)" % (peak_kib // 1024))
+
+
 CASES = {
+    "no-network": case_no_network,
     "first-run-accepted": case_first_run_accepted,
     "first-run-declined": case_first_run_declined,
     "level-pages-and-exit-page": case_level_pages_and_exit_page,
