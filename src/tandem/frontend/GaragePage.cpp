@@ -37,7 +37,7 @@ std::shared_ptr<const ui::Sprite> pointingHand() {
     p.fillRoundRect({52, 6}, {72, 76}, 10, white);    // index finger
     p.fillRoundRect({70, 46}, {88, 76}, 9, white);    // folded fingers
     p.fillRoundRect({86, 52}, {102, 80}, 8, white);
-    p.line({38, 92}, {20, 64}, 16, white);           // thumb
+    p.line({38, 92}, {20, 64}, 16, white);  // thumb
     return p.toSprite();
 }
 
@@ -52,8 +52,8 @@ ui::Text& caption(engine::World& world, engine::Transform& parent, const std::st
 ui::Text& figureRow(engine::World& world, engine::Transform& panel, const std::string& name, const std::string& label,
                     float y) {
     caption(world, panel, name + "Label", label, {{40, y}, {240, 50}, {0, 1}}, 32, kCaption);
-    ui::Text& value = caption(world, panel, name, "", {{-40, y}, {300, 50}, {1, 1}}, 38, glm::vec4(1.0f),
-                              ui::HAlign::Right);
+    ui::Text& value =
+        caption(world, panel, name, "", {{-40, y}, {300, 50}, {1, 1}}, 38, glm::vec4(1.0f), ui::HAlign::Right);
     value.setBold(true);
     value.setTraced(true);
     return value;
@@ -109,8 +109,8 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     ui::Button& back = roundButton(world, p, "Back", ui::icons::arrow(ui::icons::Direction::Left),
                                    {{40, -40}, {120, 120}, {0, 1}}, palette::idle);
     UIInputHandler::BindNamedButton(back, "Back");
-    ui::Text& title = caption(world, p, "title", "GARAGE", {{0, -50}, {800, 110}, {0.5f, 1}}, 84, palette::gold,
-                              ui::HAlign::Center);
+    ui::Text& title =
+        caption(world, p, "title", "GARAGE", {{0, -50}, {800, 110}, {0.5f, 1}}, 84, palette::gold, ui::HAlign::Center);
     title.setBold(true);
     ui::Image& coinBox = w::panel(world, p, "coinBox", {{-40, -48}, {340, 104}, {1, 1}}, palette::panel, 52);
     w::image(world, coinBox.transform(), "coinIcon", ui::icons::coin(), {{46, 0}, {72, 72}, {0, 0.5f}});
@@ -124,12 +124,12 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     // ---- the vehicle's card: name, position, figures ----
     ui::Image& card = w::panel(world, p, "vehicleCard", {{40, 40}, {600, 380}, {0, 0.5f}}, palette::panel, 30);
     engine::Transform& c = card.transform();
-    upgrade.vehicleNameTxt = &caption(world, c, "vehicleNameTxt", "", {{40, -28}, {440, 80}, {0, 1}}, 58,
-                                      glm::vec4(1.0f));
+    upgrade.vehicleNameTxt =
+        &caption(world, c, "vehicleNameTxt", "", {{40, -28}, {440, 80}, {0, 1}}, 58, glm::vec4(1.0f));
     upgrade.vehicleNameTxt->setBold(true);
     upgrade.vehicleNameTxt->setTraced(true);
-    upgrade.currentCarDisplayTxt = &caption(world, c, "currentCarDisplayTxt", "", {{-36, -40}, {140, 56}, {1, 1}},
-                                            36, palette::gold, ui::HAlign::Right);
+    upgrade.currentCarDisplayTxt = &caption(world, c, "currentCarDisplayTxt", "", {{-36, -40}, {140, 56}, {1, 1}}, 36,
+                                            palette::gold, ui::HAlign::Right);
     upgrade.currentCarDisplayTxt->setTraced(true);
     w::panel(world, c, "divider", {{0, -120}, {520, 4}, {0.5f, 1}}, glm::vec4(1, 1, 1, 0.15f), 0);
     upgrade.truckPowerTxt = &figureRow(world, c, "truckPowerTxt", "POWER", -150);
@@ -153,12 +153,12 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     upgrade.priceText->setTraced(true);
 
     // ---- buy or select ----
-    ui::Button& buy = w::button(world, p, "buyBtn", "BUY", {{-60, 60}, {440, 140}, {1, 0}}, palette::action,
-                                glm::vec4(1.0f), 64);
+    ui::Button& buy =
+        w::button(world, p, "buyBtn", "BUY", {{-60, 60}, {440, 140}, {1, 0}}, palette::action, glm::vec4(1.0f), 64);
     UIInputHandler::BindNamedButton(buy, "CarBuy");
     upgrade.buyBtn = &buy.gameObject();
-    ui::Button& select = pages::action(world, p, "selectBtn", "SELECT", {{-60, 60}, {440, 140}, {1, 0}},
-                                       palette::green, &upgrade, &Upgrade::SelectClick, 64.0f);
+    ui::Button& select = pages::action(world, p, "selectBtn", "SELECT", {{-60, 60}, {440, 140}, {1, 0}}, palette::green,
+                                       &upgrade, &Upgrade::SelectClick, 64.0f);
     upgrade.selectBtn = &select.gameObject();
 
     // ---- first-visit hint: a hand pointing at the next arrow ----

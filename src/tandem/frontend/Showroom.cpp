@@ -122,7 +122,9 @@ ShowroomParts BuildShowroom(engine::World& world, const std::vector<vehicle::Veh
     engine::GameObject& spinner = world.createObject("Spinner", &base.transform());
     spinner.transform().setLocalEulerAngles({0.0f, -35.0f, 0.0f});
     engine::Tween::value(spinner, -35.0f, 325.0f, 360.0f / kTurntableDegreesPerSecond,
-                         [t = &spinner.transform()](float yaw) { t->setLocalEulerAngles({0.0f, yaw, 0.0f}); })
+                         [t = &spinner.transform()](float yaw) {
+                             t->setLocalEulerAngles({0.0f, yaw, 0.0f});
+                         })
         .loop(engine::LoopKind::Loop);
 
     const vehicle::ChassisSettings chassis;

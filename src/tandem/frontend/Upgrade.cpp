@@ -130,8 +130,8 @@ void Upgrade::ChangeTruckDetails() {
 
 void Upgrade::CheckCamZoom() {
     if (engine::render::Camera* cam = mainCam.get()) {
-        const bool far = std::find(zoomOutIndexArray.begin(), zoomOutIndexArray.end(), carIndex + 1) !=
-                         zoomOutIndexArray.end();
+        const bool far =
+            std::find(zoomOutIndexArray.begin(), zoomOutIndexArray.end(), carIndex + 1) != zoomOutIndexArray.end();
         const glm::vec3 position = far ? kFarCamPosition : glm::vec3(camInitPos_x, camInitPos_y, camInitPos_z);
         const glm::vec3 rotation =
             far ? kFarCamRotation : glm::vec3(camInitRotation_x, camInitRotation_y, camInitRotation_z);

@@ -311,8 +311,8 @@ TEST_F(GarageTest, TheEndsAreIgnoredAndCaptionsPastThePowerTableStay) {
     scene.next();  // index 10: the ten-entry power table has none
     EXPECT_EQ(GarageScene::text(g.truckPowerTxt), "476 HP");
     EXPECT_EQ(GarageScene::text(g.vehicleNameTxt), catalogue().vehicles[10].name);
-    EXPECT_EQ(GarageScene::text(g.truckWeightTxt), std::to_string(static_cast<int>(catalogue().vehicles[10].mass)) +
-                                                       " kg");
+    EXPECT_EQ(GarageScene::text(g.truckWeightTxt),
+              std::to_string(static_cast<int>(catalogue().vehicles[10].mass)) + " kg");
 
     scene.next(19);
     EXPECT_EQ(g.carIndex, 29);
@@ -413,7 +413,8 @@ protected:
     }
     /// With TD_GARAGE_SHOTS set to a folder, the next frame is written there as NAME.png.
     void shot(const std::string& name) {
-        if (const char* dir = std::getenv("TD_GARAGE_SHOTS")) render_->requestScreenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("TD_GARAGE_SHOTS"))
+            render_->requestScreenshot(std::string(dir) + "/" + name + ".png");
         scene_->engine_->frame();
     }
 

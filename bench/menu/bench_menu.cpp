@@ -1,0 +1,165 @@
+// bench_menu: the garage of the menu scene at 1280x720 offscreen. BM_BuildGarage builds the page
+// and its showroom (30 vehicle models) into a fresh scene, then draws the first frame;
+// BM_BrowseGarage draws frame after frame while the player presses next once a second through
+// all 30 vehicles (turntable down and up, the swap, the camera moves) and reports the median,
+// 99th percentile and slowest frame (engine frame + glFinish). llvmpipe uses all threads unless
+// LP_NUM_THREADS says otherwise. TD_BENCH_NOUI=1 leaves the interface out (the 3D alone);
+// TD_BENCH_TRACE=1 prints every browsing frame above 16 ms; TD_BENCH_NOLAMPS=1 switches the
+// showroom's point lights off.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "tandem/frontend/GaragePage.h"
+#include "tandem/frontend/UIInputHandler.h"
+#include "tandem/frontend/Upgrade.h"
+#include "tandem/state/GameEnum.h"
+#include "vehicle/VehicleSpec.h"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+const vehicle::VehicleCatalogue& catalogue() {
+    static const vehicle::VehicleCatalogue garage = [] {
+        vehicle::VehicleCatalogue c;
+        std::string error;
+        if (!vehicle::VehicleCatalogue::load(TD_SOURCE_ASSET_DIR "/vehicles/garage.json", c, error))
+            spdlog::error("bench_menu: {}", error);
+        return c;
+    }();
+    return garage;
+}
+
+std::unique_ptr<engine::platform::Window> openWindow(benchmark::State& state) {
+    engine::platform::WindowConfig wc;
+    wc.hidden = true;
+    wc.vsync = false;
+    wc.msaaSamples = 0;
+    wc.size = {1280, 720};
+    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
+    std::string error;
+    auto window = engine::platform::Window::create(wc, &error);
+    if (!window) state.SkipWithError(("no GL context: " + error).c_str());
+    return window;
+}
+
+/// The engine of a menu scene that draws: tweens, the interface and the renderer.
+struct MenuEngine {
+    explicit MenuEngine(engine::platform::Window& window)
+        : engine(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0}) {
+        engine.addSubsystem<engine::TweenSystem>();
+        engine::ui::UiSystem::Config ui;
+        ui.screenSize = {1280, 720};
+        auto& uiSystem = engine.addSubsystem<engine::ui::UiSystem>(engine.dispatcher(), ui);
+        auto& render = engine.addSubsystem<engine::render::RenderSystem>(&window);
+        if (!std::getenv("TD_BENCH_NOUI")) engine.addSubsystem<engine::ui::UiOverlay>(uiSystem, render);
+    }
+    tandem::GarageParts build() {
+        engine::World& world = engine.world();
+        world.beginBuild();
+        world.createObject("UIInputHandler").addComponent<tandem::UIInputHandler>();
+        engine::ui::Canvas& canvas = engine::ui::widgets::canvas(world, "Canvas");
+        tandem::GarageParts parts = tandem::BuildGaragePage(world, canvas.transform(), catalogue());
+        world.endBuild();
+        return parts;
+    }
+    engine::Engine engine;
+};
+
+void BM_BuildGarage(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::ScopedStoreBinding binding(store);
+    tandem::GameEnum::CreateMissingProgressKeys();
+    engine::render::FrameStats build, first;
+    for (auto _ : state) {
+        MenuEngine menu(*window);
+        auto t0 = Clock::now();
+        tandem::GarageParts parts = menu.build();
+        const double buildMs = msSince(t0);
+        t0 = Clock::now();
+        parts.page->setActive(true);
+        parts.environment->setActive(true);
+        menu.engine.frame();
+        glFinish();
+        const double firstMs = msSince(t0);
+        build.add(buildMs);
+        first.add(firstMs);
+        state.SetIterationTime((buildMs + firstMs) / 1000.0);
+    }
+    state.counters["build_ms"] = build.median();
+    state.counters["first_frame_ms"] = first.median();
+}
+
+void BM_BrowseGarage(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::ScopedStoreBinding binding(store);
+    tandem::GameEnum::CreateMissingProgressKeys();
+    MenuEngine menu(*window);
+    tandem::GarageParts parts = menu.build();
+    parts.page->setActive(true);
+    parts.environment->setActive(true);
+    if (std::getenv("TD_BENCH_NOLAMPS"))
+        for (const char* lamp : {"RimLightLeft", "RimLightRight", "FillLight"})
+            menu.engine.world().find(std::string("UpgradeEnvironment/") + lamp)->setActive(false);
+    for (int i = 0; i < 10; ++i) menu.engine.frame();  // warm-up: uploads and shader variants
+    glFinish();
+    tandem::Upgrade& garage = *parts.page->getComponent<tandem::Upgrade>();
+
+    constexpr int kFramesPerPress = 60;  // one press a second
+    engine::render::FrameStats frames;
+    double slowest = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % kFramesPerPress == 0) garage.NextClick();
+        ++frame;
+        const auto t0 = Clock::now();
+        menu.engine.frame();
+        glFinish();
+        const double ms = msSince(t0);
+        frames.add(ms);
+        slowest = std::max(slowest, ms);
+        if (std::getenv("TD_BENCH_TRACE") && ms > 16.0)
+            std::fprintf(stderr, "slow frame %d (%d after the press): %.1f ms\n", frame, (frame - 1) % kFramesPerPress,
+                         ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["shown"] = garage.carIndex + 1;
+    state.counters["median_ms"] = frames.median();
+    state.counters["p99_ms"] = frames.percentile(99.0);
+    state.counters["max_ms"] = slowest;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildGarage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// 29 presses a second apart and a second to settle: every vehicle is shown once.
+BENCHMARK(BM_BrowseGarage)->UseManualTime()->Iterations(30 * 60)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
