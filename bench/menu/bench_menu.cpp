@@ -87,7 +87,11 @@ struct MenuEngine {
     engine::Engine engine;
 };
 
+// Cold: a fresh renderer each time (its shaders compiled in the first frame). Warm: the garage
+// built again as a scene load on one renderer, as the program loads "MainMenu" after the boot
+// scene.
 void BM_BuildGarage(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
     auto window = openWindow(state);
     if (!window) return;
     engine::KeyValueStore store;
@@ -95,15 +99,31 @@ void BM_BuildGarage(benchmark::State& state) {
     engine::ScopedStoreBinding binding(store);
     tandem::GameEnum::CreateMissingProgressKeys();
     engine::render::FrameStats build, first;
+    std::unique_ptr<MenuEngine> kept;
+    tandem::GarageParts parts;
+    if (warm) {
+        kept = std::make_unique<MenuEngine>(*window);
+        kept->engine.scenes().registerScene(1, "MainMenu", [&](engine::World&) { parts = kept->build(); });
+        kept->engine.scenes().loadSceneNow("MainMenu");
+        kept->engine.frame();
+    }
     for (auto _ : state) {
-        MenuEngine menu(*window);
+        std::unique_ptr<MenuEngine> fresh;
+        MenuEngine* menu = kept.get();
         auto t0 = Clock::now();
-        tandem::GarageParts parts = menu.build();
+        if (warm) {
+            menu->engine.scenes().loadSceneNow("MainMenu");
+        } else {
+            fresh = std::make_unique<MenuEngine>(*window);
+            menu = fresh.get();
+            t0 = Clock::now();
+            parts = menu->build();
+        }
         const double buildMs = msSince(t0);
         t0 = Clock::now();
         parts.page->setActive(true);
         parts.environment->setActive(true);
-        menu.engine.frame();
+        menu->engine.frame();
         glFinish();
         const double firstMs = msSince(t0);
         build.add(buildMs);
@@ -158,7 +178,13 @@ void BM_BrowseGarage(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildGarage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGarage)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("warm")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 // 29 presses a second apart and a second to settle: every vehicle is shown once.
 BENCHMARK(BM_BrowseGarage)->UseManualTime()->Iterations(30 * 60)->Unit(benchmark::kMillisecond);
 

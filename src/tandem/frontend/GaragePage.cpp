@@ -29,15 +29,15 @@ namespace {
 constexpr glm::vec4 kCaption{0.62f, 0.70f, 0.82f, 1.0f};
 constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.6f};
 
-/// A white pointing hand, finger up (the hint's picture; tinted by its Image).
+/// A white hand pointing down (the hint's picture, held over the next arrow; tinted by its Image).
 std::shared_ptr<const ui::Sprite> pointingHand() {
     ui::Painter p(128, 128);
     const glm::vec4 white(1.0f);
-    p.fillRoundRect({34, 60}, {98, 122}, 18, white);  // palm
-    p.fillRoundRect({52, 6}, {72, 76}, 10, white);    // index finger
-    p.fillRoundRect({70, 46}, {88, 76}, 9, white);    // folded fingers
-    p.fillRoundRect({86, 52}, {102, 80}, 8, white);
-    p.line({38, 92}, {20, 64}, 16, white);  // thumb
+    p.fillRoundRect({30, 6}, {94, 68}, 18, white);    // palm
+    p.fillRoundRect({56, 52}, {76, 122}, 10, white);  // index finger
+    p.fillRoundRect({40, 52}, {58, 82}, 9, white);    // folded fingers
+    p.fillRoundRect({26, 48}, {42, 76}, 8, white);
+    p.line({90, 36}, {108, 64}, 16, white);  // thumb
     return p.toSprite();
 }
 
@@ -122,15 +122,13 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     coins.totalCoinsTxt = &coinText;
 
     // ---- the vehicle's card: name, position, figures ----
-    ui::Image& card = w::panel(world, p, "vehicleCard", {{40, 40}, {600, 380}, {0, 0.5f}}, palette::panel, 30);
+    ui::Image& card = w::panel(world, p, "vehicleCard", {{40, -190}, {560, 350}, {0, 1}}, palette::panel, 30);
     engine::Transform& c = card.transform();
     upgrade.vehicleNameTxt =
-        &caption(world, c, "vehicleNameTxt", "", {{40, -28}, {440, 80}, {0, 1}}, 58, glm::vec4(1.0f));
+        &caption(world, c, "vehicleNameTxt", "", {{40, -28}, {490, 80}, {0, 1}}, 54, glm::vec4(1.0f));
+    upgrade.vehicleNameTxt->setWrap(false);
     upgrade.vehicleNameTxt->setBold(true);
     upgrade.vehicleNameTxt->setTraced(true);
-    upgrade.currentCarDisplayTxt = &caption(world, c, "currentCarDisplayTxt", "", {{-36, -40}, {140, 56}, {1, 1}}, 36,
-                                            palette::gold, ui::HAlign::Right);
-    upgrade.currentCarDisplayTxt->setTraced(true);
     w::panel(world, c, "divider", {{0, -120}, {520, 4}, {0.5f, 1}}, glm::vec4(1, 1, 1, 0.15f), 0);
     upgrade.truckPowerTxt = &figureRow(world, c, "truckPowerTxt", "POWER", -150);
     upgrade.truckTorqueTxt = &figureRow(world, c, "truckTorqueTxt", "TOP SPEED", -220);
@@ -151,6 +149,10 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
                                  palette::gold, ui::HAlign::Right);
     upgrade.priceText->setBold(true);
     upgrade.priceText->setTraced(true);
+    upgrade.currentCarDisplayTxt = &caption(world, p, "currentCarDisplayTxt", "", {{0, 200}, {300, 56}, {0.5f, 0}}, 40,
+                                            palette::gold, ui::HAlign::Center);
+    upgrade.currentCarDisplayTxt->setBold(true);
+    upgrade.currentCarDisplayTxt->setTraced(true);
 
     // ---- buy or select ----
     ui::Button& buy =
@@ -161,8 +163,8 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
                                        &upgrade, &Upgrade::SelectClick, 64.0f);
     upgrade.selectBtn = &select.gameObject();
 
-    // ---- first-visit hint: a hand pointing at the next arrow ----
-    ui::RectTransform& hint = w::rect(world, p, "handHelpObj", {{330, 230}, {150, 150}, {0.5f, 0}});
+    // ---- first-visit hint: a hand pointing down at the next arrow ----
+    ui::RectTransform& hint = w::rect(world, p, "handHelpObj", {{340, 196}, {150, 150}, {0.5f, 0}});
     w::image(world, hint.transform(), "handImg", pointingHand(), {{0, 0}, {150, 150}});
     auto& help = page.addComponent<UpgradeHandHelp>();
     help.handHelpObj = &hint.gameObject();

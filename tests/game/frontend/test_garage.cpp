@@ -431,7 +431,9 @@ TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyAndTheShowroomIsDrawnOnlyWithTheGa
     store.setInt("totalCoins", costOf(1));
     GarageScene& s = *scene_;
     s.open();
-    s.run(2.5);  // the hint has gone
+    s.run(0.5);
+    shot("garage_first_visit_hint");
+    s.run(2.0);  // the hint has gone
     shot("garage_small_vehicle");
     EXPECT_GT(drawnShare(), 0.5) << "the hall, the turntable and the vehicle fill the view";
 
@@ -463,6 +465,9 @@ TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyAndTheShowroomIsDrawnOnlyWithTheGa
     browseTo(7);  // the ambulance: large, from the usual camera
     EXPECT_NEAR(glm::distance(s.camPosition(), tandem::kNearCamPosition), 0.0f, 1e-3f);
     shot("garage_large_vehicle");
+    reopenAt(8);
+    browseTo(9);  // the longest name, from the far camera
+    shot("garage_long_name");
     reopenAt(17);
     browseTo(18);  // the bus: from the far camera
     EXPECT_NEAR(glm::distance(s.camPosition(), Upgrade::kFarCamPosition), 0.0f, 1e-3f);
