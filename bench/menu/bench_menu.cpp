@@ -105,6 +105,8 @@ void BM_BuildGarage(benchmark::State& state) {
         kept = std::make_unique<MenuEngine>(*window);
         kept->engine.scenes().registerScene(1, "MainMenu", [&](engine::World&) { parts = kept->build(); });
         kept->engine.scenes().loadSceneNow("MainMenu");
+        parts.page->setActive(true);  // shaders and the font compiled before the first measure
+        parts.environment->setActive(true);
         kept->engine.frame();
     }
     for (auto _ : state) {
@@ -128,6 +130,8 @@ void BM_BuildGarage(benchmark::State& state) {
         const double firstMs = msSince(t0);
         build.add(buildMs);
         first.add(firstMs);
+        if (std::getenv("TD_BENCH_TRACE"))
+            std::fprintf(stderr, "build %.1f ms, first frame %.1f ms\n", buildMs, firstMs);
         state.SetIterationTime((buildMs + firstMs) / 1000.0);
     }
     state.counters["build_ms"] = build.median();

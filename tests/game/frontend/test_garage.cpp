@@ -427,8 +427,8 @@ protected:
 
 }  // namespace
 
-TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyAndTheShowroomIsDrawnOnlyWithTheGarage) {
-    store.setInt("totalCoins", costOf(1));
+TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyOnceAndTheShowroomIsDrawnOnlyWithTheGarage) {
+    store.setInt("totalCoins", 2 * costOf(1));
     GarageScene& s = *scene_;
     s.open();
     s.run(0.5);
@@ -442,10 +442,17 @@ TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyAndTheShowroomIsDrawnOnlyWithTheGa
     s.run(1.5);  // 0.4 s dispatch, 0.5 s swap, camera move
     EXPECT_EQ(g.carIndex, 1);
     ASSERT_TRUE(s.shown(g.buyBtn));
-    click(*g.buyBtn);
+    const GameObject& buy = *g.buyBtn;
+    tandem::UIInputHandler& dispatcher = *tandem::UIInputHandler::instance.get();
+    click(buy);
+    s.run(0.15);
+    dispatcher.buttonName.clear();
+    click(buy);  // a double tap, within the dispatch delay
+    s.run(0.1);
+    EXPECT_EQ(dispatcher.buttonName, "CarBuy") << "the second tap reached the dispatcher";
     s.run(0.6);
     EXPECT_EQ(store.getString("vehiclePurchased"), "110000000000000000000000000000");
-    EXPECT_EQ(store.getInt("totalCoins"), 0);
+    EXPECT_EQ(store.getInt("totalCoins"), costOf(1)) << "charged once";
     EXPECT_TRUE(s.shown(g.selectBtn));
 
     auto browseTo = [&](int index) {
