@@ -141,6 +141,7 @@ ShowroomParts BuildShowroom(engine::World& world, const std::vector<vehicle::Veh
     cam.farClipPlane = 400.0f;
     cam.clearFlags = r::ClearFlags::SolidColor;
     cam.backgroundColor = r::hexColor(0x141925);
+    cam.depth = 1.0f;  // over any backdrop camera of the scene: the showroom is the garage's picture
     cam.setEnabled(false);
     parts.camera = &cam;
     return parts;
