@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
+#include "engine/ui/PermissionDialog.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -127,6 +128,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    // Permission questions need someone to see them; headless runs leave them unanswered.
+    if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The store addresses the promotion buttons open, built from the build's service settings:
+// a game's details page and a publisher's developer page. Shared by the hub and the promotion
+// components so every store link is made the same way.
+
+#include "tandem/services/ServiceSettings.h"
+
+#include <optional>
+#include <string>
+
+namespace tandem {
+
+/// storeBase + "/store/apps/details?id=" + package; nothing when the base or the package is empty.
+std::optional<std::string> StoreDetailsLink(const ServiceSettings& settings, const std::string& package);
+/// storeBase + "/store/apps/developer?id=" + the developer name of `account` (0..2); nothing for
+/// another account, an empty base or an empty name.
+std::optional<std::string> StoreDeveloperLink(const ServiceSettings& settings, int account);
+/// The details page of the internal promotion's game: publisherPackagePrefix + PackageId[0];
+/// nothing when PackageId is empty.
+std::optional<std::string> InternalAdStoreLink(const ServiceSettings& settings);
+
+}  // namespace tandem
