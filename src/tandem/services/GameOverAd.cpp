@@ -6,7 +6,8 @@
 namespace tandem {
 
 void GameOverAd::GameOverAdLink() {
-    if (const auto link = StoreDetailsLink(settings, settings.gameOverAdPackage)) engine::Device::openURL(*link);
+    if (const std::string link = StoreDetailsLink(settings, settings.gameOverAdPackage); !link.empty())
+        engine::Device::openURL(link);
 }
 
 }  // namespace tandem

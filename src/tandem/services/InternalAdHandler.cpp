@@ -135,7 +135,7 @@ void InternalAdHandler::stopShowing() {
 
 void InternalAdHandler::AdClick() {
     if (currentXmlIndex != 0) return;
-    if (const auto link = InternalAdStoreLink(settings)) engine::Device::openURL(*link);
+    if (const std::string link = InternalAdStoreLink(settings); !link.empty()) engine::Device::openURL(link);
 }
 
 void InternalAdHandler::CloseAd() { gameObject().setActive(false); }

@@ -2,20 +2,20 @@
 
 namespace tandem {
 
-std::optional<std::string> StoreDetailsLink(const ServiceSettings& settings, const std::string& package) {
-    if (settings.storeBase.empty() || package.empty()) return std::nullopt;
+std::string StoreDetailsLink(const ServiceSettings& settings, const std::string& package) {
+    if (settings.storeBase.empty() || package.empty()) return {};
     return settings.storeBase + "/store/apps/details?id=" + package;
 }
 
-std::optional<std::string> StoreDeveloperLink(const ServiceSettings& settings, int account) {
-    if (account < 0 || account >= static_cast<int>(settings.developerNames.size())) return std::nullopt;
+std::string StoreDeveloperLink(const ServiceSettings& settings, int account) {
+    if (account < 0 || account >= static_cast<int>(settings.developerNames.size())) return {};
     const std::string& name = settings.developerNames[static_cast<std::size_t>(account)];
-    if (settings.storeBase.empty() || name.empty()) return std::nullopt;
+    if (settings.storeBase.empty() || name.empty()) return {};
     return settings.storeBase + "/store/apps/developer?id=" + name;
 }
 
-std::optional<std::string> InternalAdStoreLink(const ServiceSettings& settings) {
-    if (settings.PackageId.empty() || settings.PackageId.front().empty()) return std::nullopt;
+std::string InternalAdStoreLink(const ServiceSettings& settings) {
+    if (settings.PackageId.empty() || settings.PackageId.front().empty()) return {};
     return StoreDetailsLink(settings, settings.publisherPackagePrefix + settings.PackageId.front());
 }
 

@@ -5,18 +5,18 @@
 
 #include "tandem/services/ServiceSettings.h"
 
-#include <optional>
 #include <string>
 
 namespace tandem {
 
-/// storeBase + "/store/apps/details?id=" + package; nothing when the base or the package is empty.
-std::optional<std::string> StoreDetailsLink(const ServiceSettings& settings, const std::string& package);
-/// storeBase + "/store/apps/developer?id=" + the developer name of `account` (0..2); nothing for
+/// storeBase + "/store/apps/details?id=" + package; empty (no address) when the base or the
+/// package is empty.
+std::string StoreDetailsLink(const ServiceSettings& settings, const std::string& package);
+/// storeBase + "/store/apps/developer?id=" + the developer name of `account` (0..2); empty for
 /// another account, an empty base or an empty name.
-std::optional<std::string> StoreDeveloperLink(const ServiceSettings& settings, int account);
+std::string StoreDeveloperLink(const ServiceSettings& settings, int account);
 /// The details page of the internal promotion's game: publisherPackagePrefix + PackageId[0];
-/// nothing when PackageId is empty.
-std::optional<std::string> InternalAdStoreLink(const ServiceSettings& settings);
+/// empty when PackageId is.
+std::string InternalAdStoreLink(const ServiceSettings& settings);
 
 }  // namespace tandem
