@@ -4,8 +4,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <fstream>
@@ -157,7 +157,8 @@ bool Permissions::isGranted(const std::string& permission) {
 void Permissions::request(const std::string& permission, Callback onGranted, Callback onDenied,
                           Callback onDeniedAndDontAskAgain) {
     load();
-    state().queue.push_back({permission, std::move(onGranted), std::move(onDenied), std::move(onDeniedAndDontAskAgain)});
+    state().queue.push_back(
+        {permission, std::move(onGranted), std::move(onDenied), std::move(onDeniedAndDontAskAgain)});
     askNext();
 }
 

@@ -74,12 +74,13 @@ PermissionDialog& PermissionDialog::build(World& world) {
 
     // The veil takes every press, so the game below waits for the answer.
     w::fill(world, root.transform(), "Veil").gameObject().addComponent<Image>().setColor(kVeil);
-    Transform& sheet = w::panel(world, root.transform(), "Panel", {{0.0f, 0.0f}, {900.0f, 700.0f}}, kSheet, 44.0f)
-                           .transform();
-    Image& badge = w::image(world, sheet, "Icon", icons::circle(128), {{0.0f, -50.0f}, {110.0f, 110.0f}, {0.5f, 1.0f}},
-                            kAccent);
+    Transform& sheet =
+        w::panel(world, root.transform(), "Panel", {{0.0f, 0.0f}, {900.0f, 700.0f}}, kSheet, 44.0f).transform();
+    Image& badge =
+        w::image(world, sheet, "Icon", icons::circle(128), {{0.0f, -50.0f}, {110.0f, 110.0f}, {0.5f, 1.0f}}, kAccent);
     w::image(world, badge.transform(), "Bell", bell(), {{0.0f, 0.0f}, {70.0f, 70.0f}}).setRaycastTarget(false);
-    Text& message = w::text(world, sheet, "Message", "", {{0.0f, -190.0f}, {780.0f, 130.0f}, {0.5f, 1.0f}}, 44.0f, kInk);
+    Text& message =
+        w::text(world, sheet, "Message", "", {{0.0f, -190.0f}, {780.0f, 130.0f}, {0.5f, 1.0f}}, 44.0f, kInk);
     message.setWrap(true);
     message.setBold(true);
     d.message_ = Ref<Text>(&message);

@@ -69,7 +69,8 @@ std::shared_ptr<const engine::ui::Sprite> cityChase() {
     sky(p, rgb(10, 14, 40), rgb(60, 40, 110), 300.0f);
     p.fillCircle({540.0f, 70.0f}, 34.0f, rgb(245, 240, 210));
     // Skyline with lit windows.
-    const float towers[][2] = {{0, 140}, {70, 90}, {150, 170}, {230, 60}, {300, 130}, {380, 100}, {470, 150}, {560, 80}};
+    const float towers[][2] = {{0, 140},   {70, 90},   {150, 170}, {230, 60},
+                               {300, 130}, {380, 100}, {470, 150}, {560, 80}};
     for (const auto& t : towers) {
         const float x = t[0], top = t[1];
         p.fillRect({x, top}, {x + 72.0f, 300.0f}, rgb(22, 26, 54));
@@ -84,8 +85,6 @@ std::shared_ptr<const engine::ui::Sprite> cityChase() {
     car(p, 60.0f, 380.0f, 200.0f, rgb(235, 235, 240));
     p.fillRoundRect({140.0f, 270.0f}, {162.0f, 284.0f}, 4.0f, rgb(40, 110, 255));
     p.fillRoundRect({162.0f, 270.0f}, {184.0f, 284.0f}, 4.0f, rgb(255, 40, 40));
-    p.fillCircle({151.0f, 277.0f}, 26.0f, rgb(40, 110, 255, 0.25f));
-    p.fillCircle({173.0f, 277.0f}, 26.0f, rgb(255, 40, 40, 0.25f));
     return p.toSprite();
 }
 
@@ -129,8 +128,7 @@ std::shared_ptr<const engine::ui::Sprite> stuntJumps() {
     for (float x = 40.0f; x < 220.0f; x += 40.0f)
         p.line({x, 320.0f}, {x + 20.0f, 320.0f - (x + 20.0f - 20.0f) * 100.0f / 210.0f}, 6.0f, rgb(30, 30, 30));
     car(p, 230.0f, 220.0f, 180.0f, rgb(250, 250, 250), 0.0f);
-    for (vec2 c : {vec2{200, 200}, vec2{185, 215}, vec2{170, 190}})
-        p.fillCircle(c, 10.0f, rgb(255, 255, 255, 0.6f));
+    for (vec2 c : {vec2{200, 200}, vec2{185, 215}, vec2{170, 190}}) p.fillCircle(c, 10.0f, rgb(255, 255, 255, 0.6f));
     return p.toSprite();
 }
 

@@ -25,6 +25,8 @@ namespace {
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kMuted{0.70f, 0.74f, 0.82f, 1.0f};
 constexpr glm::vec4 kFrame{0.93f, 0.95f, 1.0f, 1.0f};
+// The game's panel colour, nearly opaque: the menu behind must not read through the pictures.
+constexpr glm::vec4 kSheet{palette::panel.x, palette::panel.y, palette::panel.z, 0.98f};
 
 std::shared_ptr<const engine::ui::Sprite> crossIcon() {
     engine::ui::Painter p(128, 128);
@@ -35,8 +37,8 @@ std::shared_ptr<const engine::ui::Sprite> crossIcon() {
 
 // A red round "X" hanging over the panel's top-right corner.
 Button& closeButton(engine::World& world, engine::Transform& panel, const std::string& name) {
-    Image& disc = w::image(world, panel, name, engine::ui::icons::circle(128), {{40.0f, 40.0f}, {120.0f, 120.0f}, {1, 1}},
-                           palette::red);
+    Image& disc = w::image(world, panel, name, engine::ui::icons::circle(128),
+                           {{40.0f, 40.0f}, {120.0f, 120.0f}, {1, 1}}, palette::red);
     Button& b = disc.gameObject().addComponent<Button>();
     b.setTargetGraphic(&disc);
     w::image(world, disc.transform(), "X", crossIcon(), {{0.0f, 0.0f}, {120.0f, 120.0f}}).setRaycastTarget(false);
@@ -74,9 +76,8 @@ MoreGamesPopupParts BuildMoreGamesPopup(engine::World& world, engine::Transform&
     parts.component = &root.addComponent<MoreGamesPopUP>();
     backdrop(world, root.transform(), "Backdrop");
 
-    engine::Transform& panel = w::panel(world, root.transform(), "Panel", {{0.0f, -20.0f}, {1320.0f, 760.0f}},
-                                        palette::panel, 48.0f)
-                                   .transform();
+    engine::Transform& panel =
+        w::panel(world, root.transform(), "Panel", {{0.0f, -20.0f}, {1320.0f, 680.0f}}, kSheet, 48.0f).transform();
     w::text(world, panel, "Title", "More Games", {{0.0f, -40.0f}, {900.0f, 100.0f}, {0.5f, 1.0f}}, 80.0f, palette::gold)
         .setBold(true);
     w::text(world, panel, "Subtitle", "Free games from our studio", {{0.0f, -140.0f}, {900.0f, 50.0f}, {0.5f, 1.0f}},
@@ -87,7 +88,7 @@ MoreGamesPopupParts BuildMoreGamesPopup(engine::World& world, engine::Transform&
     const char* const images[] = {"MoreGamesImg1", "MoreGamesImg2"};
     Image* slots[2] = {};
     for (int i = 0; i < 2; ++i)
-        slots[i] = &pictureButton(world, panel, popup, buttons[i], images[i], {i == 0 ? -300.0f : 300.0f, -50.0f},
+        slots[i] = &pictureButton(world, panel, popup, buttons[i], images[i], {i == 0 ? -300.0f : 300.0f, -60.0f},
                                   PromotionPlaceholder(i));
     parts.MoreGamesImg1 = slots[0];
     parts.MoreGamesImg2 = slots[1];
@@ -110,21 +111,20 @@ InternalAdHandler& BuildInternalAdPopup(engine::World& world, engine::Transform&
     veil.gameObject().addComponent<engine::ui::CanvasGroup>();
     handler.bg = engine::Ref<engine::GameObject>(&veil.gameObject());
 
-    engine::Transform& panel = w::panel(world, root.transform(), "Panel", {{0.0f, -10.0f}, {1100.0f, 900.0f}},
-                                        palette::panel, 48.0f)
-                                   .transform();
+    engine::Transform& panel =
+        w::panel(world, root.transform(), "Panel", {{0.0f, -10.0f}, {1100.0f, 960.0f}}, kSheet, 48.0f).transform();
     w::text(world, panel, "Title", "Try This Game!", {{0.0f, -30.0f}, {900.0f, 90.0f}, {0.5f, 1.0f}}, 68.0f,
             palette::gold)
         .setBold(true);
 
-    Button& frame = w::button(world, panel, "internalAdBtn", "", {{0.0f, 40.0f}, {980.0f, 612.0f}}, kFrame);
+    Button& frame = w::button(world, panel, "internalAdBtn", "", {{0.0f, 30.0f}, {900.0f, 562.0f}}, kFrame);
     frame.onClick().addPersistentListener(handler, &InternalAdHandler::AdClick);
-    Image& picture = w::image(world, frame.transform(), "internalAd", nullptr, {{0.0f, 0.0f}, {960.0f, 592.0f}});
+    Image& picture = w::image(world, frame.transform(), "internalAd", nullptr, {{0.0f, 0.0f}, {880.0f, 542.0f}});
     picture.setRaycastTarget(false);
     handler.internalAd = engine::Ref<Image>(&picture);
 
-    Text& line = w::text(world, panel, "motivationalText", "", {{0.0f, 50.0f}, {1000.0f, 110.0f}, {0.5f, 0.0f}},
-                         46.0f, kWhite);
+    Text& line =
+        w::text(world, panel, "motivationalText", "", {{0.0f, 50.0f}, {1000.0f, 110.0f}, {0.5f, 0.0f}}, 46.0f, kWhite);
     line.setWrap(true);
     handler.motivationalText = engine::Ref<Text>(&line);
 

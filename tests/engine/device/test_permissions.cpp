@@ -126,7 +126,7 @@ TEST_F(PermissionsTest, RequestsWaitTheirTurn) {
     t.frames(1);
     EXPECT_EQ(asked.size(), 2u) << "the second notification request is answered from memory";
     EXPECT_EQ(heard, (std::vector<std::string>{std::string("granted ") + kNotify, std::string("denied ") + kCamera,
-                                                std::string("granted ") + kNotify}));
+                                               std::string("granted ") + kNotify}));
     EXPECT_EQ(Permissions::pending(), 0u);
 }
 

@@ -59,9 +59,9 @@ TEST(StoreLinks, DetailsAndDeveloperPagesByAccount) {
         int account;
         std::string link;
     };
-    for (const Case& c : {Case{0, "https://store.example/store/apps/developer?id=First+Studio"},
-                          Case{2, "https://store.example/store/apps/developer?id=Third+Studio"}, Case{-1, ""},
-                          Case{3, ""}})
+    for (const Case& c :
+         {Case{0, "https://store.example/store/apps/developer?id=First+Studio"},
+          Case{2, "https://store.example/store/apps/developer?id=Third+Studio"}, Case{-1, ""}, Case{3, ""}})
         EXPECT_EQ(tandem::StoreDeveloperLink(s, c.account), c.link) << "account " << c.account;
 
     // Settings that give no address give none, rather than a half-made one.
