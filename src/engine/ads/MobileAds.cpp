@@ -67,8 +67,7 @@ bool MobileAds::openPage(RewardedAd& ad, std::function<void(Reward)> onReward, A
         why = {5, "The full-screen content failed to open."};
         return false;
     }
-    VideoPage::Setup setup{config_.videoSeconds, config_.closeDelaySeconds, config_.reward, outcome,
-                           config_.sortOrder};
+    VideoPage::Setup setup{config_.videoSeconds, config_.closeDelaySeconds, config_.reward, outcome, config_.sortOrder};
     VideoPage& page = VideoPage::open(engine->world(), *this, ad.shared_from_this(), std::move(onReward), setup);
     page_ = &page.gameObject();
     ad.raiseOpened();

@@ -99,21 +99,20 @@ void VideoPage::build() {
                        glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f);
     ui::widgets::text(w, s, "Title", "Rewarded video", {{60.0f, -65.0f}, {700.0f, 90.0f}, {0.0f, 1.0f}}, 56.0f,
                       glm::vec4(1.0f), ui::HAlign::Left);
-    countdown_ = &ui::widgets::text(w, s, "Countdown", "", {{-60.0f, -65.0f}, {560.0f, 90.0f}, {0.5f, 1.0f}}, 52.0f,
-                                    kBar);
+    countdown_ =
+        &ui::widgets::text(w, s, "Countdown", "", {{-60.0f, -65.0f}, {560.0f, 90.0f}, {0.5f, 1.0f}}, 52.0f, kBar);
     ui::Button& close = ui::widgets::button(w, s, "Close", "Close", {{-150.0f, -65.0f}, {220.0f, 96.0f}, {1.0f, 1.0f}},
                                             glm::vec4(0.12f, 0.12f, 0.14f, 0.92f), glm::vec4(1.0f), 44.0f);
     close.onClick().addListener([this] { this->close(); });
-    ui::Button& more = ui::widgets::button(w, s, "LearnMore", "Learn more",
-                                           {{-450.0f, -65.0f}, {320.0f, 96.0f}, {1.0f, 1.0f}}, kBar,
-                                           glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), 44.0f);
+    ui::Button& more =
+        ui::widgets::button(w, s, "LearnMore", "Learn more", {{-450.0f, -65.0f}, {320.0f, 96.0f}, {1.0f, 1.0f}}, kBar,
+                            glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), 44.0f);
     more.onClick().addListener([this] {
         if (ad_) ad_->raiseClicked();
     });
     ui::widgets::panel(w, s, "ProgressTrack", {{0.0f, 0.0f}, {1920.0f, 14.0f}, {0.5f, 0.0f}},
                        glm::vec4(1.0f, 1.0f, 1.0f, 0.25f), 0.0f);
-    ui::Image& bar =
-        ui::widgets::panel(w, s, "Progress", {{0.0f, 0.0f}, {1920.0f, 14.0f}, {0.5f, 0.0f}}, kBar, 0.0f);
+    ui::Image& bar = ui::widgets::panel(w, s, "Progress", {{0.0f, 0.0f}, {1920.0f, 14.0f}, {0.5f, 0.0f}}, kBar, 0.0f);
     bar.setType(ui::Image::Type::Filled);
     bar.setFillMethod(ui::Image::FillMethod::Horizontal);
     bar.setFillAmount(0.0f);

@@ -22,8 +22,7 @@ constexpr int kRotationLength = 3;
 // again instead of finding the flag still set and nothing to show.
 void hearAdapter(AdManager& hub) {
     MobileAdsScript& ads = *hub.mobileAdsScript;
-    if (!ads.onLoadFailed)
-        ads.onLoadFailed = [&hub](const std::string&) { hub.rewardedAdRequested = false; };
+    if (!ads.onLoadFailed) ads.onLoadFailed = [&hub](const std::string&) { hub.rewardedAdRequested = false; };
     if (!ads.onShowEndedWithoutReward)
         ads.onShowEndedWithoutReward = [&hub] {
             hub.rewardedAdRequested = false;

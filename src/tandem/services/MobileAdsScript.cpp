@@ -33,8 +33,7 @@ MobileAdsScript::~MobileAdsScript() {
 void MobileAdsScript::InitializeSdk() {
     if (engine::ads::MobileAds* sdk = engine::ads::MobileAds::find())
         sdk->initialize([] { spdlog::info("ads: SDK initialised"); });
-    else
-        spdlog::info("ads: no advertising SDK in this program; rewarded videos will not load");
+    else spdlog::info("ads: no advertising SDK in this program; rewarded videos will not load");
 }
 
 std::function<void(std::function<void(MobileAdsScript&)>)> MobileAdsScript::toMainThread() {
@@ -42,8 +41,7 @@ std::function<void(std::function<void(MobileAdsScript&)>)> MobileAdsScript::toMa
     engine::Dispatcher* dispatcher = engine ? &engine->dispatcher() : nullptr;
     // Called on the SDK's worker: it touches only the dispatcher (which outlives the SDK) and
     // the weak token; the job itself runs on the main thread, where this adapter lives and dies.
-    return [dispatcher, alive = std::weak_ptr<char>(alive_), self = this](
-               std::function<void(MobileAdsScript&)> job) {
+    return [dispatcher, alive = std::weak_ptr<char>(alive_), self = this](std::function<void(MobileAdsScript&)> job) {
         auto run = [alive, self, job = std::move(job)] {
             if (alive.lock()) job(*self);
         };

@@ -67,7 +67,9 @@ public:
         ad.setEvents(std::move(e));
     }
     std::function<void(engine::ads::Reward)> reward() {
-        return [this](engine::ads::Reward r) { note("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount))); };
+        return [this](engine::ads::Reward r) {
+            note("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
+        };
     }
 
 private:

@@ -74,7 +74,7 @@ TEST_F(RewardedTest, OnlyTheLatestCallerCanBePaid) {
     order(std::vector<float>{0, 1, 2});
     holdVideo();
     Caller first, second;
-    hub->ShowRewardVideoWithCallback(first.callback());  // position 0: the video starts
+    hub->ShowRewardVideoWithCallback(first.callback());   // position 0: the video starts
     hub->ShowRewardVideoWithCallback(second.callback());  // position 1: nothing, but it replaces the callback
     watchToEnd();
     EXPECT_TRUE(first.calls.empty());
@@ -114,7 +114,8 @@ TEST_F(RewardedTest, ClosedOrFailedVideosPayNothingAndLoadAgain) {
         EXPECT_TRUE(hub->mobileAdsScript->rewardedAd && hub->mobileAdsScript->rewardedAd->canShowAd());
     }
     const auto failed = events("ad");
-    const auto it = std::find_if(failed.begin(), failed.end(), [](const nlohmann::json& j) { return j["what"] == "failed"; });
+    const auto it =
+        std::find_if(failed.begin(), failed.end(), [](const nlohmann::json& j) { return j["what"] == "failed"; });
     ASSERT_NE(it, failed.end());
     EXPECT_EQ((*it)["error"], "The full-screen content failed to open.");
 }
