@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "engine/ads/AdActions.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -123,6 +125,8 @@ bool setUpModules(RunContext& run, std::string& error) {
     uiConfig.fontPath = engine::Settings::getString("ui.fontPath", uiConfig.fontPath);
     uiConfig.boldFontPath = engine::Settings::getString("ui.fontBoldPath", uiConfig.boldFontPath);
     m.ui = &e.addSubsystem<engine::ui::UiSystem>(e.dispatcher(), uiConfig);
+    // The advertising SDK's video page is interface; its callbacks come from its own worker.
+    e.addSubsystem<engine::ads::MobileAds>();
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
@@ -154,6 +158,7 @@ void defineScriptActions(RunContext& run) {
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
+    engine::ads::defineAdActions(run.script, *e.subsystem<engine::ads::MobileAds>());
     tandem::definePlayerModelAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();

@@ -60,9 +60,9 @@ void buildExitPage(engine::World& world, AdManager& hub) {
     auto& page = popup.addComponent<ExitPage>();
     engine::Transform& panel = card(world, popup, {1300, 900}, "Do you really want to quit?");
     // The promotion picture is a button to the configuration's promotion address.
-    engine::ui::Button& promo = pages::action(world, panel, "ExitGameLink", "", {{0, 110}, {1000, 420}}, palette::idle,
+    engine::ui::Button& promo = pages::action(world, panel, "ExitGameLink", "", {{0, 80}, {1000, 380}}, palette::idle,
                                               &page, &ExitPage::ExitGameLink);
-    engine::ui::Image& picture = w::image(world, promo.transform(), "ExitAdImage", nullptr, {{0, 0}, {980, 400}});
+    engine::ui::Image& picture = w::image(world, promo.transform(), "ExitAdImage", nullptr, {{0, 0}, {980, 360}});
     picture.setPreserveAspect(true);
     picture.setRaycastTarget(false);
     pages::action(world, panel, "RateUs", "Rate Us", {{-300, -200}, {520, 100}}, palette::gold, &page,
