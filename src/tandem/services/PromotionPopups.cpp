@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Icons.h"
+#include "engine/ui/PageMarker.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "tandem/frontend/Palette.h"
@@ -74,6 +75,7 @@ MoreGamesPopupParts BuildMoreGamesPopup(engine::World& world, engine::Transform&
     engine::GameObject& root = w::fill(world, parent, "MoreGamesPopup").gameObject();
     parts.popup = &root;
     parts.component = &root.addComponent<MoreGamesPopUP>();
+    root.addComponent<engine::ui::PageMarker>();
     backdrop(world, root.transform(), "Backdrop");
 
     engine::Transform& panel =
@@ -104,6 +106,7 @@ InternalAdHandler& BuildInternalAdPopup(engine::World& world, engine::Transform&
                                         const ServiceSettings& settings) {
     engine::GameObject& root = w::fill(world, parent, "InternalAdPopup").gameObject();
     InternalAdHandler& handler = root.addComponent<InternalAdHandler>();
+    root.addComponent<engine::ui::PageMarker>();
     handler.settings = settings;
 
     // The backdrop fades in through its group, so the veil keeps its own translucency.

@@ -1,6 +1,6 @@
 #pragma once
 // Builders of the two promotion popups the hub owns, for the boot scene: each goes under the
-// canvas the caller gives, starts hidden, and is shown with setActive(true).
+// canvas the caller gives, starts hidden, is shown with setActive(true) and traced as a page.
 
 #include "tandem/services/ServiceSettings.h"
 

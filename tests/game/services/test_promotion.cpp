@@ -99,14 +99,19 @@ protected:
         engine::Time::setTimeScale(1.0);
     }
 
-    std::vector<std::string> openedAddresses() {
+    std::vector<nlohmann::json> events(const std::string& name) {
         std::fflush(nullptr);
-        std::vector<std::string> out;
+        std::vector<nlohmann::json> out;
         std::ifstream in(tracePath);
         for (std::string line; std::getline(in, line);) {
             const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == "url") out.push_back(j["address"]);
+            if (j.is_object() && j.value("ev", "") == name) out.push_back(j);
         }
+        return out;
+    }
+    std::vector<std::string> openedAddresses() {
+        std::vector<std::string> out;
+        for (const auto& e : events("url")) out.push_back(e["address"]);
         return out;
     }
 
@@ -164,6 +169,11 @@ TEST_F(Promotion, MoreGamesButtonsOpenTheLinksReadAtTheClick) {
     button("CloseBtn").click();
     EXPECT_FALSE(parts.popup->activeSelf());
     EXPECT_EQ(openedAddresses().size(), 1u) << "closing opens nothing";
+    const auto pages = events("page");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]["path"], "Canvas/MoreGamesPopup");
+    EXPECT_TRUE(pages[0]["shown"].get<bool>());
+    EXPECT_FALSE(pages[1]["shown"].get<bool>());
 }
 
 // Each showing scales the popup in from nothing on real time, also over a paused game, and a
