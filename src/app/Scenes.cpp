@@ -1,16 +1,17 @@
 #include "app/Scenes.h"
 
+#include "app/BootScene.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "tandem/frontend/PlaceholderMenu.h"
 #include "tandem/game/InGameScene.h"
-#include "tandem/services/BootScene.h"
 #include "tandem/state/SharedState.h"
 
 namespace app {
 
 void registerScenes(engine::SceneManager& scenes) {
-    scenes.registerScene(0, "Boot", tandem::BuildBootScene);
+    scenes.registerScene(0, "Boot", BuildBootScene);
     scenes.registerScene(1, "MainMenu", tandem::BuildPlaceholderMenu);
     scenes.registerScene(2, "InGame", tandem::BuildInGameScene);
 }

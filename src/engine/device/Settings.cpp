@@ -48,9 +48,9 @@ void checkSettings(const engine::data::Value& root) {
     if (auto sv = doc.optional("services")) {
         // The game's service settings keep the names of the fields they fill.
         Object services = sv->object();
-        auto strings = [&](const char* key, std::size_t count) {
+        auto strings = [&](const char* key, std::size_t count, std::size_t atLeast = 0) {
             if (auto v = services.optional(key)) {
-                const engine::data::Array list = v->array(count, count);
+                const engine::data::Array list = v->array(atLeast ? atLeast : count, count);
                 for (std::size_t i = 0; i < list.size(); ++i) list[i].string(2048);
             }
         };
@@ -66,6 +66,10 @@ void checkSettings(const engine::data::Value& root) {
         strings("termsOfUseLinks", 3);
         strings("developerNames", 3);
         services.read("collectorUrl", text, 2048);
+        services.read("storeBase", text, 2048);
+        services.read("publisherPackagePrefix", text, 256);
+        strings("PackageId", 16, 1);
+        services.read("gameOverAdPackage", text, 256);
         services.rejectUnknownKeys();
     }
     doc.rejectUnknownKeys();

@@ -10,6 +10,7 @@
 #include "tandem/audio/SoundClips.h"
 #include "tandem/frontend/CoinsUpdate.h"
 #include "tandem/frontend/Palette.h"
+#include "tandem/services/AdManager.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/SharedState.h"
 #include "vehicle/VehicleSpec.h"
@@ -31,6 +32,8 @@ void LevelPicker::start() {
     GameEnum::CreateMissingProgressKeys();
     AudioClipManager::Instance->Play(0);
     refresh();
+    // The main menu's page report: an event, and a rewarded video loaded ahead.
+    if (AdManager* hub = AdManager::instance.get()) hub->RunActions(static_cast<int>(myPage::menu), 1);
 }
 
 void LevelPicker::refresh() {

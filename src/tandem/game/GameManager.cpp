@@ -22,8 +22,10 @@
 #include "tandem/game/level/LevelData.h"
 #include "tandem/game/level/LevelsInstantiate.h"
 #include "tandem/game/LevelRules.h"
+#include "tandem/game/LevelServices.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/VantorCameraView.h"
+#include "tandem/services/AdManager.h"
 #include "tandem/state/CoinsTotal.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
@@ -102,7 +104,7 @@ void GameManager::start() {
         player->Play(0);
     }
     if (!BuildLevel()) return;
-    if (runActions) runActions(kPageInGame, LevelSelectionShared::LevelNumber);
+    LevelServices::ReportPage(static_cast<int>(myPage::inGame), LevelSelectionShared::LevelNumber);
     traceLevel("start", "");
 }
 
@@ -311,7 +313,7 @@ void GameManager::LevelComplete(const char* rule) {
     if (!CanComplete()) return;
     MarkEnded(false);
     playSlot(6);
-    if (runActions) runActions(kPageLevelComplete, LevelSelectionShared::LevelNumber);
+    LevelServices::ReportPage(static_cast<int>(myPage::levelComplete), LevelSelectionShared::LevelNumber);
     invoke("EnableLCPage", 1.0, [this] { show(levelCompletePage, true); });
     if (!isTesting) NextLevelUnlock();
     traceLevel("complete", rule);
@@ -320,7 +322,7 @@ void GameManager::LevelComplete(const char* rule) {
 void GameManager::ShowLevelFailPopUp(const char* rule) {
     if (!MarkEnded(true)) return;
     playSlot(3);
-    if (runActions) runActions(kPageLevelFail, LevelSelectionShared::LevelNumber);
+    LevelServices::ReportPage(static_cast<int>(myPage::levelFail), LevelSelectionShared::LevelNumber);
     invoke("ShowLFPage", 1.0, [this] {
         show(levelFailPage, true);
         // A lost level does not drive on behind its page (a won one stops after its celebration).

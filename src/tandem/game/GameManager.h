@@ -70,9 +70,6 @@ public:
     std::vector<std::function<void()>> onLevelBuilt;
     /// Run when the countdown ends and the controls appear (releases the AI driver).
     std::vector<std::function<void()>> onControlsReady;
-    /// The service hub's page hook RunActions(page, levelNumber), when a hub exists.
-    static inline std::function<void(int, int)> runActions;
-    static constexpr int kPageInGame = 3, kPageLevelComplete = 4, kPageLevelFail = 5;
     /// Physics layer of both vehicles and the chain; the chained mode switches its collisions
     /// with itself off.
     static constexpr int kVehicleLayer = 8;

@@ -15,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/CameraTouchMovementControl.h"
@@ -81,24 +82,8 @@ const Assets& assets() {
     return a;
 }
 
-GameObject& page(World& world, Transform& parent, const std::string& name, bool veil = true) {
-    ui::RectTransform& r = w::fill(world, parent, name);
-    if (veil) {
-        auto& bg = r.gameObject().addComponent<ui::Image>();
-        bg.setColor(kVeil);
-    }
-    r.gameObject().addComponent<ui::PageMarker>();
-    r.gameObject().setActive(false);
-    return r.gameObject();
-}
-
-template <class T>
-ui::Button& action(World& world, Transform& parent, const std::string& name, const std::string& label, w::Place at,
-                   glm::vec4 color, T* target, void (T::*method)()) {
-    ui::Button& b = w::button(world, parent, name, label, at, color);
-    b.onClick().addPersistentListener(*target, method);
-    return b;
-}
+using pages::action;
+using pages::page;
 
 // ---- the level's interface ----
 

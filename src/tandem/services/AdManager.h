@@ -33,7 +33,15 @@ namespace tandem {
 class MobileAdsScript;
 
 /// The pages that report themselves; callers pass the number.
-enum class myPage { menu = 0, upgrade = 1, levelSelection = 2, inGame = 3, levelComplete = 4, levelFail = 5, PrelevelFail = 6 };
+enum class myPage {
+    menu = 0,
+    upgrade = 1,
+    levelSelection = 2,
+    inGame = 3,
+    levelComplete = 4,
+    levelFail = 5,
+    PrelevelFail = 6
+};
 
 /// Publisher accounts of a build.
 enum class accountEnum { pelluvogames = 0, drossetgames = 1, quibrantgames = 2 };

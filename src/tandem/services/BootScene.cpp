@@ -1,29 +1,60 @@
 #include "tandem/services/BootScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Icons.h"
+#include "tandem/frontend/Pages.h"
+#include "tandem/services/AdManager.h"
+#include "tandem/services/AnalyticsController.h"
 #include "tandem/services/XMLReader.h"
 
 namespace tandem {
 
+namespace w = engine::ui::widgets;
+
 namespace {
-class BootLoader : public engine::Component {
-protected:
-    void start() override { engine::Engine::current()->scenes().loadScene("MainMenu"); }
-};
+// Popups above the scenes' own canvases; the loading page lowest, the privacy notice above it.
+constexpr int kLoadingOrder = 100;
 }  // namespace
 
-void BuildBootScene(engine::World& world) {
+void BuildLoadingPage(engine::World& world, AdManager& hub) {
+    engine::GameObject& page = pages::popup(world, "loadingPage", kLoadingOrder, false);
+    auto& backdrop = page.addComponent<engine::ui::Image>();
+    backdrop.setColor({0.05f, 0.07f, 0.12f, 1.0f});
+    engine::Transform& root = page.transform();
+    w::text(world, root, "title", engine::Device::productName(), {{0, 140}, {1400, 200}}, 150, palette::gold);
+    w::text(world, root, "subtitle", "Two cars. One chain. Drive together.", {{0, 10}, {1400, 80}}, 48);
+    w::panel(world, root, "bar", {{0, -160}, {800, 28}}, palette::idle, 14);
+    w::text(world, root, "loadingTxt", "Loading...", {{0, -230}, {800, 80}}, 50);
+    hub.loadingPage = engine::Ref<engine::GameObject>(&page);
+}
+
+AdManager& BuildServiceHub(engine::World& world) {
+    const ServiceSettings settings = ServiceSettings::FromBuildSettings();
+
     // The configuration reader comes first and lives for the whole run.
     engine::GameObject& readerObject = world.createObject("XMLReader");
     readerObject.setKeepAcrossScenes(true);
     XMLReader& reader = readerObject.addComponent<XMLReader>();
-    reader.settings = ServiceSettings::FromBuildSettings();
-    reader.XMLLink = reader.settings.XMLLink;
-    reader.isPelluvoGames = reader.settings.isPelluvoGames;
+    reader.settings = settings;
+    reader.XMLLink = settings.XMLLink;
+    reader.isPelluvoGames = settings.isPelluvoGames;
 
-    world.createObject("BootLoader").addComponent<BootLoader>();
+    AddAnalyticsController(world);
+
+    engine::GameObject& hubObject = world.createObject("AdManager");
+    hubObject.setKeepAcrossScenes(true);
+    AdManager& hub = hubObject.addComponent<AdManager>();
+    hub.settings = settings;
+    hub.account = settings.account;
+    hub.game_Category = settings.game_Category;
+    hub.isPotrait = settings.isPotrait;
+    hub.rewardedAdUnitId = settings.rewardedAdUnitId;
+    hub.dummyExitAd = engine::ui::icons::coin();
+
+    BuildLoadingPage(world, hub);
+    return hub;
 }
 
 }  // namespace tandem

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/web/WebClient.h"
+#include "tandem/services/AdManager.h"
 #include "tandem/services/ValueSyntax.h"
 
 #include <spdlog/spdlog.h>
@@ -175,11 +176,15 @@ void XMLReader::onDisable() {
 
 void XMLReader::onDestroy() { instance.clearIf(this); }
 
-void XMLReader::start() { DownloadMenuAdXmlFromServer(); }
+void XMLReader::start() {
+    admanager = engine::Ref<AdManager>(AdManager::instance.get());
+    DownloadMenuAdXmlFromServer();
+}
 
 void XMLReader::DownloadMenuAdXmlFromServer() {
-    // The hub's GetGameCategory sets the address; until the hub exists the reader does it.
-    MenuAdXmlLinkFor(settings, menuAdXMLLink);
+    // The hub's GetGameCategory sets the address; a reader on its own (tests) does it itself.
+    if (AdManager* hub = admanager.get()) hub->GetGameCategory();
+    else MenuAdXmlLinkFor(settings, menuAdXMLLink);
     wwwMenuAdXml = Download::Running;
     engine::Ref<XMLReader> self(this);
     fetch(menuAdXMLLink, engine::web::Origin::Settings, timeLimitSeconds, documentSizeLimit,
@@ -240,6 +245,8 @@ bool XMLReader::GetXmlData(const std::string& document) {
                     return false;
                 }
                 this->*v.number = *n;
+                if (v.number == &XMLReader::adDelay)
+                    if (AdManager* hub = AdManager::instance.get()) hub->adDelay = *n;
                 traceConfig(v.name, *n);
                 break;
             }
@@ -276,11 +283,11 @@ bool XMLReader::GetXmlData(const std::string& document) {
     return true;
 }
 
-void XMLReader::picture(const std::string& address, std::shared_ptr<engine::ui::Sprite> XMLReader::*slot, float pivot,
-                        const char* name) {
+void XMLReader::picture(const std::string& address, std::shared_ptr<engine::ui::Sprite> XMLReader::*slot,
+                        engine::Ref<engine::ui::Image> AdManager::*hubSlot, float pivot, const char* name) {
     engine::Ref<XMLReader> self(this);
     fetch(address, engine::web::Origin::Document, timeLimitSeconds, pictureSizeLimit,
-          [self, slot, pivot, name](const engine::web::Response& r) {
+          [self, slot, hubSlot, pivot, name](const engine::web::Response& r) {
               traceFetch(r);
               XMLReader* reader = self.get();
               if (!reader) return;
@@ -300,26 +307,52 @@ void XMLReader::picture(const std::string& address, std::shared_ptr<engine::ui::
               }
               sprite->setPivot({pivot, pivot});
               sprite->setPixelsPerUnit(100.0f);
+              const bool exitPicture = slot == &XMLReader::ExitAdImage;
+              if (exitPicture) reader->ExitAdImagePreserveAspect = true;
+              if (AdManager* hub = AdManager::instance.get())
+                  if (engine::ui::Image* image = (hub->*hubSlot).get()) {
+                      image->setSprite(sprite);
+                      if (exitPicture) image->setPreserveAspect(true);
+                  }
               reader->*slot = std::move(sprite);
-              if (slot == &XMLReader::ExitAdImage) reader->ExitAdImagePreserveAspect = true;
           });
 }
 
 void XMLReader::DownLoadExitAdImg(const std::string& address) {
-    picture(address, &XMLReader::ExitAdImage, 0.5f, "exit");
+    picture(address, &XMLReader::ExitAdImage, &AdManager::ExitAdImage, 0.5f, "exit");
 }
 void XMLReader::downLoad_MoreGames1_Img(const std::string& address) {
-    picture(address, &XMLReader::MoreGamesImg1, 0.0f, "more-games 1");
+    picture(address, &XMLReader::MoreGamesImg1, &AdManager::MoreGamesImg1, 0.0f, "more-games 1");
 }
 void XMLReader::downLoad_MoreGames2_Img(const std::string& address) {
-    picture(address, &XMLReader::MoreGamesImg2, 0.0f, "more-games 2");
+    picture(address, &XMLReader::MoreGamesImg2, &AdManager::MoreGamesImg2, 0.0f, "more-games 2");
 }
 
 void XMLReader::CheckForMenuScene() {
-    // MenuAdActive = 1 would first show a promotion; what then opens the menu is not decided.
-    if (MenuAdActive == 1) return;
-    if (OpenMenuScene) OpenMenuScene();
+    // MenuAdActive = 1 asks for a promotion before the menu, which this game does not show: the
+    // menu opens either way, so a document that says 1 can never leave the player at the boot
+    // screen. The hub is asked through instance: the daily check raises this event while the
+    // hub is being created, before this reader has started.
+    if (MenuAdActive == 1) spdlog::info("config: MenuAdActive is 1; the menu opens without a promotion");
+    AdManager* hub = AdManager::instance.get();
+    if (hub) hub->OpenMenuScene();
     else spdlog::warn("config: the menu scene was asked for, but no service hub opens it");
+}
+
+void XMLReader::CheckRateSharePopUp(int levelNumber) {
+    if (!AdManager::InternetRechability()) return;
+    AdManager* hub = AdManager::instance.get();
+    if (!hub) return;
+    auto listed = [levelNumber](const std::optional<std::vector<float>>& list) {
+        const auto three = FirstThree(list);
+        if (!three) return false;
+        for (float n : *three)
+            if (n == static_cast<float>(levelNumber)) return true;
+        return false;
+    };
+    // Timed calls on the hub: they stop with it.
+    if (listed(RateData)) hub->invoke("ShowRatePopup", 1.0, [hub] { hub->ShowRatePopup(); });
+    if (listed(ShareData)) hub->invoke("ShowSharePopup", 1.0, [hub] { hub->ShowSharePopup(); });
 }
 
 void XMLReader::SetCompanyLogo() {

@@ -26,6 +26,8 @@ class Sprite;
 
 namespace tandem {
 
+class AdManager;
+
 class XMLReader : public engine::Component {
 public:
     /// State of one download.
@@ -65,14 +67,14 @@ public:
     engine::Ref<engine::ui::Image> CompanyLogo;
     std::shared_ptr<const engine::ui::Sprite> firstPublisherLogo, secondPublisherLogo;
 
-    // ---- Values the service hub will own; kept here until it exists ----
-    /// The main document's "adDelay".
+    /// The hub, found when the reader starts.
+    engine::Ref<AdManager> admanager;
+    /// The main document's "adDelay" (also written into the hub).
     std::int32_t adDelay = 0;
-    /// The downloaded exit and more-games pictures (null until a download succeeds).
+    /// The pictures downloaded so far (null until a download succeeds); each is also put into
+    /// the hub's image slot of the same name.
     std::shared_ptr<engine::ui::Sprite> ExitAdImage, MoreGamesImg1, MoreGamesImg2;
     bool ExitAdImagePreserveAspect = false;
-    /// What CheckForMenuScene calls to open the menu scene (the hub's OpenMenuScene).
-    std::function<void()> OpenMenuScene;
 
     // ---- Download limits ----
     /// Seconds a download may take (documents and pictures).
@@ -99,8 +101,11 @@ public:
     /// Download pictures into MoreGamesImg1 / MoreGamesImg2 (lower-left pivot).
     void downLoad_MoreGames1_Img(const std::string& address);
     void downLoad_MoreGames2_Img(const std::string& address);
-    /// Listener of OnCheckForMenuScene: opens the menu scene unless MenuAdActive is 1.
+    /// Listener of OnCheckForMenuScene: asks the hub for the menu scene.
     void CheckForMenuScene();
+    /// The rate and share turns of a level: when the network is up and the level is among the
+    /// first three numbers of RateData (ShareData), the hub's rate (share) prompt opens 1 s later.
+    void CheckRateSharePopUp(int levelNumber);
     /// Puts the publisher logo on CompanyLogo (700x300 for the first publisher, else 700x400).
     void SetCompanyLogo();
     /// Opens an address read from a document (ExitAdImageLink, MoreGamesImgLink1...) when it is
@@ -115,8 +120,8 @@ protected:
     void onDestroy() override;
 
 private:
-    void picture(const std::string& address, std::shared_ptr<engine::ui::Sprite> XMLReader::*slot, float pivot,
-                 const char* name);
+    void picture(const std::string& address, std::shared_ptr<engine::ui::Sprite> XMLReader::*slot,
+                 engine::Ref<engine::ui::Image> AdManager::*hubSlot, float pivot, const char* name);
 
     engine::Event<>::Id menuListener_ = 0;
 };

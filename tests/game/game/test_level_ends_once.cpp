@@ -11,6 +11,8 @@
 #include "tandem/game/AiManager.h"
 #include "tandem/game/LCEffect.h"
 #include "tandem/game/level/CheckTrigger.h"
+#include "tandem/game/LevelServices.h"
+#include "tandem/services/AdManager.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/state/GameEnum.h"
 #include "tandem/state/StoredFlag.h"
@@ -37,13 +39,13 @@ class LevelEndTest : public leveltest::LevelTest {
 protected:
     LevelEndTest() {
         engine::Trace::open(tracePath);
-        GameManager::runActions = [this](int page, int) {
-            if (page == GameManager::kPageLevelComplete) ++reportsComplete;
-            if (page == GameManager::kPageLevelFail) ++reportsFail;
+        LevelServices::RunActions = [this](int page, int) {
+            if (page == static_cast<int>(tandem::myPage::levelComplete)) ++reportsComplete;
+            if (page == static_cast<int>(tandem::myPage::levelFail)) ++reportsFail;
         };
     }
     ~LevelEndTest() override {
-        GameManager::runActions = nullptr;
+        LevelServices::RunActions = nullptr;
         engine::Trace::close();
         std::remove(tracePath.c_str());
     }

@@ -1,7 +1,10 @@
 #include "ServicesFixture.h"
 
 #include "engine/device/Device.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Sprite.h"
+#include "tandem/services/AdManager.h"
 #include "tandem/services/BootScene.h"
 #include "tandem/services/ValueSyntax.h"
 
@@ -221,32 +224,36 @@ TEST_F(ConfigReader, DocumentsHaveASizeLimit) {
     EXPECT_EQ(r.wwwMenuAdXml, Reader::Download::Finished);
 }
 
-TEST_F(ConfigReader, MenuSceneRequestFollowsMenuAdActive) {
-    Reader& r = makeReader("");
-    int opened = 0;
-    r.OpenMenuScene = [&] { ++opened; };
-    XMLReader::OnCheckForMenuScene.raise();
-    EXPECT_EQ(opened, 1);
+TEST_F(ConfigReader, MenuSceneRequestReachesTheHubWhateverMenuAdActiveSays) {
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::Store::bind(&store);
+    store.setInt("firstTime", 1);
+    auto& scenes = t.engine.scenes();
+    int menuLoads = 0;
+    scenes.registerScene(0, "Boot", [](engine::World& w) { tandem::BuildServiceHub(w); });
+    scenes.registerScene(1, "MainMenu", [&](engine::World&) { ++menuLoads; });
+    scenes.loadSceneNow("Boot");
+    Reader& r = *XMLReader::instance.get();
+    // A document saying 1 would ask for a promotion first; the menu must still open.
     r.MenuAdActive = 1;
-    XMLReader::OnCheckForMenuScene.raise();
-    EXPECT_EQ(opened, 1);
-    r.MenuAdActive = 0;
-    r.setEnabled(false);
-    XMLReader::OnCheckForMenuScene.raise();
-    EXPECT_EQ(opened, 1);
-    r.setEnabled(true);
-    XMLReader::OnCheckForMenuScene.raise();
-    EXPECT_EQ(opened, 2);
-    EXPECT_EQ(XMLReader::instance.get(), &r);
+    t.runFor(3.5);
+    EXPECT_EQ(menuLoads, 1);
+    engine::Store::unbindIf(&store);
 }
 
 TEST_F(ConfigReader, BootSceneKeepsTheReaderAndStillOpensTheMenu) {
     auto& scenes = t.engine.scenes();
-    scenes.registerScene(0, "Boot", tandem::BuildBootScene);
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::Store::bind(&store);
+    store.setInt("firstTime", 1);
+    scenes.registerScene(0, "Boot", [](engine::World& w) { tandem::BuildServiceHub(w); });
     scenes.registerScene(1, "MainMenu", [](engine::World& w) { w.createObject("Menu"); });
     scenes.loadSceneNow("Boot");
-    t.frames(2);
+    t.runFor(3.2);
     EXPECT_EQ(scenes.activeSceneName(), "MainMenu");
+    engine::Store::unbindIf(&store);
     engine::GameObject* go = t.world().find("XMLReader");
     ASSERT_NE(go, nullptr);
     EXPECT_TRUE(go->keepAcrossScenes());
@@ -262,18 +269,24 @@ namespace {
 TEST_F(ConfigReader, AHostThatNeverAnswersHoldsUpNothing) {
     server.route(promotionPath, {"", 200, "text/xml", 0.0, true});
     auto& scenes = t.engine.scenes();
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::Store::bind(&store);
+    store.setInt("firstTime", 1);
     scenes.registerScene(0, "Boot", [this](engine::World& w) {
-        tandem::BuildBootScene(w);
+        tandem::AdManager& hub = tandem::BuildServiceHub(w);
+        hub.settings = settings;
         w.find("XMLReader")->getComponent<XMLReader>()->settings = settings;
     });
     scenes.registerScene(1, "MainMenu", [](engine::World& w) { w.createObject("Menu"); });
     scenes.loadSceneNow("Boot");
-    t.frames(2);
+    t.runFor(3.2);
     EXPECT_EQ(scenes.activeSceneName(), "MainMenu");
     ASSERT_TRUE(runUntil([&] { return server.requested().size() == 1; }));
     EXPECT_EQ(web->outstanding(), 1u);
     EXPECT_EQ(XMLReader::instance->wwwMenuAdXml, XMLReader::Download::Running);
     t.engine.shutdown();
+    engine::Store::unbindIf(&store);
     EXPECT_TRUE(events("fetch").empty());
 }
 

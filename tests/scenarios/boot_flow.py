@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The boot scene through the program, headless on the virtual clock.
+
+Each case runs tandem-drive with a script and checks its trace: the privacy notice on the first
+run (accepted: the menu 3 s later; declined: quit, nothing stored, asked again next time), a
+later run reaching the menu about 3 s after start, the page events of a level run, and the back
+key's exit page freezing a level. A loopback HTTP server plays the configuration host; the build
+settings are pointed at it with --settings.
+
+Usage: boot_flow.py GAME_EXECUTABLE ASSET_DIR WORK_DIR [CASE ...]
+"""
+
+import functools
+import http.server
+import json
+import os
+import resource
+import shutil
+import socket
+import subprocess
+import sys
+import threading
+
+EXE, ASSETS, WORK = sys.argv[1:4]
+ONLY = set(sys.argv[4:])
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("  FAIL:", what)
+    return ok
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(root):
+    handler = functools.partial(Quiet, directory=root)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
+
+
+def documents(root, host, main_changes=()):
+    """The sample documents under the addresses the settings below point at."""
+    with open(os.path.join(ASSETS, "config", "PelluvoRacingLandscape.xml")) as f:
+        promo = f.read().replace("https://files.pelluvo.invalid", host)
+    with open(os.path.join(ASSETS, "config", "TandemDrive.xml")) as f:
+        main = f.read()
+    for old, new in main_changes:
+        main = main.replace(old, new)
+    os.makedirs(os.path.join(root, "MenuAdXML", "LandScape"), exist_ok=True)
+    with open(os.path.join(root, "MenuAdXML", "LandScape", "PelluvoRacingLandscape.xml"), "w") as f:
+        f.write(promo)
+    with open(os.path.join(root, "main.xml"), "w") as f:
+        f.write(main)
+
+
+def silent_host():
+    """A host that accepts connections and never answers; returns (socket, base address)."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    held = []
+
+    def accept():
+        while True:
+            try:
+                held.append(listener.accept()[0])
+            except OSError:
+                return
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener, "http://127.0.0.1:%d" % listener.getsockname()[1]
+
+
+def run(name, script, data, quit_at, extra=(), settings=None, fast=True, network="online"):
+    """Runs the game once; returns (exit code, trace events, stored values at exit)."""
+    work = os.path.join(WORK, name)
+    os.makedirs(work, exist_ok=True)
+    script_file = os.path.join(work, "script.txt")
+    with open(script_file, "w") as f:
+        f.write("\n".join(script) + "\n")
+    trace = os.path.join(work, "trace.jsonl")
+    dump = os.path.join(work, "store.json")
+    cmd = [EXE, "--headless", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
+           "--trace", trace, "--dump-store", dump, "--network", network] + (["--fast"] if fast else []) + list(extra)
+    if settings:
+        settings_file = os.path.join(work, "settings.json")
+        with open(settings_file, "w") as f:
+            json.dump(settings, f)
+        cmd += ["--settings", settings_file]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    with open(os.path.join(work, "stderr.txt"), "w") as err:
+        rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=600)
+    events = []
+    if os.path.exists(trace):
+        with open(trace) as f:
+            events = [json.loads(line) for line in f if line.strip()]
+    stored = {}
+    if os.path.exists(dump):
+        with open(dump) as f:
+            stored = json.load(f)
+    return rc, events, stored
+
+
+def first(events, ev, **fields):
+    for e in events:
+        if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items()):
+            return e
+    return None
+
+
+def scene_at(events, name):
+    e = first(events, "scene", name=name)
+    return e["t"] if e else None
+
+
+def case_first_run_accepted():
+    data = os.path.join(WORK, "accepted", "data")
+    rc, ev, stored = run("accepted", ["1 click privacyPopup/CloseMe"], data, 6)
+    check(rc == 0, "first run exits 0 (%s)" % rc)
+    check(first(ev, "page", path="privacyPopup", shown=True) is not None, "the notice is shown on the first run")
+    check(first(ev, "page", path="loadingPage", shown=True) is not None, "the loading page is shown")
+    check(stored.get("firstTime") == 1, "accepting stores firstTime = 1")
+    t = scene_at(ev, "MainMenu")
+    check(t is not None and 3.95 <= t <= 4.1, "the menu opens 3 s after the acceptance at 1 s (at %s)" % t)
+    # A later run on the same data: no notice, the menu about 3 s after start.
+    rc, ev, _ = run("later", [], data, 5)
+    t = scene_at(ev, "MainMenu")
+    check(t is not None and 2.95 <= t <= 3.1, "a later run opens the menu about 3 s after start (at %s)" % t)
+    check(first(ev, "page", path="privacyPopup", shown=True) is None, "no notice once accepted")
+
+
+def case_first_run_declined():
+    data = os.path.join(WORK, "declined", "data")
+    rc, ev, stored = run("declined", ["1 click privacyPopup/CloseApp"], data, 10)
+    check(rc == 0, "a declined notice quits cleanly (%s)" % rc)
+    quit_event = first(ev, "quit")
+    check(quit_event is not None and quit_event["t"] < 1.2, "declining quits at once")
+    check("firstTime" not in stored, "declining stores nothing")
+    check(scene_at(ev, "MainMenu") is None, "no menu after a decline")
+    rc, ev, _ = run("declined-again", [], data, 5)
+    check(first(ev, "page", path="privacyPopup", shown=True) is not None, "the next start shows the notice again")
+    check(scene_at(ev, "MainMenu") is None, "and waits for it")
+
+
+def case_level_pages_and_exit_page():
+    www = os.path.join(WORK, "www")
+    server, host = serve(www)
+    documents(www, host, [('RateLevelNum="3_8_15"', 'RateLevelNum="2_8_15"')])
+    settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host + "/second"]}}
+    data = os.path.join(WORK, "level", "data")
+    # Chained level 2, nobody drives: the AI pulls the chain apart and the level fails. The back
+    # key opens the exit page during the countdown, which freezes until No.
+    script = ["3.5 click Level_2", "5 click HideInstruction_1", "6 key back", "8 click exitPopUp/No"]
+    rc, ev, stored = run("level", script, data, 40, ["--store-int", "firstTime=1"], settings)
+    server.shutdown()
+    check(rc == 0, "level run exits 0 (%s)" % rc)
+    names = [e["name"] for e in ev if e["ev"] == "analytics"]
+    check(names[:3] == ["Menu_1", "InGame_2", "levelFail_2"], "page events in order (got %s)" % names)
+    params = {e["name"]: (e["param"], e["value"]) for e in ev if e["ev"] == "analytics"}
+    check(params.get("levelFail_2") == ("levelFail", ""), "levelFail_2 carries levelFail with an empty value")
+    check(first(ev, "config", field="ExitAdActive", value=1) is not None, "the configuration arrived")
+    shown = first(ev, "page", path="exitPopUp", shown=True)
+    check(shown is not None and 6.0 <= shown["t"] <= 6.2, "the back key opens the exit page")
+    scales = [(e["t"], e["value"]) for e in ev if e["ev"] == "timescale"]
+    check(any(v == 0 and 6.0 <= t <= 6.2 for t, v in scales), "the exit page freezes the level (%s)" % scales)
+    check(any(v == 1 and 8.0 <= t <= 8.2 for t, v in scales), "No resumes it (%s)" % scales)
+    go = first(ev, "text", path="Canvas/countDownTxt", text="GO!")
+    check(go is not None and go["t"] > 10.5, "the countdown stood still behind the page (GO! at %s)" % (go and go["t"]))
+    fail = first(ev, "level", what="fail")
+    check(fail is not None and fail.get("rule") == "chain", "the level fails by the chain")
+    rate = first(ev, "page", path="ratePopup", shown=True)
+    check(rate is not None and fail is not None and abs(rate["t"] - fail["t"] - 1.0) < 0.15,
+          "level 2 is a rate level: the rate prompt 1 s after the fail report")
+
+
+def case_no_network():
+    # Unreachable: the downloads fail at once and the game plays on the absent values.
+    rc, ev, _ = run("offline", [], os.path.join(WORK, "offline"), 5, ["--store-int", "firstTime=1"],
+                    network="offline")
+    t = scene_at(ev, "MainMenu")
+    check(rc == 0 and t is not None and 2.95 <= t <= 3.1, "offline, the menu opens on time (at %s)" % t)
+    check(first(ev, "config") is None, "offline, no configuration value is stored")
+    # A host that accepts and never answers, on the real clock for 20 s: the menu still opens on
+    # time, the downloads give up at their 15 s limit, and memory stays small.
+    listener, host = silent_host()
+    settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host]}}
+    rc, ev, _ = run("silent", [], os.path.join(WORK, "silent"), 20, ["--store-int", "firstTime=1"], settings,
+                    fast=False)
+    peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    listener.close()
+    t = scene_at(ev, "MainMenu")
+    check(rc == 0 and t is not None and 2.9 <= t <= 3.5, "a silent host holds up nothing (menu at %s)" % t)
+    promo = first(ev, "fetch")
+    check(promo is not None and not promo["ok"] and 14.5 <= promo["t"] <= 17.0,
+          "the promotion download gives up at its 15 s limit (%s)" % promo)
+    print("  peak resident memory: %d MiB" % (peak_kib // 1024))
+    check(peak_kib < 600 * 1024, "memory stays bounded (peak %d MiB)" % (peak_kib // 1024))
+
+
+CASES = {
+    "no-network": case_no_network,
+    "first-run-accepted": case_first_run_accepted,
+    "first-run-declined": case_first_run_declined,
+    "level-pages-and-exit-page": case_level_pages_and_exit_page,
+}
+
+shutil.rmtree(WORK, ignore_errors=True)
+os.makedirs(WORK)
+for name, fn in CASES.items():
+    if ONLY and name not in ONLY:
+        continue
+    print("boot flow:", name)
+    fn()
+if failures:
+    print("boot flow: %d check(s) failed" % len(failures))
+    sys.exit(1)
+print("boot flow: all checks passed")
