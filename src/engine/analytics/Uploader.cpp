@@ -27,7 +27,7 @@ void Uploader::poll() {
     request.address = url_;
     request.origin = web::Origin::Settings;
     request.timeLimitSeconds = settings_.timeLimitSeconds;
-    request.sizeLimit = 16 * 1024;  // the collector's answer is read only for its status
+    request.sizeLimit = 64 * 1024;  // the answer is read only for its status; a larger one fails the batch
     request.contentType = "application/json";
     std::string& body = request.body;
     body.push_back('[');

@@ -37,6 +37,8 @@ public:
     };
     struct Received {
         std::string method, path, contentType, body;
+        /// The request line and headers as sent.
+        std::string head;
     };
 
     LoopbackServer() {
@@ -138,6 +140,7 @@ private:
         got.method = sp1 == std::string::npos ? "" : head.substr(0, sp1);
         got.path = path;
         got.contentType = headerValue(head, "content-type");
+        got.head = head;
         Route r;
         bool found = false;
         {

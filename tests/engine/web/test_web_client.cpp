@@ -165,16 +165,14 @@ TEST_F(WebFixture, PostSendsItsBodyAndTypeAndReadsTheAnswer) {
     server.route("/collect", {"{\"ok\":true}", 200, "application/json"});
     server.route("/down", {"", 500, "text/plain"});
     WebClient client(dispatcher);
-    // Larger than curl's threshold for asking "100-continue", which would stall a plain server.
-    const std::string body = "[" + std::string(4000, 'e') + "]";
+    // Larger than curl's threshold for asking "100-continue", which a plain server never answers.
+    const std::string body = "[" + std::string(2 * 1024 * 1024, 'e') + "]";
     Request r = req(server.url("/collect"));
     r.body = body;
     r.contentType = "application/json";
     std::optional<Response> got;
-    const auto sentAt = std::chrono::steady_clock::now();
     EXPECT_TRUE(client.post(r, [&](const Response& res) { got = res; }));
     ASSERT_TRUE(drainUntil(dispatcher, [&] { return got.has_value(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - sentAt, std::chrono::milliseconds(900));
     EXPECT_TRUE(got->ok) << got->error;
     EXPECT_EQ(got->body, "{\"ok\":true}");
 
@@ -194,6 +192,7 @@ TEST_F(WebFixture, PostSendsItsBodyAndTypeAndReadsTheAnswer) {
     EXPECT_EQ(seen[0].path, "/collect");
     EXPECT_EQ(seen[0].contentType, "application/json");
     EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].head.find("Expect:"), std::string::npos);
     EXPECT_EQ(seen[1].method, "GET");
     EXPECT_TRUE(seen[1].body.empty());
     EXPECT_EQ(seen[2].method, "POST");
