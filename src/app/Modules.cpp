@@ -118,7 +118,7 @@ bool setUpModules(RunContext& run, std::string& error) {
     auto& web = e.addSubsystem<engine::web::WebClient>(e.dispatcher());
     // Events are kept in the data folder and uploaded through the web client.
     engine::analytics::Analytics::Config analytics;
-    analytics.productName = engine::Settings::getString("productName", analytics.productName);
+    analytics.productName = engine::Settings::getString("productName", "Tandem Drive");
     e.addSubsystem<engine::analytics::Analytics>(e.dispatcher(), e.clock(), &web, analytics);
     m.input = &e.addSubsystem<engine::input::Input>();
     if (m.window) m.input->setWindow(m.window.get());

@@ -52,7 +52,8 @@ void Analytics::checkAndFixDependencies(std::function<void(int)> done) {
         const auto self = alive.lock();
         if (!self) return;
         Analytics& service = **self;
-        const int status = service.faults.dependencyStatus != 0 ? service.faults.dependencyStatus : service.checkFolder();
+        const int status =
+            service.faults.dependencyStatus != 0 ? service.faults.dependencyStatus : service.checkFolder();
         if (done) done(status);
         if (status != kAvailable || service.tokenRaised_) return;
         service.tokenRaised_ = true;

@@ -34,8 +34,8 @@ public:
     struct Config {
         /// Where the outbox lives; empty: Paths::dataDir() / "analytics".
         std::filesystem::path folder;
-        /// The product name under which the service knows this game.
-        std::string productName = "Tandem Drive";
+        /// The product name under which the service knows the program (the build's productName).
+        std::string productName;
         Outbox::Limits limits;
         Uploader::Settings upload;
     };

@@ -1,7 +1,7 @@
 #include "engine/analytics/Outbox.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <system_error>
@@ -43,7 +43,8 @@ std::string Outbox::formatLine(const std::string& name, const std::vector<Parame
     nlohmann::json p = nlohmann::json::object();
     for (const Parameter& param : params) p[param.name] = param.value;
     // Keys in this order: the reader of our own lines relies on "seq" coming last.
-    std::string line = "{\"name\":" + nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string line =
+        "{\"name\":" + nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += ",\"params\":" + p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += ",\"seq\":" + std::to_string(seq) + "}";
     return line;
@@ -87,8 +88,7 @@ bool Outbox::open(const std::filesystem::path& folder, Limits limits) {
     if (!endsInNewline) file_ << '\n';
     if (fileLines_ > unsent_) compact();
     if (unsent_ > limits_.fileEvents) {
-        while (unsent_ > limits_.fileEvents && dropOldest()) {
-        }
+        while (unsent_ > limits_.fileEvents && dropOldest()) {}
         writeMarker();
     }
     refill();

@@ -118,8 +118,7 @@ AnalyticsController& AddAnalyticsController(engine::World& world) {
     controller.onAnalyticsInitialized.subscribe([&controller] {
         try {
             controller.InitializeAnalytics();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     });
     return controller;
 }

@@ -6,11 +6,11 @@
 // messaging events. LogAnalyticsEvent never fails towards its caller. Every event it hands to
 // the service is also traced ("analytics").
 
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Routine.h"
-#include "engine/analytics/Analytics.h"
 
 #include <string>
 
@@ -59,8 +59,7 @@ private:
     // The service the messaging listeners are on, while they are.
     engine::analytics::Analytics* messaging_ = nullptr;
     engine::Event<engine::analytics::Analytics*, const std::string&>::Id tokenListener_ = 0;
-    engine::Event<engine::analytics::Analytics*, const engine::analytics::Analytics::Message&>::Id
-        messageListener_ = 0;
+    engine::Event<engine::analytics::Analytics*, const engine::analytics::Analytics::Message&>::Id messageListener_ = 0;
 };
 
 /// Creates the object "AnalyticsController" (kept across scenes) with its controller, the

@@ -2,8 +2,8 @@
 // A fresh analytics folder per test, removed afterwards, and a reader of its event file.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

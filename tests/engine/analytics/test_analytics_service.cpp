@@ -1,6 +1,6 @@
-#include "AnalyticsFixture.h"
 #include "../core/TestWorld.h"
 #include "../web/LoopbackServer.h"
+#include "AnalyticsFixture.h"
 
 #include "engine/analytics/Analytics.h"
 #include "engine/web/WebClient.h"

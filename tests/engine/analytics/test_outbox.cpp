@@ -37,13 +37,18 @@ TEST_F(AnalyticsOutbox, EachEventIsOneJsonLineNumberedInOrder) {
     ASSERT_TRUE(box.open(folder, limits()));
     EXPECT_EQ(box.append("Menu_1", {{"Menu", ""}}), 1u);
     // Quotes, backslashes, a "seq" inside a value and text beyond ASCII survive.
-    EXPECT_EQ(box.append("Language_Fran\xc3\xa7" "ais", {{"Language_", "a \"seq\":9} \\"}, {"b", "2"}}), 2u);
+    EXPECT_EQ(box.append("Language_Fran\xc3\xa7"
+                         "ais",
+                         {{"Language_", "a \"seq\":9} \\"}, {"b", "2"}}),
+              2u);
     const auto lines = linesOf(folder / "events.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     const auto first = nlohmann::json::parse(lines[0]);
     EXPECT_EQ(first, nlohmann::json::parse(R"({"name":"Menu_1","params":{"Menu":""},"seq":1})"));
     const auto second = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(second["name"], "Language_Fran\xc3\xa7" "ais");
+    EXPECT_EQ(second["name"],
+              "Language_Fran\xc3\xa7"
+              "ais");
     EXPECT_EQ(second["params"]["Language_"], "a \"seq\":9} \\");
     EXPECT_EQ(second["params"]["b"], "2");
     EXPECT_EQ(second["seq"], 2);

@@ -7,10 +7,10 @@
 #include "tandem/services/AnalyticsController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -46,12 +46,13 @@ struct LogCapture {
 class AnalyticsEvents : public ::testing::Test {
 protected:
     AnalyticsEvents() {
-        const std::string tag = std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string tag =
+            std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder = std::filesystem::temp_directory_path() / ("td_game_analytics_" + tag);
         std::filesystem::remove_all(folder);
         Analytics::Config config;
         config.folder = folder;
+        config.productName = "Tandem Drive";
         service = &t.engine.addSubsystem<Analytics>(t.engine.dispatcher(), t.engine.clock(), nullptr, config);
         tracePath = folder.string() + ".trace.jsonl";
         engine::Trace::open(tracePath.string());
