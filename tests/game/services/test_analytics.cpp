@@ -33,6 +33,11 @@ struct LogCapture {
         spdlog::set_default_logger(logger);
     }
     ~LogCapture() { spdlog::set_default_logger(previous); }
+    bool has(const std::string& text) const {
+        for (const std::string& line : sink->last_formatted())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
         for (const std::string& line : sink->last_formatted())
@@ -114,6 +119,8 @@ TEST_F(AnalyticsEvents, CreationChecksOnceAFrameLaterThenInitialisesAndListensTo
     service->setAnalyticsCollectionEnabled(false);
     service->setCrashCollectionEnabled(false);
     AnalyticsController& c = makeController();
+    // Set by whoever made it before its first frame, the collector address reaches the service.
+    c.collectorUrl = "http://127.0.0.1:9/collect";
     EXPECT_EQ(AnalyticsController::instance.get(), &c);
     EXPECT_EQ(c.gameObject().name(), "AnalyticsController");
     EXPECT_TRUE(c.gameObject().keepAcrossScenes());
@@ -124,12 +131,14 @@ TEST_F(AnalyticsEvents, CreationChecksOnceAFrameLaterThenInitialisesAndListensTo
     t.frames(60);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(c.isAnalyticsInit, 0);
+    EXPECT_EQ(service->uploader().collectorUrl(), "http://127.0.0.1:9/collect");
     // InitializeAnalytics listened: collection is on again.
     EXPECT_TRUE(service->analyticsCollectionEnabled());
     EXPECT_TRUE(service->crashCollectionEnabled());
     // The messaging events have the controller as listener; a message only logs its sender.
     EXPECT_FALSE(service->onTokenReceived.empty());
     EXPECT_NO_THROW(service->onMessageReceived.raise(service, {"publisher", "hello"}));
+    EXPECT_TRUE(log.has("publisher"));
     EXPECT_TRUE(log.errors().empty());
 
     // Gone with its object, the controller leaves the service's events and its slot.
