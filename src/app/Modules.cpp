@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "engine/ads/AdActions.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/PermissionDialog.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
@@ -127,11 +130,15 @@ bool setUpModules(RunContext& run, std::string& error) {
     uiConfig.fontPath = engine::Settings::getString("ui.fontPath", uiConfig.fontPath);
     uiConfig.boldFontPath = engine::Settings::getString("ui.fontBoldPath", uiConfig.boldFontPath);
     m.ui = &e.addSubsystem<engine::ui::UiSystem>(e.dispatcher(), uiConfig);
+    // The advertising SDK's video page is interface; its callbacks come from its own worker.
+    e.addSubsystem<engine::ads::MobileAds>();
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    // Permission questions need someone to see them; headless runs leave them unanswered.
+    if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
@@ -156,6 +163,7 @@ void defineScriptActions(RunContext& run) {
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
+    engine::ads::defineAdActions(run.script, *e.subsystem<engine::ads::MobileAds>());
     tandem::definePlayerModelAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
