@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdActions.h"
 #include "engine/ads/MobileAds.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -117,7 +118,11 @@ bool setUpModules(RunContext& run, std::string& error) {
     // Frame order of the subsystems: input first (after the script that injects into it), then
     // the pointer events, the interface layout, tweens, physics steps and finally drawing.
     // Downloads finish on the web client's worker; their results come back through the dispatcher.
-    e.addSubsystem<engine::web::WebClient>(e.dispatcher());
+    auto& web = e.addSubsystem<engine::web::WebClient>(e.dispatcher());
+    // Events are kept in the data folder and uploaded through the web client.
+    engine::analytics::Analytics::Config analytics;
+    analytics.productName = engine::Settings::getString("productName", "Tandem Drive");
+    e.addSubsystem<engine::analytics::Analytics>(e.dispatcher(), e.clock(), &web, analytics);
     m.input = &e.addSubsystem<engine::input::Input>();
     if (m.window) m.input->setWindow(m.window.get());
     m.events = &e.addSubsystem<engine::ui::EventSystem>(m.input);

@@ -53,9 +53,7 @@ AdManager& BuildServiceHub(engine::World& world) {
     reader.XMLLink = settings.XMLLink;
     reader.isPelluvoGames = settings.isPelluvoGames;
 
-    engine::GameObject& analyticsObject = world.createObject("AnalyticsController");
-    analyticsObject.setKeepAcrossScenes(true);
-    analyticsObject.addComponent<AnalyticsController>();
+    AddAnalyticsController(world);
 
     engine::GameObject& hubObject = world.createObject("AdManager");
     hubObject.setKeepAcrossScenes(true);
