@@ -4,6 +4,7 @@
 // toasts, and the trace captured for the `ad` events.
 
 #include "../../engine/core/TestWorld.h"
+#include "../../engine/core/TraceEvents.h"
 
 #include "engine/ads/MobileAds.h"
 #include "engine/ads/RewardedAd.h"
@@ -111,16 +112,7 @@ protected:
         engine::ui::UiSystem* ui = engine::ui::UiSystem::find();
         return n + static_cast<int>(ui ? ui->toasts().waiting() : 0);
     }
-    std::vector<nlohmann::json> events(const std::string& name) {
-        std::fflush(nullptr);
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == name) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events(const std::string& name) { return enginetest::traceEvents(tracePath, name); }
 
     static constexpr const char* kNotReady = "Ads are not ready to show.Please try again.";
 

@@ -1,4 +1,5 @@
 #include "../../engine/core/TestWorld.h"
+#include "../../engine/core/TraceEvents.h"
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/GameObject.h"
@@ -82,16 +83,7 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
         return out;
     }
-    std::vector<nlohmann::json> traced(const std::string& ev) const {
-        std::fflush(nullptr);
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == ev) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> traced(const std::string& ev) const { return enginetest::traceEvents(tracePath, ev); }
 
     LogCapture log;
     enginetest::TestEngine t;

@@ -2,6 +2,7 @@
 // picture, its showing, and the pulsing button, on the virtual clock with the tween system.
 
 #include "../../engine/core/TestWorld.h"
+#include "../../engine/core/TraceEvents.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -99,16 +100,7 @@ protected:
         engine::Time::setTimeScale(1.0);
     }
 
-    std::vector<nlohmann::json> events(const std::string& name) {
-        std::fflush(nullptr);
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == name) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events(const std::string& name) { return enginetest::traceEvents(tracePath, name); }
     std::vector<std::string> openedAddresses() {
         std::vector<std::string> out;
         for (const auto& e : events("url")) out.push_back(e["address"]);
