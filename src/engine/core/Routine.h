@@ -4,6 +4,9 @@
 //   co_await WaitForRealSeconds{1.0}; // real time: runs on through pause
 //   co_await NextFrame{};             // resume on the next frame
 //   co_await WaitUntil{[&]{ return ready; }};
+// GCC 12 can destroy a lambda temporary written inside a co_await expression twice (a compiler
+// fault): a condition that captures by value anything with a destructor (a shared_ptr, a
+// string) is put in a named variable first and moved in: co_await WaitUntil{std::move(cond)}.
 
 #include <coroutine>
 #include <cstdint>
