@@ -195,8 +195,11 @@ def case_no_network():
                     fast=False)
     peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     listener.close()
-    t = scene_at(ev, "MainMenu")
-    check(rc == 0 and t is not None and 2.9 <= t <= 3.5, "a silent host holds up nothing (menu at %s)" % t)
+    # On the real clock a slow machine's frames stretch game time against real time: the menu's
+    # 3 s are game seconds.
+    menu = first(ev, "scene", name="MainMenu")
+    t = menu["gt"] if menu else None
+    check(rc == 0 and t is not None and 2.95 <= t <= 3.2, "a silent host holds up nothing (menu at %s)" % t)
     promo = first(ev, "fetch")
     check(promo is not None and not promo["ok"] and 14.5 <= promo["t"] <= 17.0,
           "the promotion download gives up at its 15 s limit (%s)" % promo)
