@@ -30,6 +30,8 @@ namespace {
 
 constexpr glm::vec4 kSky{0.09f, 0.22f, 0.45f, 1.0f};
 constexpr glm::vec4 kRoad{0.05f, 0.09f, 0.18f, 1.0f};
+// The level-type panel floats over the main menu, so nothing shows through it.
+constexpr glm::vec4 kPanelSolid{palette::panel.x, palette::panel.y, palette::panel.z, 1.0f};
 
 /// A button that passes `name` to the dispatcher.
 ui::Button& named(World& world, Transform& parent, const std::string& name, const std::string& label,
@@ -49,22 +51,28 @@ void buildBackdrop(World& world, Transform& page) {
     road.setRaycastTarget(false);
     for (int i = 0; i < 8; ++i) {
         ui::Image& dash =
-            w::panel(world, road.transform(), "dash", {{-840.0f + i * 240.0f, 180}, {140, 16}, {0.5f, 0}},
+            w::panel(world, road.transform(), "dash", {{-840.0f + i * 240.0f, 162}, {140, 16}, {0.5f, 0}},
                      glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 8);
         dash.setRaycastTarget(false);
+    }
+    // Two cars on the road at each side: the pair the game is about.
+    for (float x : {-760.0f, -590.0f, 590.0f, 760.0f}) {
+        ui::Image& car = w::image(world, road.transform(), "car", ui::icons::car(),
+                                  {{x, 250}, {150, 150}, {0.5f, 0}}, x < 0 ? palette::action : palette::green);
+        car.setRaycastTarget(false);
     }
 }
 
 void buildLevelTypePanel(World& world, Transform& page, Menu& menu) {
-    ui::Image& box = w::panel(world, page, "levelTypePage", {{0, -20}, {1100, 560}}, palette::panel, 40);
+    ui::Image& box = w::panel(world, page, "levelTypePage", {{0, -20}, {1100, 470}}, kPanelSolid, 40);
     GameObject& panel = box.gameObject();
     panel.addComponent<ui::PageMarker>();
     w::text(world, box.transform(), "title", "CHOOSE YOUR MODE", {{0, -50}, {1000, 90}, {0.5f, 1}}, 60, palette::gold);
     auto mode = [&](const char* name, const char* label, const char* line, float x, glm::vec4 color, int type) {
-        ui::Button& b = w::button(world, box.transform(), name, label, {{x, 40}, {440, 150}}, color,
+        ui::Button& b = w::button(world, box.transform(), name, label, {{x, -5}, {440, 150}}, color,
                                   glm::vec4(1.0f), 64);
         b.onClick().addPersistentListener(menu, &Menu::LevelTypeSelected, type);
-        w::text(world, box.transform(), std::string(name) + "Line", line, {{x, -110}, {440, 110}}, 32,
+        w::text(world, box.transform(), std::string(name) + "Line", line, {{x, -145}, {440, 100}}, 32,
                 glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));
     };
     mode("RaceMode", "RACE", "Be the first to the finish.", -250, palette::action, 1);
@@ -81,8 +89,8 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     Transform& page = root.transform();
     buildBackdrop(world, page);
 
-    w::text(world, page, "title", "TANDEM DRIVE", {{0, -110}, {1500, 170}, {0.5f, 1}}, 150, palette::gold);
-    w::text(world, page, "subtitle", "Two cars. One chain. Or a race.", {{0, -270}, {1200, 70}, {0.5f, 1}}, 44,
+    w::text(world, page, "title", "TANDEM DRIVE", {{0, -150}, {1300, 150}, {0.5f, 1}}, 130, palette::gold);
+    w::text(world, page, "subtitle", "Two cars. One chain. Or a race.", {{0, -295}, {1200, 60}, {0.5f, 1}}, 42,
             glm::vec4(0.85f, 0.92f, 1.0f, 1.0f));
 
     // Coins, top left, with the free-coins video beside them.
@@ -100,9 +108,9 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     named(world, page, "Language", "LANGUAGE", {{-320, -40}, {260, 96}, {1, 1}}, palette::idle, 36);
 
     // The player's name.
-    w::text(world, page, "nameLabel", "YOUR NAME", {{0, -370}, {600, 50}, {0.5f, 1}}, 36,
+    w::text(world, page, "nameLabel", "YOUR NAME", {{0, -395}, {600, 50}, {0.5f, 1}}, 36,
             glm::vec4(0.85f, 0.92f, 1.0f, 1.0f));
-    ui::InputField& field = w::inputField(world, page, "inputFieldObj", "", {{0, -430}, {640, 100}, {0.5f, 1}},
+    ui::InputField& field = w::inputField(world, page, "inputFieldObj", "", {{0, -450}, {640, 100}, {0.5f, 1}},
                                           glm::vec4(1.0f), glm::vec4(0.08f, 0.1f, 0.16f, 1.0f), 48);
     field.setCharacterLimit(PlayerName::kFieldLimit);
     menu.inputFieldObj = &field;
@@ -111,10 +119,10 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     if (menu.placeHolder) menu.placeHolder->setTraced(true);
 
     // Play, and the garage straight away in the mode already chosen.
-    ui::Button& play = w::button(world, page, "playBtn", "PLAY", {{0, 300}, {520, 160}, {0.5f, 0}}, palette::action,
+    ui::Button& play = w::button(world, page, "playBtn", "PLAY", {{0, 340}, {520, 160}, {0.5f, 0}}, palette::action,
                                  glm::vec4(1.0f), 84);
     menu.playBtn = &play;
-    named(world, page, "Play", "GARAGE", {{0, 180}, {300, 90}, {0.5f, 0}}, palette::blue, 40);
+    named(world, page, "Play", "GARAGE", {{0, 215}, {300, 90}, {0.5f, 0}}, palette::blue, 40);
 
     // The publisher's links along the bottom.
     named(world, page, "Rate", "RATE", {{-280, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
@@ -134,7 +142,7 @@ void BuildMenuScene(World& world, const MenuPageBuilders& builders) {
     camObj.transform().setEulerAngles({8.0f, 0.0f, 0.0f});
     auto& cam = camObj.addComponent<engine::render::Camera>();
     cam.clearFlags = engine::render::ClearFlags::SolidColor;
-    cam.backgroundColor = {kSky.r, kSky.g, kSky.b, 1.0f};
+    cam.backgroundColor = kSky;
     cam.fieldOfView = 45.0f;
     GameObject& sun = world.createObject("Directional Light");
     sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
