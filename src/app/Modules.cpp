@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
 #include "vehicle/drive/DriveActions.h"
@@ -152,6 +153,7 @@ void defineScriptActions(RunContext& run) {
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
     tandem::definePlayerModelAction(run.script);
+    tandem::definePressAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
         return player ? player->car() : nullptr;

@@ -1,6 +1,7 @@
 #include "tandem/frontend/UIInputHandler.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Script.h"
 #include "engine/events/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "tandem/services/AdManager.h"
 #include "tandem/services/AnalyticsController.h"
 #include "tandem/services/ToastMessage.h"
+
+#include <spdlog/spdlog.h>
 
 namespace tandem {
 
@@ -110,6 +113,13 @@ void UIInputHandler::RegisterServiceActions() {
             ToastMessage::showToastOnUiThread("Added 1000 Coins successfully.");
             if (CoinsUpdate* coins = CoinsUpdate::instance.get()) coins->UpdateCoinsAction.raise();
         });
+    });
+}
+
+void definePressAction(engine::Script& script) {
+    script.define("press", 1, 1, [](const engine::Script::Args& a) {
+        if (UIInputHandler* dispatcher = UIInputHandler::instance.get()) dispatcher->StringName(a[0]);
+        else spdlog::warn("menu: press {}: no button dispatcher in this scene", a[0]);
     });
 }
 

@@ -21,6 +21,7 @@
 
 namespace engine {
 class GameObject;
+class Script;
 namespace ui {
 class Button;
 }
@@ -71,5 +72,9 @@ private:
     bool pressedByBinding_ = false;
     std::unordered_map<std::string, std::function<void()>> actions_;
 };
+
+/// The script action `press NAME`: passes NAME to the scene's dispatcher, as a named button
+/// would (the press animation goes to the selected element, if any).
+void definePressAction(engine::Script& script);
 
 }  // namespace tandem

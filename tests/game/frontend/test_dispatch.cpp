@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 
 #include "engine/core/Paths.h"
+#include "engine/core/Script.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
@@ -237,4 +238,20 @@ TEST_F(LevelSceneButtonsTest, HomeShowsTheLoadingOverlayThenLoadsTheMenu) {
     int loadingShown = 0;
     for (const auto& e : events("page")) loadingShown += e.at("path") == "Canvas/loading" && e.at("shown") == true;
     EXPECT_EQ(loadingShown, 1);
+}
+
+TEST_F(DispatchTest, TheScriptsPressActionGoesThroughTheDispatcher) {
+    build();
+    engine::Script script;
+    tandem::definePressAction(script);
+    std::string error;
+    ASSERT_TRUE(script.parse("0 press SettingsOpen\n", "test.script", error)) << error;
+    EXPECT_FALSE(script.parse("0 press\n", "test.script", error)) << "a name is needed";
+    const int clicks = soundCount(2);
+    script.runDue(0.0);
+    EXPECT_EQ(soundCount(2), clicks + 1);
+    run(0.35);
+    EXPECT_EQ(page(), "menuPage");
+    run(0.1);
+    EXPECT_EQ(page(), "settingsPage");
 }
