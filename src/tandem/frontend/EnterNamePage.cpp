@@ -42,13 +42,14 @@ EnterNamePage& BuildEnterNamePage(engine::World& world, engine::Transform& canva
     auto& page = root.addComponent<EnterNamePage>();
     engine::ui::Image& box = w::panel(world, root.transform(), "box", {{0, 0}, {1000, 600}}, kSolidPanel, 36);
     w::text(world, box.transform(), "title", "ENTER YOUR NAME", {{0, -60}, {900, 90}, {0.5f, 1}}, 60, palette::gold);
-    engine::ui::InputField& field = w::inputField(world, box.transform(), "nameField", "Your name", {{0, 40}, {760, 110}},
-                                                  glm::vec4(1.0f), glm::vec4(0.1f, 0.1f, 0.15f, 1.0f), 48);
+    engine::ui::InputField& field =
+        w::inputField(world, box.transform(), "nameField", "Your name", {{0, 40}, {760, 110}}, glm::vec4(1.0f),
+                      glm::vec4(0.1f, 0.1f, 0.15f, 1.0f), 48);
     field.setCharacterLimit(PlayerName::kFieldLimit);
     page.nameField = &field;
     page.myName = field.textComponent();
-    engine::ui::Text& error = w::text(world, box.transform(), "errorMsg", "Please enter a name.",
-                                      {{0, -75}, {800, 60}}, 36, palette::red);
+    engine::ui::Text& error =
+        w::text(world, box.transform(), "errorMsg", "Please enter a name.", {{0, -75}, {800, 60}}, 36, palette::red);
     error.setTraced(true);
     page.errorMsg = &error.gameObject();
     pages::action(world, box.transform(), "ContinueButtonClicked", "CONTINUE", {{0, 50}, {400, 110}, {0.5f, 0}},

@@ -34,8 +34,8 @@ constexpr glm::vec4 kRoad{0.05f, 0.09f, 0.18f, 1.0f};
 constexpr glm::vec4 kPanelSolid{palette::panel.x, palette::panel.y, palette::panel.z, 1.0f};
 
 /// A button that passes `name` to the dispatcher.
-ui::Button& named(World& world, Transform& parent, const std::string& name, const std::string& label,
-                  w::Place at, glm::vec4 color, float fontSize = 40.0f) {
+ui::Button& named(World& world, Transform& parent, const std::string& name, const std::string& label, w::Place at,
+                  glm::vec4 color, float fontSize = 40.0f) {
     ui::Button& b = w::button(world, parent, name, label, at, color, glm::vec4(1.0f), fontSize);
     UIInputHandler::BindNamedButton(b, name);
     return b;
@@ -50,15 +50,14 @@ void buildBackdrop(World& world, Transform& page) {
     ui::Image& road = w::panel(world, page, "road", {{0, 0}, {1920, 360}, {0.5f, 0}}, kRoad, 0);
     road.setRaycastTarget(false);
     for (int i = 0; i < 8; ++i) {
-        ui::Image& dash =
-            w::panel(world, road.transform(), "dash", {{-840.0f + i * 240.0f, 162}, {140, 16}, {0.5f, 0}},
-                     glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 8);
+        ui::Image& dash = w::panel(world, road.transform(), "dash", {{-840.0f + i * 240.0f, 162}, {140, 16}, {0.5f, 0}},
+                                   glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 8);
         dash.setRaycastTarget(false);
     }
     // Two cars on the road at each side: the pair the game is about.
     for (float x : {-760.0f, -590.0f, 590.0f, 760.0f}) {
-        ui::Image& car = w::image(world, road.transform(), "car", ui::icons::car(),
-                                  {{x, 250}, {150, 150}, {0.5f, 0}}, x < 0 ? palette::action : palette::green);
+        ui::Image& car = w::image(world, road.transform(), "car", ui::icons::car(), {{x, 250}, {150, 150}, {0.5f, 0}},
+                                  x < 0 ? palette::action : palette::green);
         car.setRaycastTarget(false);
     }
 }
@@ -69,8 +68,8 @@ void buildLevelTypePanel(World& world, Transform& page, Menu& menu) {
     panel.addComponent<ui::PageMarker>();
     w::text(world, box.transform(), "title", "CHOOSE YOUR MODE", {{0, -50}, {1000, 90}, {0.5f, 1}}, 60, palette::gold);
     auto mode = [&](const char* name, const char* label, const char* line, float x, glm::vec4 color, int type) {
-        ui::Button& b = w::button(world, box.transform(), name, label, {{x, -5}, {440, 150}}, color,
-                                  glm::vec4(1.0f), 64);
+        ui::Button& b =
+            w::button(world, box.transform(), name, label, {{x, -5}, {440, 150}}, color, glm::vec4(1.0f), 64);
         b.onClick().addPersistentListener(menu, &Menu::LevelTypeSelected, type);
         w::text(world, box.transform(), std::string(name) + "Line", line, {{x, -145}, {440, 100}}, 32,
                 glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));

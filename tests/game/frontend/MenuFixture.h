@@ -141,7 +141,8 @@ protected:
     /// The page shown now, by name ("" when none or more than one).
     std::string page() {
         std::string which;
-        for (const char* p : {"Canvas/menuPage", "Canvas/upgradePage", "Canvas/levelSelectionPage", "Canvas/settingsPage"})
+        for (const char* p :
+             {"Canvas/menuPage", "Canvas/upgradePage", "Canvas/levelSelectionPage", "Canvas/settingsPage"})
             if (shown(p)) {
                 if (!which.empty()) return "several";
                 which = std::string(p).substr(7);

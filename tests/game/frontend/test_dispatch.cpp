@@ -102,9 +102,9 @@ TEST_F(DispatchTest, TheLastNameWinsPlayThenBackGoesBackTwiceAndNeverOpensTheGar
 
 TEST_F(DispatchTest, NamesWithoutAnActionDoNothing) {
     build();
-    for (const char* name : {"Achievement", "FreeGift", "LeaderBoard", "PromoCode", "LevelFail", "LevelComplete",
-                             "GShare", "AddMoney", "play", "BACK", "Play ", "", "Rate", "Share", "MoreGames",
-                             "Language", "WatchVideo200", "Home", "2xCoins"}) {
+    for (const char* name :
+         {"Achievement", "FreeGift", "LeaderBoard", "PromoCode", "LevelFail", "LevelComplete", "GShare", "AddMoney",
+          "play", "BACK", "Play ", "", "Rate", "Share", "MoreGames", "Language", "WatchVideo200", "Home", "2xCoins"}) {
         SCOPED_TRACE(std::string("'") + name + "'");
         const int coins = store.getInt(GameEnum::TotalCoins, -1);
         UIInputHandler::instance->StringName(name);

@@ -6,10 +6,10 @@
 #include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/frontend/Menu.h"
 #include "tandem/frontend/PageHandler.h"
@@ -133,8 +133,8 @@ TEST_F(NavigationTest, TheLevelTypeButtonsChooseTheModeAndOpenTheGarageLater) {
         int type;
         bool before, after;
     };
-    const Case cases[] = {{1, false, true}, {2, true, false}, {1, true, true}, {2, false, false}, {0, true, true},
-                          {3, false, false}};
+    const Case cases[] = {{1, false, true},  {2, true, false}, {1, true, true},
+                          {2, false, false}, {0, true, true},  {3, false, false}};
     build();
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));

@@ -73,7 +73,7 @@ TEST_F(PlayerNameTest, PlayStoresTheFieldExactlyAsTypedAndTheNextVisitShowsItAsT
         {"Ann", "Ann"},
         {"   ", "   "},  // blanks only: the main menu never refuses a name
         {" Bo b ", " Bo b "},
-        {"<b>{0}%s</b>", "<b>{0}%s</b>"},           // shown as text, never interpreted
+        {"<b>{0}%s</b>", "<b>{0}%s</b>"},              // shown as text, never interpreted
         {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},  // the field holds 16 characters
     };
     build();
@@ -101,9 +101,8 @@ TEST(PlayerNameCut, CutsWholeCharactersOnly) {
         int limit;
         const char* cut;
     };
-    const Case cases[] = {{"abc", 0, "abc"},         {"abc", 3, "abc"},       {"abcd", 3, "abc"},
-                          {"", 4, ""},               {"äöüß", 2, "äö"},       {"a€b", 2, "a€"},
-                          {"🚗🚗🚗", 1, "🚗"},        {"naïve", 3, "naï"}};
+    const Case cases[] = {{"abc", 0, "abc"}, {"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"", 4, ""},
+                          {"äöüß", 2, "äö"}, {"a€b", 2, "a€"},  {"🚗🚗🚗", 1, "🚗"},    {"naïve", 3, "naï"}};
     for (const Case& c : cases) EXPECT_EQ(PlayerName::CutToLimit(c.text, c.limit), c.cut) << c.text << " " << c.limit;
 }
 
@@ -140,12 +139,9 @@ TEST_F(EnterNameTest, ContinueRefusesABlankEntryAndStoresAnyOtherCutToTheField) 
         const char* stored;
     };
     const Case cases[] = {
-        {"", false, ""},
-        {"    ", false, ""},  // blanks only are refused here
-        {" \t ", false, ""},
-        {"Alice", true, "Alice"},
-        {" Bob ", true, " Bob "},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, "ABCDEFGHIJKLMNOP"},
+        {"", false, ""},          {"    ", false, ""},  // blanks only are refused here
+        {" \t ", false, ""},      {"Alice", true, "Alice"},
+        {" Bob ", true, " Bob "}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, "ABCDEFGHIJKLMNOP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.typed + "'");
