@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
 #include "vehicle/drive/DriveActions.h"
@@ -165,6 +166,7 @@ void defineScriptActions(RunContext& run) {
     m.render->defineScriptActions(run.script);
     engine::ads::defineAdActions(run.script, *e.subsystem<engine::ads::MobileAds>());
     tandem::definePlayerModelAction(run.script);
+    tandem::definePressAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
         return player ? player->car() : nullptr;

@@ -17,6 +17,7 @@
 #include "tandem/audio/SoundClips.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
+#include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/ChainGauge.h"
@@ -211,9 +212,11 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
     ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}},
                               kGreen, &complete, &LevelComplete::NextBtnClick);
     complete.nextBtn = &next.gameObject();
-    action(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction, &complete,
-           &LevelComplete::HomeClicked);
-    w::button(world, box.transform(), "2xCoins", "2x COINS", {{0, 200}, {360, 90}, {0.5f, 0}}, kBlue);
+    // Named buttons: the scene's dispatcher animates them and acts 0.4 s later.
+    UIInputHandler::BindNamedButton(
+        w::button(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction), "Home");
+    UIInputHandler::BindNamedButton(
+        w::button(world, box.transform(), "2xCoins", "2x COINS", {{0, 200}, {360, 90}, {0.5f, 0}}, kBlue), "2xCoins");
     ui::Image& newGame = w::panel(world, box.transform(), "newGameGameObj", {{0, -200}, {800, 90}}, kGreen, 20);
     w::text(world, newGame.transform(), "text", "All levels done! Try the other mode.", {{0, 0}, {780, 80}}, 38);
     newGame.gameObject().setActive(false);
@@ -451,6 +454,12 @@ void buildSoundAndSun(World& world, GameManager& gm) {
     GameObject& sun = world.createObject("Directional Light");
     sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    // The pause page's home button keeps its own handler: the dispatcher waits on game time,
+    // which stands still while the game is paused.
+    auto& dispatcher = world.createObject("UIInputHandler").addComponent<UIInputHandler>();
+    dispatcher.effectType = engine::Ease::OutQuad;
+    dispatcher.RegisterAction("Home", LevelSceneButtons::Home);
+    dispatcher.RegisterAction("2xCoins", LevelSceneButtons::DoubleReward);
 }
 
 /// The level's holder, the chain's two ends and the vehicles: one player vehicle per garage
