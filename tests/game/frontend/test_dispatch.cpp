@@ -126,12 +126,14 @@ TEST_F(DispatchTest, TheMenuVideoPaysOnlyWhenWatchedToTheEnd) {
     };
     for (const Case c : {Case{false, 40, ""}, Case{true, 1040, "Added 1000 Coins successfully."}}) {
         SCOPED_TRACE(c.watched ? "watched" : "closed");
-        ToastMessage::showToastOnUiThread("");
         coins->setText("?");
         hub.RewardSuccessEvent = nullptr;
         press("Canvas/menuPage/WatchVideo200");
         run(0.45);
         ASSERT_TRUE(hub.RewardSuccessEvent) << "the video was asked for";
+        // No video is held in this test ("not ready" is shown); the callback stands for the
+        // video's outcome.
+        ToastMessage::showToastOnUiThread("");
         hub.RewardSuccessEvent(c.watched);
         EXPECT_EQ(store.getInt(GameEnum::TotalCoins, -1), c.total);
         EXPECT_EQ(ToastMessage::lastText(), c.toast);
