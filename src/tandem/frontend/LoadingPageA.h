@@ -20,7 +20,7 @@ class LoadingPageA : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> LoadingText;
     engine::Ref<engine::GameObject> rotator;
-    float intervalTime = 0.2f;  ///< seconds between captions; the last one stays twice as long
+    double intervalTime = 0.2;  ///< seconds between captions; the last one stays twice as long
 
     /// Degrees about the z axis the spinner turns per second of frame time.
     static constexpr float kSpinDegreesPerSecond = -500.0f;
