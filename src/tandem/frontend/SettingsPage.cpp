@@ -29,6 +29,8 @@ namespace {
 
 constexpr glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.06f};
 constexpr glm::vec4 kCard{0.16f, 0.20f, 0.30f, 1.0f};
+// The popup sits over the settings box: opaque, so the page below does not show through.
+constexpr glm::vec4 kPopupBox{0.09f, 0.11f, 0.17f, 1.0f};
 
 std::shared_ptr<const ui::Sprite> crossIcon() {
     ui::Painter p(128, 128);
@@ -66,14 +68,20 @@ Transform& row(World& world, Transform& box, const std::string& name, const std:
     return band.transform();
 }
 
-/// One option card of the steering popup: picture, caption and its check mark (hidden).
+/// One option card of the steering popup: picture, caption and its check mark (hidden): a
+/// green frame round the card with a ticked badge in its corner.
 GameObject& optionCard(World& world, Transform& box, const std::string& name, const std::string& caption, float x,
                        ControlsSetting& setting, int choice, GameObject*& markOut) {
-    ui::Button& card = w::button(world, box, name, "", {{x, -20}, {400, 420}}, kCard);
+    ui::Button& card = w::button(world, box, name, "", {{x, -40}, {400, 420}}, kCard);
     card.onClick().addPersistentListener(setting, &ControlsSetting::ControslType, choice);
     w::text(world, card.transform(), "caption", caption, {{0, 50}, {380, 80}, {0.5f, 0}}, 50);
-    ui::Image& mark = w::panel(world, card.transform(), "rightMark", {{-18, -18}, {96, 96}, {1, 1}}, palette::green, 48);
-    w::image(world, mark.transform(), "tick", ui::icons::check(), {{0, 0}, {64, 64}});
+    ui::Image& mark = w::image(world, card.transform(), "rightMark", ui::icons::roundedRect(24, 8.0f),
+                               {{0, 0}, {400, 420}}, palette::green);
+    mark.setType(ui::Image::Type::Sliced);
+    mark.setRaycastTarget(false);
+    ui::Image& badge = w::panel(world, mark.transform(), "badge", {{-14, -14}, {96, 96}, {1, 1}}, palette::green, 48);
+    badge.setRaycastTarget(false);
+    w::image(world, badge.transform(), "tick", ui::icons::check(), {{0, 0}, {64, 64}}).setRaycastTarget(false);
     mark.gameObject().setActive(false);
     markOut = &mark.gameObject();
     return card.gameObject();
@@ -83,23 +91,25 @@ GameObject& buildControlsPopup(World& world, GameObject& settingsPage, ControlsP
     GameObject& popup = pages::page(world, settingsPage.transform(), "controlsPopup");
     auto& setting = popup.addComponent<ControlsSetting>();
     setting.controlsPanel = &controls;
-    ui::Image& box = w::panel(world, popup.transform(), "box", {{0, 0}, {1100, 780}}, palette::panel, 40);
-    w::text(world, box.transform(), "title", "STEERING", {{0, -70}, {800, 100}, {0.5f, 1}}, 72, palette::gold);
+    ui::Image& box = w::panel(world, popup.transform(), "box", {{0, 0}, {1100, 880}}, kPopupBox, 40);
+    w::text(world, box.transform(), "title", "STEERING", {{0, -75}, {800, 100}, {0.5f, 1}}, 72, palette::gold);
     ui::Text& hint = w::text(world, box.transform(), "hint", "Choose how you steer in every level",
-                             {{0, -150}, {900, 60}, {0.5f, 1}}, 36, glm::vec4(0.8f, 0.85f, 0.95f, 1.0f));
+                             {{0, -155}, {900, 60}, {0.5f, 1}}, 36, glm::vec4(0.75f, 0.80f, 0.90f, 1.0f));
     hint.gameObject().addComponent<CrossFade>();
 
     GameObject* marks[2] = {nullptr, nullptr};
     GameObject& wheel = optionCard(world, box.transform(), "WheelOption", "WHEEL", -220, setting, 0, marks[0]);
-    w::image(world, wheel.transform(), "picture", wheelIcon(), {{0, 40}, {230, 230}});
+    w::image(world, wheel.transform(), "picture", wheelIcon(), {{0, 40}, {230, 230}}).setRaycastTarget(false);
     GameObject& buttons = optionCard(world, box.transform(), "ButtonsOption", "BUTTONS", 220, setting, 1, marks[1]);
-    w::image(world, buttons.transform(), "left", ui::icons::arrow(ui::icons::Direction::Left), {{-65, 40}, {120, 120}});
-    w::image(world, buttons.transform(), "right", ui::icons::arrow(ui::icons::Direction::Right), {{65, 40}, {120, 120}});
+    w::image(world, buttons.transform(), "left", ui::icons::arrow(ui::icons::Direction::Left), {{-65, 40}, {120, 120}})
+        .setRaycastTarget(false);
+    w::image(world, buttons.transform(), "right", ui::icons::arrow(ui::icons::Direction::Right), {{65, 40}, {120, 120}})
+        .setRaycastTarget(false);
     // The popup's first start chooses the wheel, so its mark is the one shown at first.
     marks[0]->setActive(true);
     setting.rightMark = {marks[0], marks[1]};
 
-    pages::action(world, box.transform(), "ClosePopup", "DONE", {{0, 55}, {380, 110}, {0.5f, 0}}, palette::green,
+    pages::action(world, box.transform(), "ClosePopup", "DONE", {{0, 50}, {380, 110}, {0.5f, 0}}, palette::green,
                   &setting, &ControlsSetting::ClosePopup, 48);
 
     auto& pop = popup.addComponent<ScaleUI>();
@@ -117,12 +127,12 @@ GameObject& BuildSettingsPage(World& world, Transform& canvas) {
     auto& settings = page.addComponent<SettingsVantor>();
     auto& controls = page.addComponent<ControlsPanel>();
 
-    ui::Image& box = w::panel(world, page.transform(), "box", {{0, 0}, {1000, 720}}, palette::panel, 40);
+    ui::Image& box = w::panel(world, page.transform(), "box", {{0, 0}, {1000, 640}}, palette::panel, 40);
     w::image(world, box.transform(), "gear", gearIcon(), {{-250, -75}, {84, 84}, {0.5f, 1}}, palette::gold);
     w::text(world, box.transform(), "title", "SETTINGS", {{30, -75}, {500, 100}, {0.5f, 1}}, 76, palette::gold);
 
     // Sound: the toggle shows the state the sound is in.
-    Transform& soundRow = row(world, box.transform(), "soundRow", "SOUND", 70);
+    Transform& soundRow = row(world, box.transform(), "soundRow", "SOUND", 30);
     settings.soundState = &w::text(world, soundRow, "soundState", "", {{-230, 0}, {160, 80}, {1, 0.5f}}, 52,
                                    palette::gold, ui::HAlign::Right);
     settings.soundState->setTraced(true);
@@ -133,7 +143,7 @@ GameObject& BuildSettingsPage(World& world, Transform& canvas) {
     settings.soundBtn = &w::image(world, sound.transform(), "icon", settings.soundOn, {{0, 0}, {96, 96}});
 
     // Steering: opens the choice popup.
-    Transform& steerRow = row(world, box.transform(), "steeringRow", "STEERING", -130);
+    Transform& steerRow = row(world, box.transform(), "steeringRow", "STEERING", -170);
     ui::Button& change =
         w::button(world, steerRow, "Controls", "CHANGE", {{-40, 0}, {300, 130}, {1, 0.5f}}, palette::action,
                   glm::vec4(1.0f), 48);
