@@ -13,7 +13,9 @@ void CrossFadeLogo::onEnable() {
     if (auto* img = image_.get()) img->setAlpha(0.0f);
 }
 
-void CrossFadeLogo::start() { invoke("FadeIn", startDelay, [this] { FadeIn(); }); }
+void CrossFadeLogo::start() {
+    invoke("FadeIn", startDelay, [this] { FadeIn(); });
+}
 
 void CrossFadeLogo::FadeIn() {
     fadeTo(alpha);

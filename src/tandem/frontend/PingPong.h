@@ -11,9 +11,9 @@ class PingPong : public engine::Component {
 public:
     PingPong();
 
-    float X = 1.3f;       ///< factor on the local x scale at the top of the pulse
-    float Y = 1.3f;       ///< factor on the local y scale
-    float time_ = 0.3f;   ///< seconds of each half of the pulse
+    float X = 1.3f;      ///< factor on the local x scale at the top of the pulse
+    float Y = 1.3f;      ///< factor on the local y scale
+    float time_ = 0.3f;  ///< seconds of each half of the pulse
     engine::Ease effectType = engine::Ease::InOutSine;
 
 protected:

@@ -32,8 +32,9 @@ void ButtonPops::riseIn(const std::vector<engine::Ref<engine::GameObject>>& list
         if (auto* rect = o->getComponent<engine::ui::RectTransform>()) rect->localToCanvas();
         const glm::vec3 home = o->transform().position();
         const float wait = (delay + static_cast<float>(i)) * queue;
-        engine::TweenHandle h =
-            engine::Tween::moveFrom(*o, engine::Space::World, engine::Axes::y(-distance), seconds).delay(wait).ease(curve);
+        engine::TweenHandle h = engine::Tween::moveFrom(*o, engine::Space::World, engine::Axes::y(-distance), seconds)
+                                    .delay(wait)
+                                    .ease(curve);
         pops_.push_back({list[i], h, true, home});
     }
 }

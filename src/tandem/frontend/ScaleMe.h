@@ -46,9 +46,9 @@ public:
     ScaleMe();
 
     std::vector<engine::Ref<engine::GameObject>> buttons, moveBtns;
-    float time_ = 0.5f;            ///< seconds each pop takes
-    float delay = 1.0f;            ///< in queue steps: the first pop waits delay x buttonQueDelay
-    float buttonQueDelay = 0.2f;   ///< seconds between pops
+    float time_ = 0.5f;           ///< seconds each pop takes
+    float delay = 1.0f;           ///< in queue steps: the first pop waits delay x buttonQueDelay
+    float buttonQueDelay = 0.2f;  ///< seconds between pops
     engine::Ease easetype = engine::Ease::OutBack;
 
 protected:

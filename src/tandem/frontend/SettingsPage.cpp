@@ -144,12 +144,11 @@ GameObject& BuildSettingsPage(World& world, Transform& canvas) {
 
     // Steering: opens the choice popup.
     Transform& steerRow = row(world, box.transform(), "steeringRow", "STEERING", -170);
-    ui::Button& change =
-        w::button(world, steerRow, "Controls", "CHANGE", {{-40, 0}, {300, 130}, {1, 0.5f}}, palette::action,
-                  glm::vec4(1.0f), 48);
+    ui::Button& change = w::button(world, steerRow, "Controls", "CHANGE", {{-40, 0}, {300, 130}, {1, 0.5f}},
+                                   palette::action, glm::vec4(1.0f), 48);
 
-    ui::Button& close = w::button(world, box.transform(), "SettingsClose", "", {{-30, -30}, {110, 110}, {1, 1}},
-                                  palette::red);
+    ui::Button& close =
+        w::button(world, box.transform(), "SettingsClose", "", {{-30, -30}, {110, 110}, {1, 1}}, palette::red);
     w::image(world, close.transform(), "icon", crossIcon(), {{0, 0}, {70, 70}});
     UIInputHandler::BindNamedButton(close, "SettingsClose");
 

@@ -3,12 +3,13 @@
 // opened from it, and the close button (named button "SettingsClose"). Built hidden under the
 // menu canvas; the page handler shows and hides it.
 //
-//   settingsPages                    the page (SettingsVantor, ControlsPanel, MoveUI, ScaleMe)
-//     box/Sound                      the toggle; its picture box/Sound/icon, caption box/soundState
-//     box/Controls                   opens the popup
+//   settingsPages                         the page (SettingsVantor, ControlsPanel, MoveUI, ScaleMe)
+//     box/soundRow/Sound                  the toggle, its picture .../Sound/icon
+//     box/soundRow/soundState             "ON" or "OFF" (traced)
+//     box/steeringRow/Controls            opens the popup
 //     box/SettingsClose
-//     controlsPopup                  the popup (ControlsSetting, ScaleUI)
-//       box/WheelOption, box/ButtonsOption   ControslType(0) and ControslType(1)
+//     controlsPopup                       the popup (ControlsSetting, ScaleUI)
+//       box/WheelOption, box/ButtonsOption          ControslType(0) and ControslType(1)
 //       box/WheelOption/rightMark, box/ButtonsOption/rightMark
 //       box/ClosePopup
 

@@ -356,8 +356,8 @@ TEST_F(Motion, FadeInFallsFromOpaqueBlackOverItsTimeSinceTheSceneLoadedThenHides
         double at;
         float opacity;  // < 0: hidden by then
     };
-    const Case cases[] = {{0.0f, 0.01, -1.0f}, {1.0f, 0.0, 1.0f}, {1.0f, 0.5, 0.5f}, {1.0f, 0.99, 0.01f},
-                          {1.0f, 1.02, -1.0f}, {2.0f, 1.0, 0.5f}};
+    const Case cases[] = {{0.0f, 0.01, -1.0f}, {1.0f, 0.0, 1.0f},   {1.0f, 0.5, 0.5f},
+                          {1.0f, 0.99, 0.01f}, {1.0f, 1.02, -1.0f}, {2.0f, 1.0, 0.5f}};
     FadeIn* fade = nullptr;
     float fadeInTime = 0.0f;
     t.engine.scenes().registerScene(1, "Fade", [&](engine::World& w) {
@@ -421,8 +421,8 @@ TEST_F(Motion, TheLoadingCaptionGainsADotEveryIntervalAndStartsOverEverySecond) 
     const struct {
         double at;
         const char* caption;
-    } samples[] = {{0.05, "Loading"},   {0.25, "Loading."},   {0.45, "Loading.."}, {0.65, "Loading..."},
-                   {0.95, "Loading..."}, {1.05, "Loading"},   {1.25, "Loading."},  {2.05, "Loading"}};
+    } samples[] = {{0.05, "Loading"},    {0.25, "Loading."}, {0.45, "Loading.."}, {0.65, "Loading..."},
+                   {0.95, "Loading..."}, {1.05, "Loading"},  {1.25, "Loading."},  {2.05, "Loading"}};
     for (const auto& s : samples) {
         runTo(started, s.at);
         EXPECT_EQ(caption.text(), s.caption) << s.at;
