@@ -1,5 +1,6 @@
 #include "tandem/game/InGameScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/AutoSwitchControls.h"
+#include "tandem/frontend/ControllsSound.h"
+#include "tandem/frontend/ControlsPanel.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
 #include "tandem/frontend/UIInputHandler.h"
@@ -536,6 +540,23 @@ void buildCelebration(World& world, const Rig& rig) {
     effect.levelCompleteEffect.push_back(&confetti);
 }
 
+/// The kit's touch controls in touch-screen mode with the player's stored steering choice, and
+/// the pedals' press sound.
+void buildDrivingControls(World& world, Transform& parent) {
+    vehicle::TouchControlPanel& panel = vehicle::TouchControlPanel::build(world, parent, assets().kit);
+    GameObject& o = panel.gameObject();
+    o.addComponent<AutoSwitchControls>().panel = &panel;
+    o.addComponent<ControlsPanel>().panel = &panel;
+    for (vehicle::HoldButton* pedal : {panel.gas.get(), panel.brake.get()}) {
+        if (!pedal) continue;
+        auto& source = pedal->gameObject().addComponent<engine::AudioSource>();
+        source.loop = false;
+        auto& sound = pedal->gameObject().addComponent<ControllsSound>();
+        sound.mySound = &source;
+        sound.myClip = SoundClips::shared().clip("pedal");
+    }
+}
+
 /// The interface, bottom to top: the touch region under everything, the HUD, the driving
 /// controls, the race tracker, the map, then the panels and pages.
 void buildInterface(World& world, GameManager& gm, const Rig& rig) {
@@ -546,7 +567,7 @@ void buildInterface(World& world, GameManager& gm, const Rig& rig) {
     touchArea.gameObject().addComponent<TouchRegion>();
     buildHud(world, c, gm, *rig.view);
     ui::RectTransform& controls = w::fill(world, c, "controls");
-    vehicle::TouchControlPanel::build(world, controls.transform(), assets().kit);
+    buildDrivingControls(world, controls.transform());
     gm.controls = &controls.gameObject();
     buildRaceTracker(world, c, gm);
     buildMap(world, c);
