@@ -29,6 +29,7 @@ struct PointerEventData {
     Canvas* canvas = nullptr;             ///< canvas of the object that got the press (nullptr if none)
     GameObject* pressed = nullptr;        ///< object that received this finger's pointer down, if any
     bool dragging = false;                ///< the finger has moved beyond the drag threshold
+    glm::vec2 scrollDelta{0.0f};          ///< wheel notches (onScroll only): x right, y away from the player
 };
 
 class IPointerDownHandler {
@@ -73,6 +74,14 @@ public:
     virtual ~IEndDragHandler() = default;
     /// The dragging finger was lifted (after onPointerUp and onPointerClick of the same lift).
     virtual void onEndDrag(const PointerEventData& e) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// The mouse wheel turned with the pointer over this object (or a child without a scroll
+    /// handler of its own); the pointer need not be pressed. scrollDelta says how far.
+    virtual void onScroll(const PointerEventData& e) = 0;
 };
 
 /// Implemented by widgets that can be the selected object (buttons, sliders, input fields).
