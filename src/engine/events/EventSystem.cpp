@@ -257,6 +257,7 @@ PointerEventData EventSystem::eventFor(const Press& p, glm::vec2 at, GameObject*
         if (GameObject* h = p.hitAtDown.get()) e.canvas = h->getComponentInParent<Canvas>();
     if (e.canvas) {
         e.canvasPosition = toCanvas(*e.canvas, at);
+        e.pressCanvasPosition = toCanvas(*e.canvas, p.pressPosition);
         e.canvasDelta = e.canvasPosition - toCanvas(*e.canvas, p.lastPosition);
     }
     return e;

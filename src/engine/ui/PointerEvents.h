@@ -24,6 +24,7 @@ struct PointerEventData {
     glm::vec2 screenPosition{0.0f};  ///< window pixels, top-left origin, y down
     glm::vec2 canvasPosition{0.0f};  ///< canvas units of the handler's canvas, lower-left origin, y up
     glm::vec2 pressScreenPosition{0.0f};  ///< where this finger went down, window pixels
+    glm::vec2 pressCanvasPosition{0.0f};  ///< the same in canvas units of the handler's canvas
     glm::vec2 delta{0.0f};                ///< window pixels moved since the previous event of this finger
     glm::vec2 canvasDelta{0.0f};          ///< the same in canvas units
     Canvas* canvas = nullptr;             ///< canvas of the object that got the press (nullptr if none)

@@ -77,22 +77,29 @@ void ScrollRect::stopContentTweens() {
     if (RectTransform* c = content.get()) Tween::cancelAll(c->gameObject());
 }
 
-void ScrollRect::onBeginDrag(const PointerEventData&) {
+glm::vec2 ScrollRect::toContentUnits(glm::vec2 canvasUnits) const {
+    glm::vec2 scale{1.0f};
+    if (const RectTransform* c = content.get())
+        if (const Transform* parent = c->transform().parent()) scale = glm::vec2(parent->lossyScale());
+    return canvasUnits / glm::max(glm::abs(scale), glm::vec2(1e-4f));
+}
+
+void ScrollRect::onBeginDrag(const PointerEventData& e) {
     if (!content) return;
     stopContentTweens();
     state_ = State::Dragging;
     velocity_ = glm::vec2(0.0f);
     lastDragTime_ = Time::unscaledTime();
+    // Measured from the press, so the content keeps to the finger from where it went down.
+    dragOrigin_ = position();
+    pointerOrigin_ = e.pressCanvasPosition;
 }
 
 void ScrollRect::onDrag(const PointerEventData& e) {
     if (state_ != State::Dragging) return;
-    // The pointer's canvas units, in the units of the content's parent.
-    glm::vec2 scale{1.0f};
-    if (const Transform* parent = content->transform().parent()) scale = glm::vec2(parent->lossyScale());
-    scale = glm::max(glm::abs(scale), glm::vec2(1e-4f));
-    const glm::vec2 d = allowed(e.canvasDelta / scale);
-    move(position() + d);
+    const glm::vec2 before = position();
+    move(dragOrigin_ + allowed(toContentUnits(e.canvasPosition - pointerOrigin_)));
+    const glm::vec2 d = position() - before;
     const double now = Time::unscaledTime();
     const double dt = now - lastDragTime_;
     if (dt > 1e-6) {

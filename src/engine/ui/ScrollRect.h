@@ -79,12 +79,15 @@ private:
     /// Keeps only the allowed axes of a movement.
     glm::vec2 allowed(glm::vec2 d) const;
     void move(glm::vec2 p);
+    /// Canvas units in the units of the content's parent (which may be scaled).
+    glm::vec2 toContentUnits(glm::vec2 canvasUnits) const;
     void settleAt(glm::vec2 target);
     void finish();
     void stopContentTweens();
 
     State state_ = State::Idle;
     glm::vec2 velocity_{0.0f};  // canvas units per second, while dragging and gliding
+    glm::vec2 dragOrigin_{0.0f}, pointerOrigin_{0.0f};
     glm::vec2 settleFrom_{0.0f}, settleTo_{0.0f};
     double settleElapsed_ = 0.0;
     double lastDragTime_ = 0.0;

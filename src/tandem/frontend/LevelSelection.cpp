@@ -107,7 +107,7 @@ void LevelSelection::ScrollTo(int card) {
 void LevelSelection::MarkCurrent() {
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (engine::ui::Image* c = levels[i].get())
-            setChildActive(c->gameObject(), 0, static_cast<int>(i) == clickCount);
+            setChildActive(c->gameObject(), 3, static_cast<int>(i) == clickCount);
 }
 
 void LevelSelection::RefreshCaptions() {

@@ -5,8 +5,9 @@
 // a drain-and-refill animation; a playable card shows the loading overlay and loads "InGame"
 // 1 s later (game time) with LevelNumber set. Built by BuildLevelSelectionPage.
 //
-// Cards: `levels[i]` is level i + 1, a filled Image with children 0 "Selected" (the current
-// card's frame), 1 "Locked" (the locked look) and 2 "Playable" (the playable look).
+// Cards: `levels[i]` is level i + 1, a filled Image with children 0 "Face" (the number),
+// 1 "Locked" (the locked look), 2 "Playable" (the playable look) and 3 "Selected" (the frame of
+// the current card).
 
 #include "engine/core/Component.h"
 #include "engine/core/Instance.h"

@@ -120,12 +120,17 @@ ui::Image& buildCard(engine::World& world, engine::Transform& row, LevelSelectio
     button.setTargetGraphic(&face);
     button.onClick().addPersistentListener(page, &LevelSelection::SelectLevel, level);
 
-    // Child 0: the current card's frame.
-    ui::Image& frame = w::image(world, rt.transform(), "Selected", ui::icons::roundedRect(34, 7.0f),
-                                {{0.0f, 0.0f}, kCardSize + glm::vec2(22.0f)}, palette::gold);
-    frame.setType(ui::Image::Type::Sliced);
-    frame.setRaycastTarget(false);
-    frame.gameObject().setActive(false);
+    // Child 0: the level's number.
+    ui::RectTransform& numbers = w::fill(world, rt.transform(), "Face");
+    ui::Text& caption = w::text(world, numbers.transform(), "Caption", "LEVEL", {{0.0f, 112.0f}, {180.0f, 40.0f}},
+                                28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
+    caption.setBold(true);
+    caption.setRaycastTarget(false);
+    ui::Text& number =
+        w::text(world, numbers.transform(), "Number", std::to_string(level), {{0.0f, 28.0f}, {190.0f, 120.0f}}, 104.0f);
+    number.setBold(true);
+    number.setShadow({0.0f, 0.0f, 0.0f, 0.45f}, {4.0f, -4.0f});
+    number.setRaycastTarget(false);
 
     // Child 1: the locked look, a shade over the card and a padlock.
     ui::Image& shade =
@@ -144,16 +149,12 @@ ui::Image& buildCard(engine::World& world, engine::Transform& row, LevelSelectio
     play.setRaycastTarget(false);
     badge.gameObject().setActive(false);
 
-    // The level's number, over both looks.
-    ui::Text& caption = w::text(world, rt.transform(), "Caption", "LEVEL", {{0.0f, 112.0f}, {180.0f, 40.0f}}, 28.0f,
-                                {1.0f, 1.0f, 1.0f, 0.85f});
-    caption.setBold(true);
-    caption.setRaycastTarget(false);
-    ui::Text& number =
-        w::text(world, rt.transform(), "Number", std::to_string(level), {{0.0f, 28.0f}, {190.0f, 120.0f}}, 104.0f);
-    number.setBold(true);
-    number.setShadow({0.0f, 0.0f, 0.0f, 0.45f}, {4.0f, -4.0f});
-    number.setRaycastTarget(false);
+    // Child 3: the current card's frame, over everything.
+    ui::Image& frame = w::image(world, rt.transform(), "Selected", ui::icons::roundedRect(34, 7.0f),
+                                {{0.0f, 0.0f}, kCardSize + glm::vec2(22.0f)}, palette::gold);
+    frame.setType(ui::Image::Type::Sliced);
+    frame.setRaycastTarget(false);
+    frame.gameObject().setActive(false);
     return face;
 }
 
@@ -245,7 +246,7 @@ engine::GameObject& BuildLevelSelectionPage(engine::World& world, engine::Transf
     page.levelNumberText = &number.gameObject();
     ui::Image& star = w::image(world, b, "star", ui::icons::star(), {{210.0f, 32.0f}, {58.0f, 58.0f}}, palette::gold);
     page.star = &star.gameObject();
-    ui::Text& outOf = w::text(world, b, "outoflevelstext", "1/35", {{300.0f, 32.0f}, {130.0f, 60.0f}}, 40.0f,
+    ui::Text& outOf = w::text(world, b, "outoflevelstext", "1/35", {{320.0f, 32.0f}, {130.0f, 60.0f}}, 40.0f,
                               palette::gold, ui::HAlign::Left);
     outOf.setBold(true);
     outOf.setTraced(true);
