@@ -96,6 +96,18 @@ std::shared_ptr<const ui::Sprite> spinnerSprite() {
     return s;
 }
 
+/// The pictures every card shares, painted once: 35 copies would cost a frame's time to paint
+/// and a texture each.
+struct CardPictures {
+    std::shared_ptr<const ui::Sprite> lock = ui::icons::lock();
+    std::shared_ptr<const ui::Sprite> play = ui::icons::arrow(ui::icons::Direction::Right);
+    std::shared_ptr<const ui::Sprite> frame = ui::icons::roundedRect(34, 7.0f);
+};
+const CardPictures& cardPictures() {
+    static const CardPictures pictures;
+    return pictures;
+}
+
 /// Card colours by groups of seven levels, so the row reads as stages.
 glm::vec4 cardColor(int level) {
     static constexpr std::array<glm::vec4, 5> kStages{{{0.20f, 0.50f, 0.95f, 1.0f},
@@ -136,7 +148,7 @@ ui::Image& buildCard(engine::World& world, engine::Transform& row, LevelSelectio
     ui::Image& shade =
         w::panel(world, rt.transform(), "Locked", {{0.0f, 0.0f}, kCardSize}, {0.03f, 0.04f, 0.08f, 0.62f}, 30.0f);
     shade.setRaycastTarget(false);
-    ui::Image& lock = w::image(world, shade.transform(), "lock", ui::icons::lock(), {{0.0f, -78.0f}, {84.0f, 84.0f}},
+    ui::Image& lock = w::image(world, shade.transform(), "lock", cardPictures().lock, {{0.0f, -78.0f}, {84.0f, 84.0f}},
                                {0.85f, 0.88f, 0.95f, 1.0f});
     lock.setRaycastTarget(false);
 
@@ -144,13 +156,12 @@ ui::Image& buildCard(engine::World& world, engine::Transform& row, LevelSelectio
     ui::Image& badge =
         w::panel(world, rt.transform(), "Playable", {{0.0f, -92.0f}, {140.0f, 58.0f}}, palette::green, 29.0f);
     badge.setRaycastTarget(false);
-    ui::Image& play = w::image(world, badge.transform(), "play", ui::icons::arrow(ui::icons::Direction::Right),
-                               {{0.0f, 0.0f}, {44.0f, 44.0f}});
+    ui::Image& play = w::image(world, badge.transform(), "play", cardPictures().play, {{0.0f, 0.0f}, {44.0f, 44.0f}});
     play.setRaycastTarget(false);
     badge.gameObject().setActive(false);
 
     // Child 3: the current card's frame, over everything.
-    ui::Image& frame = w::image(world, rt.transform(), "Selected", ui::icons::roundedRect(34, 7.0f),
+    ui::Image& frame = w::image(world, rt.transform(), "Selected", cardPictures().frame,
                                 {{0.0f, 0.0f}, kCardSize + glm::vec2(22.0f)}, palette::gold);
     frame.setType(ui::Image::Type::Sliced);
     frame.setRaycastTarget(false);
