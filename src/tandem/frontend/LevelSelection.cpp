@@ -55,9 +55,6 @@ int LevelSelection::UnlockedCounter(bool playWithoutChain) {
     return stored;
 }
 
-int LevelSelection::PlayableCards() const {
-    return std::min(UnlockedCounter(MenuShared::playWithoutChain), static_cast<int>(levels.size()));
-}
 
 void LevelSelection::start() { instance.set(this); }
 
@@ -65,7 +62,11 @@ void LevelSelection::onDestroy() { instance.clearIf(this); }
 
 void LevelSelection::onEnable() {
     if (levels.empty()) return;
-    const int n = PlayableCards();
+    const bool race = MenuShared::playWithoutChain;
+    const int counter = UnlockedCounter(race);
+    const int chainedCounter = race ? UnlockedCounter(false) : counter;
+    const int n = std::min(counter, static_cast<int>(levels.size()));
+    playable_ = n;
 
     // Lock marks: everything locked, then the playable ones opened.
     for (auto& card : levels)
@@ -83,7 +84,7 @@ void LevelSelection::onEnable() {
     ScrollTo(x);
 
     // The stepping position follows the chained-mode counter in both modes.
-    clickCount = static_cast<std::uint8_t>(std::min(UnlockedCounter(false) - 1, lastCard()));
+    clickCount = static_cast<std::uint8_t>(std::min(chainedCounter - 1, lastCard()));
     MarkCurrent();
     RefreshCaptions();
     TraceState();

@@ -25,7 +25,6 @@ class GameObject;
 class Transform;
 namespace ui {
 class Image;
-class ScrollRect;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -41,8 +40,6 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> levels;
     /// The row holding the cards; local x = -cardStep * i brings card i to card 0's place.
     engine::Ref<engine::GameObject> levelsContent;
-    /// The scroll view around the row (drag and wheel); optional.
-    engine::Ref<engine::ui::ScrollRect> levelsScroll;
     /// Shown while the level scene is being loaded.
     engine::Ref<engine::GameObject> loading;
     /// Navigation buttons and captions, hidden while a step runs.
@@ -78,8 +75,9 @@ public:
     /// levels 1 to it are playable. A value below 1 (an old or hand-edited store) is read as 1
     /// and logged; values above the number of levels keep their meaning (all playable).
     static int UnlockedCounter(bool playWithoutChain);
-    /// Number of cards playable in the chosen mode (the counter limited to the cards).
-    int PlayableCards() const;
+    /// Number of cards marked playable when the page was last shown (the counter limited to
+    /// the cards).
+    int PlayableCards() const { return playable_; }
 
 protected:
     void start() override;
@@ -97,6 +95,8 @@ private:
     void RefreshCaptions();
     void Fill(void (LevelSelection::*callback)(float));
     void TraceState() const;
+
+    int playable_ = 0;
 };
 
 }  // namespace tandem

@@ -244,7 +244,6 @@ engine::GameObject& BuildLevelSelectionPage(engine::World& world, engine::Transf
     scroll.wheelStep = LevelSelection::cardStep;
     scroll.snapStep = LevelSelection::cardStep;
     scroll.onScrollEnded().addPersistentListener(page, &LevelSelection::ScrolledByPlayer);
-    page.levelsScroll = &scroll;
 
     // The stepping bar: previous, the current card's captions, next.
     const float barY = 150.0f;
