@@ -293,9 +293,7 @@ TEST_F(LevelSelectionTest, ACounterBelowOneIsReadAsOneAndLoggedNeverUsedAsAnInde
         sel_->SelectLevel(1);
         run(1.2);
         EXPECT_EQ(inGameLoads_, 1);
-        inGameLoads_ = 0;
-        engine_->world().destroy(*page_);
-        engine_->frame();
+        inGameLoads_ = 0;  // the level scene took the page's place: the next round builds afresh
     }
 }
 
