@@ -231,6 +231,16 @@ engine::GameObject& BuildLevelSelectionPage(engine::World& world, engine::Transf
     catcher.setColor(glm::vec4(0.0f));
     ui::RectTransform& row =
         w::rect(world, view.transform(), "levelsContent", {{0.0f, 0.0f}, {LevelSelection::cardStep, kCardSize.y}});
+    // Before the first card, so the row never starts on an empty stretch: the start line.
+    ui::RectTransform& start =
+        w::rect(world, row.transform(), "startSign", {{-LevelSelection::cardStep, 0.0f}, kCardSize});
+    ui::Image& startCar = w::image(world, start.transform(), "car", ui::icons::car(), {{0.0f, 30.0f}, {150.0f, 150.0f}},
+                                   {1.0f, 1.0f, 1.0f, 0.55f});
+    startCar.setRaycastTarget(false);
+    ui::Text& startText = w::text(world, start.transform(), "startText", "START", {{0.0f, -80.0f}, {196.0f, 50.0f}},
+                                  40.0f, {1.0f, 0.84f, 0.25f, 0.75f});
+    startText.setBold(true);
+    startText.setRaycastTarget(false);
     for (int level = 1; level <= GameEnum::totalLevels; ++level)
         page.levels.emplace_back(&buildCard(world, row.transform(), page, level));
     page.levelsContent = &row.gameObject();
