@@ -55,7 +55,6 @@ int LevelSelection::UnlockedCounter(bool playWithoutChain) {
     return stored;
 }
 
-
 void LevelSelection::start() { instance.set(this); }
 
 void LevelSelection::onDestroy() { instance.clearIf(this); }
