@@ -18,7 +18,7 @@ if [ "$mode" = all ] || [ "$mode" = --address ]; then
   # drivers; those leak small buffers in modules that are unloaded before LeakSanitizer looks,
   # so the frames cannot be named, let alone suppressed. They run with leak checking off;
   # everything else runs with it on.
-  gl_tests='^(GlScene|UiPixels|WindowInput|LevelSceneInput|GarageOnScreen)\.|^input\.real_'
+  gl_tests='^(GlScene|UiPixels|WindowInput|LevelSceneInput|LevelSelectionTest|RealMouseTest|GarageOnScreen)\.|^input\.real_'
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 900 -L 'unit|scenario' -E "$gl_tests"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
@@ -27,10 +27,11 @@ fi
 
 if [ "$mode" = all ] || [ "$mode" = --thread ]; then
   # Only the tests whose code runs on more than one thread: the main-thread dispatcher, toasts
-  # posted from any thread, the web client's worker and the configuration downloads.
-  TD_BUILD_TARGETS="engine_core_tests engine_ui_tests engine_web_tests game_services_tests" \
+  # posted from any thread, the web client's worker, the configuration downloads and the
+  # advertising SDK's worker with the rewarded videos and the analytics uploads.
+  TD_BUILD_TARGETS="engine_core_tests engine_ui_tests engine_web_tests engine_ads_tests engine_analytics_tests game_services_tests" \
     "$root/scripts/build.sh" "$root/build-tsan" RelWithDebInfo -DTD_TSAN=ON -DTD_BUILD_BENCH=OFF
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   ctest --test-dir "$root/build-tsan" --output-on-failure --parallel "$jobs" --timeout 900 \
-    -R 'Dispatcher|Toast|WebFixture|ConfigReader'
+    -R 'Dispatcher|Toast|WebFixture|ConfigReader|Ads|AdActions|Rewarded|AnalyticsService|AnalyticsUpload'
 fi

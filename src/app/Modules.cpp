@@ -1,5 +1,8 @@
 #include "app/Scenes.h"
 
+#include "engine/ads/AdActions.h"
+#include "engine/ads/MobileAds.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -15,10 +18,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/PermissionDialog.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
 #include "vehicle/drive/DriveActions.h"
@@ -114,7 +119,11 @@ bool setUpModules(RunContext& run, std::string& error) {
     // Frame order of the subsystems: input first (after the script that injects into it), then
     // the pointer events, the interface layout, tweens, physics steps and finally drawing.
     // Downloads finish on the web client's worker; their results come back through the dispatcher.
-    e.addSubsystem<engine::web::WebClient>(e.dispatcher());
+    auto& web = e.addSubsystem<engine::web::WebClient>(e.dispatcher());
+    // Events are kept in the data folder and uploaded through the web client.
+    engine::analytics::Analytics::Config analytics;
+    analytics.productName = engine::Settings::getString("productName", "Tandem Drive");
+    e.addSubsystem<engine::analytics::Analytics>(e.dispatcher(), e.clock(), &web, analytics);
     m.input = &e.addSubsystem<engine::input::Input>();
     if (m.window) m.input->setWindow(m.window.get());
     m.events = &e.addSubsystem<engine::ui::EventSystem>(m.input);
@@ -122,11 +131,15 @@ bool setUpModules(RunContext& run, std::string& error) {
     uiConfig.fontPath = engine::Settings::getString("ui.fontPath", uiConfig.fontPath);
     uiConfig.boldFontPath = engine::Settings::getString("ui.fontBoldPath", uiConfig.boldFontPath);
     m.ui = &e.addSubsystem<engine::ui::UiSystem>(e.dispatcher(), uiConfig);
+    // The advertising SDK's video page is interface; its callbacks come from its own worker.
+    e.addSubsystem<engine::ads::MobileAds>();
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
     m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    // Permission questions need someone to see them; headless runs leave them unanswered.
+    if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
@@ -151,7 +164,9 @@ void defineScriptActions(RunContext& run) {
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
+    engine::ads::defineAdActions(run.script, *e.subsystem<engine::ads::MobileAds>());
     tandem::definePlayerModelAction(run.script);
+    tandem::definePressAction(run.script);
     vehicle::defineDriveActions(run.script, [] {
         tandem::PlayerManager* player = tandem::PlayerManager::instance.get();
         return player ? player->car() : nullptr;

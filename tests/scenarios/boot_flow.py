@@ -195,8 +195,11 @@ def case_no_network():
                     fast=False)
     peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     listener.close()
-    t = scene_at(ev, "MainMenu")
-    check(rc == 0 and t is not None and 2.9 <= t <= 3.5, "a silent host holds up nothing (menu at %s)" % t)
+    # On the real clock a slow machine's frames stretch game time against real time: the menu's
+    # 3 s are game seconds.
+    menu = first(ev, "scene", name="MainMenu")
+    t = menu["gt"] if menu else None
+    check(rc == 0 and t is not None and 2.95 <= t <= 3.2, "a silent host holds up nothing (menu at %s)" % t)
     promo = first(ev, "fetch")
     check(promo is not None and not promo["ok"] and 14.5 <= promo["t"] <= 17.0,
           "the promotion download gives up at its 15 s limit (%s)" % promo)
@@ -204,7 +207,27 @@ def case_no_network():
     check(peak_kib < 600 * 1024, "memory stays bounded (peak %d MiB)" % (peak_kib // 1024))
 
 
+def case_skip_level_video():
+    # Chained level 2 fails by the chain (nobody drives); the fail page's skip button plays a
+    # real rewarded video. Watched to the end: level 3 unlocked, once, and the menu follows.
+    script = ["3.5 click Level_2", "5 click HideInstruction_1", "23 click skipLevelBtn"]
+    presets = ["--seed", "7", "--store-int", "firstTime=1", "--store-int", "levelUnlocked=2"]
+    rc, ev, stored = run("skip-watched", script, os.path.join(WORK, "skip-watched"), 35, presets)
+    ads = [e["what"] for e in ev if e["ev"] == "ad"]
+    check(rc == 0 and "show" in ads and ads.count("reward") == 1, "the skip button shows a video (%s)" % ads)
+    check(stored.get("levelUnlocked") == 3, "a watched video unlocks the next level (%s)" % stored.get("levelUnlocked"))
+    check(first(ev, "toast", text="Level Skipped Successfully.") is not None, "the skip toast")
+    # Closed half way: nothing paid, the fail page stays.
+    rc, ev, stored = run("skip-closed", ["17 ad closed"] + script, os.path.join(WORK, "skip-closed"), 35, presets)
+    ads = [e["what"] for e in ev if e["ev"] == "ad"]
+    check("closed" in ads and "reward" not in ads, "a closed video pays nothing (%s)" % ads)
+    check(stored.get("levelUnlocked") == 2, "no unlock after a closed video")
+    check(scene_at(ev, "MainMenu") is not None and len([e for e in ev if e["ev"] == "scene"]) == 3,
+          "the level stays on its fail page")
+
+
 CASES = {
+    "skip-level-video": case_skip_level_video,
     "no-network": case_no_network,
     "first-run-accepted": case_first_run_accepted,
     "first-run-declined": case_first_run_declined,

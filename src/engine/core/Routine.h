@@ -4,6 +4,12 @@
 //   co_await WaitForRealSeconds{1.0}; // real time: runs on through pause
 //   co_await NextFrame{};             // resume on the next frame
 //   co_await WaitUntil{[&]{ return ready; }};
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice: a condition
+// that captures by value anything with a destructor (a shared_ptr, a string) is made a named
+// std::function first and moved in: co_await WaitUntil{std::move(condition)}.
+// GCC 12 can destroy a lambda temporary written inside a co_await expression twice (a compiler
+// fault): a condition that captures by value anything with a destructor (a shared_ptr, a
+// string) is put in a named variable first and moved in: co_await WaitUntil{std::move(cond)}.
 
 #include <coroutine>
 #include <cstdint>
@@ -91,11 +97,30 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
-    void await_suspend(Routine::Handle h) { h.promise().wait = {RoutineWait::Kind::Until, 0.0, std::move(condition)}; }
+/// Waits until the condition holds (tested once a frame). The condition does not live in the
+/// awaiter: GCC 12 may copy a co_await's awaiter byte for byte and destroy both copies, which
+/// would free what a std::function member owns twice. It waits in a slot of the main thread
+/// between the awaiter's construction and its suspension, which follow each other at once.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> condition) { staged() = std::move(condition); }
+    bool await_ready() const {
+        std::function<bool()>& c = staged();
+        const bool ready = c && c();
+        if (ready) c = nullptr;
+        return ready;
+    }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().wait = {RoutineWait::Kind::Until, 0.0, std::move(staged())};
+        staged() = nullptr;
+    }
     void await_resume() const noexcept {}
+
+private:
+    static std::function<bool()>& staged() {
+        thread_local std::function<bool()> slot;
+        return slot;
+    }
 };
 
 }  // namespace engine

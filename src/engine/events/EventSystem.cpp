@@ -23,7 +23,7 @@ bool live(const Component& c) { return !c.isPendingDestroy() && c.isActiveAndEna
 /// press, and a dynamic_cast per component and interface costs more than all the rest.
 struct Traits {
     bool graphic = false, rect = false, canvas = false, group = false, selectable = false;
-    bool down = false, up = false, click = false, beginDrag = false, drag = false, endDrag = false;
+    bool down = false, up = false, click = false, beginDrag = false, drag = false, endDrag = false, scroll = false;
 };
 
 const Traits& traitsOf(const Component& c) {
@@ -44,6 +44,7 @@ const Traits& traitsOf(const Component& c) {
     t.beginDrag = dynamic_cast<const IBeginDragHandler*>(p) != nullptr;
     t.drag = dynamic_cast<const IDragHandler*>(p) != nullptr;
     t.endDrag = dynamic_cast<const IEndDragHandler*>(p) != nullptr;
+    t.scroll = dynamic_cast<const IScrollHandler*>(p) != nullptr;
     return cache.emplace(type, t).first->second;
 }
 
@@ -55,6 +56,7 @@ bool implements(const Traits& t) {
     else if constexpr (std::is_same_v<I, IBeginDragHandler>) return t.beginDrag;
     else if constexpr (std::is_same_v<I, IDragHandler>) return t.drag;
     else if constexpr (std::is_same_v<I, IEndDragHandler>) return t.endDrag;
+    else if constexpr (std::is_same_v<I, IScrollHandler>) return t.scroll;
     else if constexpr (std::is_same_v<I, ISelectable>) return t.selectable;
     else if constexpr (std::is_same_v<I, IRaycastGroup>) return t.group;
     else static_assert(sizeof(I) == 0, "not a pointer interface");
@@ -255,6 +257,7 @@ PointerEventData EventSystem::eventFor(const Press& p, glm::vec2 at, GameObject*
         if (GameObject* h = p.hitAtDown.get()) e.canvas = h->getComponentInParent<Canvas>();
     if (e.canvas) {
         e.canvasPosition = toCanvas(*e.canvas, at);
+        e.pressCanvasPosition = toCanvas(*e.canvas, p.pressPosition);
         e.canvasDelta = e.canvasPosition - toCanvas(*e.canvas, p.lastPosition);
     }
     return e;
@@ -330,6 +333,19 @@ void EventSystem::pointerUp(Press& p, glm::vec2 at, bool canceled) {
         }
 }
 
+void EventSystem::scroll(const input::WheelTurn& turn) {
+    GameObject* hit = raycast(turn.position).object;
+    GameObject* target = upTo(hit, [](const GameObject& o) { return hasHandler<IScrollHandler>(o); });
+    if (!target) return;
+    Press pointer;
+    pointer.id = input::Input::kMouseFingerId;
+    pointer.pressPosition = pointer.lastPosition = turn.position;
+    pointer.hitAtDown = hit;
+    PointerEventData e = eventFor(pointer, turn.position, target);
+    e.scrollDelta = turn.delta;
+    send<IScrollHandler>(target, [&](IScrollHandler& h) { h.onScroll(e); });
+}
+
 void EventSystem::beginFrame() {
     input::Input* in = input();
     if (!in) return;
@@ -349,6 +365,8 @@ void EventSystem::beginFrame() {
             std::erase_if(presses_, [&](const Press& p) { return p.id == f.id; });
         }
     }
+    const std::vector<input::WheelTurn> turns = in->wheelTurns();
+    for (const input::WheelTurn& turn : turns) scroll(turn);
     // A press whose finger the input no longer lists ends without a click, so nothing stays
     // held down (a pedal) by a finger that is gone.
     for (std::size_t i = 0; i < presses_.size();) {

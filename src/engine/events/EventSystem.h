@@ -2,8 +2,9 @@
 // Turns the fingers of engine::input::Input into pointer events on interface elements (see
 // PointerEvents.h): each finger that goes down presses the topmost element under it, the lift
 // releases it and clicks it when still over it, and a finger that moves far enough drags.
-// Fingers are independent (two thumbs on two pedals). Keeps the selected object: a press on a
-// selectable selects it, a press anywhere else clears it.
+// Fingers are independent (two thumbs on two pedals). A turn of the mouse wheel goes to the
+// nearest scroll handler at or above the topmost element under the pointer. Keeps the selected
+// object: a press on a selectable selects it, a press anywhere else clears it.
 //
 // A Subsystem added by the program right after Input (its beginFrame makes Input poll first),
 // so pointer handlers run before any component's update sees the same frame's touches.
@@ -28,6 +29,7 @@ class GameObject;
 }
 namespace engine::input {
 class Input;
+struct WheelTurn;
 }
 
 namespace engine::ui {
@@ -106,6 +108,7 @@ private:
     void pointerDown(std::int64_t id, glm::vec2 at);
     void pointerMove(Press& p, glm::vec2 at);
     void pointerUp(Press& p, glm::vec2 at, bool canceled);
+    void scroll(const input::WheelTurn& turn);
     PointerEventData eventFor(const Press& p, glm::vec2 at, GameObject* handlerObject) const;
     Press* findPress(std::int64_t id);
     const Press* findPress(std::int64_t id) const;

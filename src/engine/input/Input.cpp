@@ -51,6 +51,7 @@ void Input::beginFrame() {
         f.phase = TouchPhase::Stationary;
         f.delta = glm::vec2(0.0f);
     }
+    wheel_.clear();
     down_.fill(false);
     up_.fill(false);
     padDown_.fill(false);
@@ -141,6 +142,7 @@ void Input::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP: handleMouseEvent(e); break;
+        case SDL_MOUSEWHEEL: handleWheelEvent(e); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleTouchEvent(e); break;
@@ -193,6 +195,17 @@ void Input::handleMouseEvent(const SDL_Event& e) {
         mouseDown_ = false;
         fingerUp(kMouseFingerId, at);
     }
+}
+
+void Input::handleWheelEvent(const SDL_Event& e) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+    WheelTurn turn;
+    turn.position = {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)};
+    // Precise values carry trackpads' fractions; an event built by hand may set only the integers.
+    turn.delta = {e.wheel.preciseX, e.wheel.preciseY};
+    if (turn.delta == glm::vec2(0.0f)) turn.delta = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn.delta = -turn.delta;
+    if (turn.delta != glm::vec2(0.0f)) wheel_.push_back(turn);
 }
 
 void Input::handleTouchEvent(const SDL_Event& e) {

@@ -44,6 +44,12 @@ struct Finger {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// One turn of the mouse wheel (or a two-finger trackpad scroll) heard this frame.
+struct WheelTurn {
+    glm::vec2 position{0.0f};  ///< the mouse pointer, window points, top-left origin
+    glm::vec2 delta{0.0f};     ///< notches: x to the right, y away from the player (scroll up)
+};
+
 enum class Axis { Throttle, Steer };
 
 class Input : public Subsystem {
@@ -88,6 +94,10 @@ public:
     const std::vector<Finger>& fingers() const { return fingers_; }
     int touchCount() const { return static_cast<int>(fingers_.size()); }
     const Finger* finger(std::int64_t id) const;
+
+    // ---- mouse wheel ----
+    /// Wheel turns of this frame, in the order they came (SDL's flipped direction undone).
+    const std::vector<WheelTurn>& wheelTurns() const { return wheel_; }
 
     // ---- keyboard ----
     bool key(SDL_Scancode k) const { return valid(k) && held_[k]; }
@@ -181,6 +191,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void handleKeyboardEvent(const SDL_Event& e);
     void handleMouseEvent(const SDL_Event& e);
+    void handleWheelEvent(const SDL_Event& e);
     void handleTouchEvent(const SDL_Event& e);
     void handleControllerEvent(const SDL_Event& e);
     void handleWindowEvent(const SDL_Event& e);
@@ -203,6 +214,7 @@ private:
     glm::ivec2 screen_;
     platform::Window* window_ = nullptr;
     std::vector<Finger> fingers_;
+    std::vector<WheelTurn> wheel_;
     std::array<bool, SDL_NUM_SCANCODES> held_{};
     std::array<bool, SDL_NUM_SCANCODES> down_{};
     std::array<bool, SDL_NUM_SCANCODES> up_{};

@@ -24,11 +24,13 @@ struct PointerEventData {
     glm::vec2 screenPosition{0.0f};  ///< window pixels, top-left origin, y down
     glm::vec2 canvasPosition{0.0f};  ///< canvas units of the handler's canvas, lower-left origin, y up
     glm::vec2 pressScreenPosition{0.0f};  ///< where this finger went down, window pixels
+    glm::vec2 pressCanvasPosition{0.0f};  ///< the same in canvas units of the handler's canvas
     glm::vec2 delta{0.0f};                ///< window pixels moved since the previous event of this finger
     glm::vec2 canvasDelta{0.0f};          ///< the same in canvas units
     Canvas* canvas = nullptr;             ///< canvas of the object that got the press (nullptr if none)
     GameObject* pressed = nullptr;        ///< object that received this finger's pointer down, if any
     bool dragging = false;                ///< the finger has moved beyond the drag threshold
+    glm::vec2 scrollDelta{0.0f};          ///< wheel notches (onScroll only): x right, y away from the player
 };
 
 class IPointerDownHandler {
@@ -73,6 +75,14 @@ public:
     virtual ~IEndDragHandler() = default;
     /// The dragging finger was lifted (after onPointerUp and onPointerClick of the same lift).
     virtual void onEndDrag(const PointerEventData& e) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// The mouse wheel turned with the pointer over this object (or a child without a scroll
+    /// handler of its own); the pointer need not be pressed. scrollDelta says how far.
+    virtual void onScroll(const PointerEventData& e) = 0;
 };
 
 /// Implemented by widgets that can be the selected object (buttons, sliders, input fields).

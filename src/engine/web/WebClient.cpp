@@ -27,7 +27,9 @@ struct Transfer {
     WebClient::Callback done;
     std::string body;
     bool tooLarge = false;
+    curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    ~Transfer() { curl_slist_free_all(headers); }
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -40,6 +42,18 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     }
     t->body.append(data, n);
     return n;
+}
+
+// A POST sends its body from the transfer's own copy of the request. No "Expect: 100-continue":
+// servers that never answer it would hold every larger body back by a second.
+void setUpPost(Transfer& t) {
+    curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.request.body.data());
+    curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    if (!t.request.contentType.empty())
+        t.headers = curl_slist_append(t.headers, ("Content-Type: " + t.request.contentType).c_str());
+    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
 }
 
 // One transfer handed to curl: its limits, only http and https (redirects too), its body
@@ -65,6 +79,7 @@ std::unique_ptr<Transfer> startTransfer(CURLM* multi, Request request, WebClient
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "tandem-drive");
+    if (t->request.method == Method::Post) setUpPost(*t);
     curl_multi_add_handle(multi, easy);
     return t;
 }
@@ -119,6 +134,16 @@ void WebClient::refuse(Request request, Callback done, std::string why) {
 }
 
 bool WebClient::get(Request request, Callback done) {
+    request.method = Method::Get;
+    return submit(std::move(request), std::move(done));
+}
+
+bool WebClient::post(Request request, Callback done) {
+    request.method = Method::Post;
+    return submit(std::move(request), std::move(done));
+}
+
+bool WebClient::submit(Request request, Callback done) {
     std::string why;
     bool allowed = isAllowedAddress(request.address, request.origin, &why);
     if (!allowed && config_.documentLoopback && request.origin == Origin::Document)

@@ -1,5 +1,5 @@
 #pragma once
-// The web client: GET requests carried out by one worker thread (libcurl's multi interface, a
+// The web client: GET and POST requests carried out by one worker thread (libcurl's multi interface, a
 // few transfers at a time), each with a time limit and a size limit, from a bounded queue. Until
 // the client stops, every request ends with exactly one result, handed to the main thread through
 // the engine's Dispatcher, so callbacks run at the start of a frame and never on the worker. Nothing fetched
@@ -26,6 +26,8 @@ namespace engine::web {
 
 /// What a request asks for: text (documents) or bytes (pictures). Both arrive as a byte string.
 enum class Kind { Text, Bytes };
+/// GET fetches; POST sends `body` (typed `contentType`) and reads the answer like a GET.
+enum class Method { Get, Post };
 
 struct Request {
     std::string address;
@@ -35,6 +37,11 @@ struct Request {
     double timeLimitSeconds = 15.0;
     /// Largest body accepted; a larger one fails the request.
     std::size_t sizeLimit = 256 * 1024;
+    Method method = Method::Get;
+    /// What a POST sends; ignored for a GET.
+    std::string body;
+    /// The POST body's type ("application/json"); empty leaves curl's form type.
+    std::string contentType;
 };
 
 struct Response {
@@ -70,6 +77,8 @@ public:
     /// full queue or a stopped client give a failed result the same way (never a call from inside
     /// get). Returns false when the request was refused.
     bool get(Request request, Callback done);
+    /// Queues a POST of `request.body`; otherwise exactly as get (limits, address check, result).
+    bool post(Request request, Callback done);
     /// Aborts every transfer, drops the queue and joins the worker; later requests fail.
     void stop();
     /// Requests queued or in flight (for tests and the frame statistics).
@@ -86,6 +95,7 @@ private:
     struct Worker;
 
     void refuse(Request request, Callback done, std::string why);
+    bool submit(Request request, Callback done);
     // The worker thread's loop and its steps.
     void run();
     bool startQueued();  // false once stopping

@@ -8,6 +8,7 @@
 // page changes, the garage its browsing and buying, the settings page its sound toggle, the
 // level scene "Home" and "2xCoins"); the service hub's actions ("Rate", "Share", "MoreGames",
 // "Language", "WatchVideo200") are there from the start. A name without an action does nothing.
+// A rewarded video that is closed before its end or fails pays nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Instance.h"
@@ -20,6 +21,7 @@
 
 namespace engine {
 class GameObject;
+class Script;
 namespace ui {
 class Button;
 }
@@ -40,11 +42,15 @@ public:
 
     UIInputHandler();
 
-    /// A named button was pressed.
+    /// A named button was pressed: the press animation and the button sound now, the action of
+    /// `name` 0.4 s later (game time).
     void StringName(const std::string& name);
     /// Performs the action of buttonName.
     void ButtonClick();
+    /// Shrinks the pressed button to 0.8 in x and y over 0.05 s (effectType) and schedules
+    /// ButtonUpAnim 0.1 s later; both run on real time, so a paused game still shows them.
     void ButtonDownAnim();
+    /// Puts the pressed button's x and y scale back to 1 at once.
     void ButtonUpAnim();
 
     /// The action of `name` in this scene; registering a name again replaces its action.
@@ -60,7 +66,15 @@ protected:
 
 private:
     void RegisterServiceActions();
+    static void restoreScale(const engine::Ref<engine::GameObject>& button);
+    // Set by a bound button just before StringName: that button is the one pressed, whatever
+    // the event system has selected (a scripted click selects nothing).
+    bool pressedByBinding_ = false;
     std::unordered_map<std::string, std::function<void()>> actions_;
 };
+
+/// The script action `press NAME`: passes NAME to the scene's dispatcher, as a named button
+/// would (the press animation goes to the selected element, if any).
+void definePressAction(engine::Script& script);
 
 }  // namespace tandem

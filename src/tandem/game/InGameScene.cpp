@@ -1,5 +1,6 @@
 #include "tandem/game/InGameScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
@@ -15,8 +16,12 @@
 #include "engine/ui/Widgets.h"
 #include "tandem/audio/AudioClipManager.h"
 #include "tandem/audio/SoundClips.h"
+#include "tandem/frontend/AutoSwitchControls.h"
+#include "tandem/frontend/ControllsSound.h"
+#include "tandem/frontend/ControlsPanel.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
+#include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/AiManager.h"
 #include "tandem/game/CameraTouchMovementControl.h"
 #include "tandem/game/ChainGauge.h"
@@ -211,9 +216,11 @@ void buildResultPages(World& world, Transform& canvas, GameManager& gm) {
     ui::Button& next = action(world, box.transform(), "NextBtnClick", "NEXT", {{170, 70}, {300, 110}, {0.5f, 0}},
                               kGreen, &complete, &LevelComplete::NextBtnClick);
     complete.nextBtn = &next.gameObject();
-    action(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction, &complete,
-           &LevelComplete::HomeClicked);
-    w::button(world, box.transform(), "2xCoins", "2x COINS", {{0, 200}, {360, 90}, {0.5f, 0}}, kBlue);
+    // Named buttons: the scene's dispatcher animates them and acts 0.4 s later.
+    UIInputHandler::BindNamedButton(
+        w::button(world, box.transform(), "HomeClicked", "HOME", {{-170, 70}, {300, 110}, {0.5f, 0}}, kAction), "Home");
+    UIInputHandler::BindNamedButton(
+        w::button(world, box.transform(), "2xCoins", "2x COINS", {{0, 200}, {360, 90}, {0.5f, 0}}, kBlue), "2xCoins");
     ui::Image& newGame = w::panel(world, box.transform(), "newGameGameObj", {{0, -200}, {800, 90}}, kGreen, 20);
     w::text(world, newGame.transform(), "text", "All levels done! Try the other mode.", {{0, 0}, {780, 80}}, 38);
     newGame.gameObject().setActive(false);
@@ -451,6 +458,12 @@ void buildSoundAndSun(World& world, GameManager& gm) {
     GameObject& sun = world.createObject("Directional Light");
     sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    // The pause page's home button keeps its own handler: the dispatcher waits on game time,
+    // which stands still while the game is paused.
+    auto& dispatcher = world.createObject("UIInputHandler").addComponent<UIInputHandler>();
+    dispatcher.effectType = engine::Ease::OutQuad;
+    dispatcher.RegisterAction("Home", LevelSceneButtons::Home);
+    dispatcher.RegisterAction("2xCoins", LevelSceneButtons::DoubleReward);
 }
 
 /// The level's holder, the chain's two ends and the vehicles: one player vehicle per garage
@@ -527,6 +540,23 @@ void buildCelebration(World& world, const Rig& rig) {
     effect.levelCompleteEffect.push_back(&confetti);
 }
 
+/// The kit's touch controls in touch-screen mode with the player's stored steering choice, and
+/// the pedals' press sound.
+void buildDrivingControls(World& world, Transform& parent) {
+    vehicle::TouchControlPanel& panel = vehicle::TouchControlPanel::build(world, parent, assets().kit);
+    GameObject& o = panel.gameObject();
+    o.addComponent<AutoSwitchControls>().panel = &panel;
+    o.addComponent<ControlsPanel>().panel = &panel;
+    for (vehicle::HoldButton* pedal : {panel.gas.get(), panel.brake.get()}) {
+        if (!pedal) continue;
+        auto& source = pedal->gameObject().addComponent<engine::AudioSource>();
+        source.loop = false;
+        auto& sound = pedal->gameObject().addComponent<ControllsSound>();
+        sound.mySound = &source;
+        sound.myClip = SoundClips::shared().clip("pedal");
+    }
+}
+
 /// The interface, bottom to top: the touch region under everything, the HUD, the driving
 /// controls, the race tracker, the map, then the panels and pages.
 void buildInterface(World& world, GameManager& gm, const Rig& rig) {
@@ -537,7 +567,7 @@ void buildInterface(World& world, GameManager& gm, const Rig& rig) {
     touchArea.gameObject().addComponent<TouchRegion>();
     buildHud(world, c, gm, *rig.view);
     ui::RectTransform& controls = w::fill(world, c, "controls");
-    vehicle::TouchControlPanel::build(world, controls.transform(), assets().kit);
+    buildDrivingControls(world, controls.transform());
     gm.controls = &controls.gameObject();
     buildRaceTracker(world, c, gm);
     buildMap(world, c);

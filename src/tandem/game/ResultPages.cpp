@@ -85,6 +85,24 @@ void LevelComplete::HomeClicked() {
     loadScene("MainMenu");
 }
 
+// ---- named buttons ----
+
+void LevelSceneButtons::Home() {
+    showLoading(true);
+    loadScene("MainMenu");
+}
+
+void LevelSceneButtons::DoubleReward() {
+    LevelServices::RewardVideo([](bool watched) {
+        if (!watched) return;
+        CoinsTotal::AddCoins(LevelComplete::RewardOfCurrentLevel());
+        if (LevelComplete* page = LevelComplete::instance.get()) {
+            page->UpdateCoinText();
+            LevelServices::Toast("Reward Successful.");
+        }
+    });
+}
+
 // ---- fail page ----
 
 void LevelFail::awake() { instance.set(this); }

@@ -34,6 +34,15 @@ protected:
     void start() override;
 };
 
+/// The level scene's named-button actions (the scene builder registers them with its dispatcher).
+struct LevelSceneButtons {
+    /// "Home": the loading overlay, then "MainMenu".
+    static void Home();
+    /// "2xCoins": a rewarded video; watched to the end, it pays the level's reward once more and
+    /// refreshes the complete page's coin texts ("Reward Successful."). Closed or failed: nothing.
+    static void DoubleReward();
+};
+
 class LevelFail : public engine::Cloneable<LevelFail>, public LevelFailShared {
 public:
     static inline engine::InstanceSlot<LevelFail> instance;

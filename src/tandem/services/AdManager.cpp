@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/device/Permissions.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
@@ -72,6 +73,9 @@ void AdManager::onDestroy() {
 void AdManager::update() {
     const engine::input::Input* input = engine::Engine::find<engine::input::Input>();
     if (!input || !input->backPressed()) return;
+    // The platform's permission question holds the screen while it is asked: the back key is
+    // its, not the game's.
+    if (engine::Permissions::hasPresenter() && engine::Permissions::pending() > 0) return;
     const XMLReader* reader = XMLReader::instance.get();
     if (!reader || reader->ExitAdActive != 1 || !InternetRechability()) return;
     ShowExitPopUp();

@@ -7,6 +7,9 @@
 #include "tandem/frontend/Pages.h"
 #include "tandem/services/AdManager.h"
 #include "tandem/services/AnalyticsController.h"
+#include "tandem/services/InternalAdHandler.h"
+#include "tandem/services/PromotionCards.h"
+#include "tandem/services/PromotionPopups.h"
 #include "tandem/services/XMLReader.h"
 
 namespace tandem {
@@ -16,6 +19,15 @@ namespace w = engine::ui::widgets;
 namespace {
 // Popups above the scenes' own canvases; the loading page lowest, the privacy notice above it.
 constexpr int kLoadingOrder = 100;
+constexpr int kPromotionOrder = 105;
+
+// A canvas kept across scenes that holds one promotion popup; the popup itself is what the hub
+// shows and hides.
+engine::Transform& promotionCanvas(engine::World& world, const char* name) {
+    engine::GameObject& o = w::canvas(world, name, kPromotionOrder).gameObject();
+    o.setKeepAcrossScenes(true);
+    return o.transform();
+}
 }  // namespace
 
 void BuildLoadingPage(engine::World& world, AdManager& hub) {
@@ -41,9 +53,7 @@ AdManager& BuildServiceHub(engine::World& world) {
     reader.XMLLink = settings.XMLLink;
     reader.isPelluvoGames = settings.isPelluvoGames;
 
-    engine::GameObject& analyticsObject = world.createObject("AnalyticsController");
-    analyticsObject.setKeepAcrossScenes(true);
-    analyticsObject.addComponent<AnalyticsController>();
+    AddAnalyticsController(world);
 
     engine::GameObject& hubObject = world.createObject("AdManager");
     hubObject.setKeepAcrossScenes(true);
@@ -53,9 +63,16 @@ AdManager& BuildServiceHub(engine::World& world) {
     hub.game_Category = settings.game_Category;
     hub.isPotrait = settings.isPotrait;
     hub.rewardedAdUnitId = settings.rewardedAdUnitId;
-    hub.dummyExitAd = engine::ui::icons::coin();
+    // Until the promotion picture arrives the exit page shows one of our own game cards.
+    hub.dummyExitAd = PromotionCards().front().picture;
 
     BuildLoadingPage(world, hub);
+    const MoreGamesPopupParts more = BuildMoreGamesPopup(world, promotionCanvas(world, "moreGamesPopup"));
+    hub.moreGamesPopup = engine::Ref<engine::GameObject>(more.popup);
+    hub.MoreGamesImg1 = engine::Ref<engine::ui::Image>(more.MoreGamesImg1);
+    hub.MoreGamesImg2 = engine::Ref<engine::ui::Image>(more.MoreGamesImg2);
+    InternalAdHandler& internal = BuildInternalAdPopup(world, promotionCanvas(world, "internalAdPopup"), settings);
+    hub.internalAdPopup = engine::Ref<engine::GameObject>(&internal.gameObject());
     return hub;
 }
 

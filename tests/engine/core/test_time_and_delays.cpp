@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace engine;
 
 namespace {
@@ -158,4 +160,27 @@ TEST(Delays, RoutineCanStartAnotherAndWaitUntil) {
     flag = true;
     t.frames(1);
     EXPECT_EQ(p.fired, 42);
+}
+
+// A condition that owns something (here a shared flag) must survive the wait and be released
+// once: the sanitizer runs catch a double release.
+TEST(Delays, WaitUntilKeepsAnOwningConditionAlive) {
+    enginetest::TestEngine t;
+    auto& p = t.world().createObject("p").addComponent<Probe>();
+    auto flag = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = flag;
+    auto waiter = [](Probe& pr, std::shared_ptr<bool> f) -> Routine {
+        std::function<bool()> condition = [f] { return *f; };
+        co_await WaitUntil{std::move(condition)};
+        pr.fired = 7;
+    };
+    p.startRoutine(waiter(p, flag));
+    t.frames(3);
+    EXPECT_EQ(p.fired, 0);
+    *flag = true;
+    t.frames(1);
+    EXPECT_EQ(p.fired, 7);
+    flag.reset();
+    t.frames(1);
+    EXPECT_TRUE(watch.expired()) << "the finished routine let go of its condition";
 }

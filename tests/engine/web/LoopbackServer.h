@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for the web tests: one thread, answers by path from a table. A route can answer after
-// a delay, or hold the connection open and never answer, to exercise the client's limits. Port 0 lets the system choose
-// a free one.
+// a delay, fail its first requests, or hold the connection open and never answer, to exercise the client's limits. It
+// keeps every request it read (method, path, content type, body). Port 0 lets the system choose a free one.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -31,6 +32,13 @@ public:
         bool never = false;
         /// Send no Content-Length: the body ends when the connection closes.
         bool noLength = false;
+        /// The first this many requests to the route answer 503 with an empty body.
+        int failFirst = 0;
+    };
+    struct Received {
+        std::string method, path, contentType, body;
+        /// The request line and headers as sent.
+        std::string head;
     };
 
     LoopbackServer() {
@@ -65,6 +73,11 @@ public:
     std::vector<std::string> requested() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return requested_;
+    }
+    /// Requests read so far, in order, with their bodies.
+    std::vector<Received> received() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return received_;
     }
 
 private:
@@ -122,13 +135,25 @@ private:
         const auto sp1 = head.find(' ');
         const auto sp2 = head.find(' ', sp1 + 1);
         const std::string path = sp1 == std::string::npos ? "" : head.substr(sp1 + 1, sp2 - sp1 - 1);
+        Received got;
+        got.body = readBody(fd, head);
+        got.method = sp1 == std::string::npos ? "" : head.substr(0, sp1);
+        got.path = path;
+        got.contentType = headerValue(head, "content-type");
+        got.head = head;
         Route r;
         bool found = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requested_.push_back(path);
+            received_.push_back(std::move(got));
             if (auto it = routes_.find(path); it != routes_.end()) {
-                r = it->second;
+                if (it->second.failFirst > 0) {
+                    --it->second.failFirst;
+                    r = Route{"", 503, "text/plain"};
+                } else {
+                    r = it->second;
+                }
                 found = true;
             }
         }
@@ -151,6 +176,36 @@ private:
         send(fd, reply);
     }
 
+    // A header's value (name matched without regard to case), or empty.
+    static std::string headerValue(const std::string& head, const std::string& name) {
+        std::string lower = head;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto at = lower.find("\r\n" + name + ":");
+        if (at == std::string::npos) return {};
+        auto start = at + 3 + name.size();
+        while (start < head.size() && head[start] == ' ') ++start;
+        return head.substr(start, head.find("\r\n", start) - start);
+    }
+    // The body after the head: what came with it, then the rest up to Content-Length. The head
+    // string loses the body part.
+    std::string readBody(int fd, std::string& head) {
+        const auto end = head.find("\r\n\r\n");
+        if (end == std::string::npos) return {};
+        std::string body = head.substr(end + 4);
+        head.resize(end + 4);
+        const std::string length = headerValue(head, "content-length");
+        const std::size_t want = length.empty() ? 0 : std::stoul(length);
+        char buf[4096];
+        while (body.size() < want && !stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            body.append(buf, static_cast<std::size_t>(n));
+        }
+        return body;
+    }
+
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -158,6 +213,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::vector<std::string> requested_;
+    std::vector<Received> received_;
     std::vector<int> held_;
     std::vector<Pending> pending_;
 };

@@ -161,6 +161,55 @@ TEST_F(WebFixture, AFullQueueRefusesAtOnce) {
     EXPECT_EQ(client.outstanding(), 3u);
 }
 
+TEST_F(WebFixture, PostSendsItsBodyAndTypeAndReadsTheAnswer) {
+    server.route("/collect", {"{\"ok\":true}", 200, "application/json"});
+    server.route("/down", {"", 500, "text/plain"});
+    WebClient client(dispatcher);
+    // Larger than curl's threshold for asking "100-continue", which a plain server never answers.
+    const std::string body = "[" + std::string(2 * 1024 * 1024, 'e') + "]";
+    Request r = req(server.url("/collect"));
+    r.body = body;
+    r.contentType = "application/json";
+    std::optional<Response> got;
+    EXPECT_TRUE(client.post(r, [&](const Response& res) { got = res; }));
+    ASSERT_TRUE(drainUntil(dispatcher, [&] { return got.has_value(); }));
+    EXPECT_TRUE(got->ok) << got->error;
+    EXPECT_EQ(got->body, "{\"ok\":true}");
+
+    // A GET of the same request sends no body; a failing POST fails like a GET.
+    auto plain = fetch(client, r);
+    ASSERT_TRUE(plain.has_value());
+    std::optional<Response> failed;
+    r.address = server.url("/down");
+    client.post(r, [&](const Response& res) { failed = res; });
+    ASSERT_TRUE(drainUntil(dispatcher, [&] { return failed.has_value(); }));
+    EXPECT_FALSE(failed->ok);
+    EXPECT_EQ(failed->status, 500);
+
+    const auto seen = server.received();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/collect");
+    EXPECT_EQ(seen[0].contentType, "application/json");
+    EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].head.find("Expect:"), std::string::npos);
+    EXPECT_EQ(seen[1].method, "GET");
+    EXPECT_TRUE(seen[1].body.empty());
+    EXPECT_EQ(seen[2].method, "POST");
+}
+
+TEST_F(WebFixture, PostIsRefusedLikeAGet) {
+    WebClient client(dispatcher);
+    Request r = req("file:///tmp/x");
+    r.body = "x";
+    std::optional<Response> got;
+    EXPECT_FALSE(client.post(r, [&](const Response& res) { got = res; }));
+    dispatcher.drain();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->ok);
+    EXPECT_TRUE(server.received().empty());
+}
+
 TEST_F(WebFixture, StoppingAbandonsTransfersInFlightWithoutCallbacks) {
     server.route("/never", {"", 200, "text/plain", 0.0, true});
     int calls = 0;

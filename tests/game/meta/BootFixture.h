@@ -5,6 +5,7 @@
 // its loads.
 
 #include "../../engine/core/TestWorld.h"
+#include "../../engine/core/TraceEvents.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -101,16 +102,7 @@ protected:
     }
     std::string sceneName() { return t.engine.scenes().activeSceneName(); }
 
-    std::vector<nlohmann::json> events(const std::string& name) {
-        std::fflush(nullptr);
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == name) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events(const std::string& name) { return enginetest::traceEvents(tracePath, name); }
     std::vector<std::string> urls() {
         std::vector<std::string> out;
         for (const auto& e : events("url")) out.push_back(e["address"]);

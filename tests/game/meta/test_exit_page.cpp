@@ -4,6 +4,7 @@
 
 #include "BootFixture.h"
 
+#include "engine/device/Permissions.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -42,6 +43,17 @@ TEST_F(ExitPageTest, BackKeyOpensThePageOnlyWhenAllowedAndOnline) {
         EXPECT_EQ(shown("exitPopUp"), c.opens) << c.what;
         if (shown("exitPopUp")) press("exitPopUp/No");
     }
+}
+
+TEST_F(ExitPageTest, BackKeyIsThePermissionQuestionsWhileItIsAsked) {
+    engine::Permissions::setPresenter([](const std::string&, std::function<void(engine::Permissions::Answer)>) {});
+    engine::Permissions::request("test.permission", {}, {}, {});
+    back();
+    EXPECT_FALSE(shown("exitPopUp"));
+    engine::Permissions::setPresenter({});
+    engine::Permissions::reload();
+    back();
+    EXPECT_TRUE(shown("exitPopUp"));
 }
 
 TEST_F(ExitPageTest, ThePlaceholderStandsInForAMissingPicture) {

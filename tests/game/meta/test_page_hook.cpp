@@ -29,6 +29,25 @@ protected:
     }
 };
 
+TEST_F(PromptTurns, EachPageLogsOneEventNamedAfterIt) {
+    const std::vector<std::pair<int, std::string>> pages = {
+        {0, "Menu"},          {1, "Upgrade"},   {2, "LevelSelection"}, {3, "InGame"},
+        {4, "levelComplete"}, {5, "levelFail"}, {6, "PrelevelFail"},
+    };
+    const std::size_t before = events("analytics").size();
+    for (const auto& [page, param] : pages) hub().RunActions(page, 12);
+    hub().RunActions(9, 3);
+    hub().RunActions(-1, 3);
+    const auto logged = events("analytics");
+    ASSERT_EQ(logged.size() - before, pages.size()) << "one event per known page, none for others";
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& e = logged[before + i];
+        EXPECT_EQ(e["name"], pages[i].second + "_12");
+        EXPECT_EQ(e["param"], pages[i].second);
+        EXPECT_EQ(e["value"], "");
+    }
+}
+
 TEST_F(PromptTurns, LevelListsGiveTheTurns) {
     EXPECT_EQ(after(4, 5), std::make_pair(true, false));
     EXPECT_EQ(after(5, 20), std::make_pair(false, true));

@@ -3,6 +3,7 @@
 // publisher's file host and the configuration host, and the trace captured for inspection.
 
 #include "../../engine/core/TestWorld.h"
+#include "../../engine/core/TraceEvents.h"
 #include "../../engine/web/LoopbackServer.h"
 
 #include "engine/core/GameObject.h"
@@ -106,16 +107,7 @@ protected:
     }
 
     /// Trace events of one name, in order.
-    std::vector<nlohmann::json> events(const std::string& name) {
-        std::fflush(nullptr);
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == name) out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events(const std::string& name) { return enginetest::traceEvents(tracePath, name); }
 
     enginetest::LoopbackServer server;
     enginetest::TestEngine t;
