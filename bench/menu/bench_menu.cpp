@@ -1,5 +1,6 @@
-// bench_menu: the garage of the menu scene at 1280x720 offscreen. BM_BuildGarage builds the page
-// and its showroom (30 vehicle models) into a fresh scene, then draws the first frame;
+// bench_menu: the menu scene and its garage at 1280x720 offscreen. BM_BuildGarage builds the
+// garage page and its showroom (30 vehicle models) into a scene, then draws the first frame;
+// BM_MenuScene loads the whole menu scene with every page and opens the garage;
 // BM_BrowseGarage draws frame after frame while the player presses next once a second through
 // all 30 vehicles (turntable down and up, the swap, the camera moves) and reports the median,
 // 99th percentile and slowest frame (engine frame + glFinish). llvmpipe uses all threads unless
@@ -9,6 +10,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/gl/Gl.h"
@@ -20,6 +23,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "tandem/frontend/GaragePage.h"
+#include "tandem/frontend/LevelSelectionPage.h"
+#include "tandem/frontend/MenuScene.h"
+#include "tandem/frontend/PageHandler.h"
+#include "tandem/frontend/SettingsPage.h"
 #include "tandem/frontend/UIInputHandler.h"
 #include "tandem/frontend/Upgrade.h"
 #include "tandem/state/GameEnum.h"
@@ -138,6 +145,53 @@ void BM_BuildGarage(benchmark::State& state) {
     state.counters["first_frame_ms"] = first.median();
 }
 
+// The whole "MainMenu" scene with every real page, loaded again and again on one renderer:
+// the build, the main menu's first frame, and the first frame after the garage opens.
+void BM_MenuScene(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    engine::Paths::setAssetRoot(TD_SOURCE_ASSET_DIR);
+    engine::KeyValueStore store;
+    store.openInMemory();
+    engine::ScopedStoreBinding binding(store);
+    MenuEngine menu(*window);
+    tandem::MenuPageBuilders builders;
+    builders.garage = [](engine::World& w, engine::Transform& c) { return tandem::BuildGaragePage(w, c, catalogue()); };
+    builders.levelSelection = tandem::BuildLevelSelectionPage;
+    builders.settings = tandem::BuildSettingsPage;
+    menu.engine.scenes().registerScene(1, "MainMenu", [&](engine::World& w) { tandem::BuildMenuScene(w, builders); });
+    auto openGarage = [&] {
+        if (tandem::PageHandler* pages = tandem::PageHandler::instance.get()) pages->Open_Upgrade();
+    };
+    menu.engine.scenes().loadSceneNow("MainMenu");  // warm-up: shaders and fonts
+    menu.engine.frame();
+    openGarage();
+    menu.engine.frame();
+    glFinish();
+    engine::render::FrameStats build, first, garage;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        menu.engine.scenes().loadSceneNow("MainMenu");
+        const double buildMs = msSince(t0);
+        t0 = Clock::now();
+        menu.engine.frame();
+        glFinish();
+        const double firstMs = msSince(t0);
+        openGarage();
+        t0 = Clock::now();
+        menu.engine.frame();
+        glFinish();
+        const double garageMs = msSince(t0);
+        build.add(buildMs);
+        first.add(firstMs);
+        garage.add(garageMs);
+        state.SetIterationTime(buildMs / 1000.0);
+    }
+    state.counters["build_ms"] = build.median();
+    state.counters["first_frame_ms"] = first.median();
+    state.counters["garage_frame_ms"] = garage.median();
+}
+
 void BM_BrowseGarage(benchmark::State& state) {
     auto window = openWindow(state);
     if (!window) return;
@@ -190,6 +244,7 @@ BENCHMARK(BM_BuildGarage)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 // 29 presses a second apart and a second to settle: every vehicle is shown once.
+BENCHMARK(BM_MenuScene)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrowseGarage)->UseManualTime()->Iterations(30 * 60)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
