@@ -5,8 +5,8 @@
 // all 30 vehicles (turntable down and up, the swap, the camera moves) and reports the median,
 // 99th percentile and slowest frame (engine frame + glFinish). llvmpipe uses all threads unless
 // LP_NUM_THREADS says otherwise. TD_BENCH_NOUI=1 leaves the interface out (the 3D alone);
-// TD_BENCH_TRACE=1 prints every browsing frame above 16 ms; TD_BENCH_NOLAMPS=1 switches the
-// showroom's point lights off.
+// TD_BENCH_SHOT=FILE writes the garage as browsing starts; TD_BENCH_TRACE=1 prints every browsing frame above 16 ms;
+// TD_BENCH_NOLAMPS=1 switches the showroom's point lights off.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -200,15 +200,38 @@ void BM_BrowseGarage(benchmark::State& state) {
     engine::ScopedStoreBinding binding(store);
     tandem::GameEnum::CreateMissingProgressKeys();
     MenuEngine menu(*window);
-    tandem::GarageParts parts = menu.build();
-    parts.page->setActive(true);
-    parts.environment->setActive(true);
+    if (state.range(0) != 0) {
+        // In the whole menu scene, opened the way the main menu's "Play" opens it.
+        engine::Paths::setAssetRoot(TD_SOURCE_ASSET_DIR);
+        tandem::MenuPageBuilders builders;
+        builders.garage = [](engine::World& w, engine::Transform& c) {
+            return tandem::BuildGaragePage(w, c, catalogue());
+        };
+        builders.levelSelection = tandem::BuildLevelSelectionPage;
+        builders.settings = tandem::BuildSettingsPage;
+        menu.engine.scenes().registerScene(1, "MainMenu",
+                                           [&](engine::World& w) { tandem::BuildMenuScene(w, builders); });
+        menu.engine.scenes().loadSceneNow("MainMenu");
+        menu.engine.frame();
+        if (tandem::PageHandler* pages = tandem::PageHandler::instance.get()) pages->Open_Upgrade();
+    } else {
+        tandem::GarageParts parts = menu.build();
+        parts.page->setActive(true);
+        parts.environment->setActive(true);
+    }
     if (std::getenv("TD_BENCH_NOLAMPS"))
         for (const char* lamp : {"RimLightLeft", "RimLightRight", "FillLight"})
             menu.engine.world().find(std::string("UpgradeEnvironment/") + lamp)->setActive(false);
+    if (const char* file = std::getenv("TD_BENCH_SHOT"))
+        if (auto* render = engine::render::RenderSystem::find()) render->requestScreenshot(file);
     for (int i = 0; i < 10; ++i) menu.engine.frame();  // warm-up: uploads and shader variants
     glFinish();
-    tandem::Upgrade& garage = *parts.page->getComponent<tandem::Upgrade>();
+    tandem::Upgrade* shown = tandem::Upgrade::instance.get();
+    if (!shown) {
+        state.SkipWithError("no garage");
+        return;
+    }
+    tandem::Upgrade& garage = *shown;
 
     constexpr int kFramesPerPress = 60;  // one press a second
     engine::render::FrameStats frames;
@@ -245,6 +268,12 @@ BENCHMARK(BM_BuildGarage)
     ->Unit(benchmark::kMillisecond);
 // 29 presses a second apart and a second to settle: every vehicle is shown once.
 BENCHMARK(BM_MenuScene)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowseGarage)->UseManualTime()->Iterations(30 * 60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowseGarage)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("scene")
+    ->UseManualTime()
+    ->Iterations(30 * 60)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
