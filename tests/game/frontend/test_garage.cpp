@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -28,9 +29,12 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -262,6 +266,30 @@ TEST_F(GarageTest, TheFarCameraFramesTheListedVehiclesAndThePositionTextFollows)
     scene.next();  // number 8: back to the recorded pose
     EXPECT_NEAR(glm::distance(scene.camPosition(), near), 0.0f, 1e-3f);
     EXPECT_EQ(GarageScene::text(scene.garage().currentCarDisplayTxt), "8/30");
+}
+
+TEST_F(GarageTest, TheTraceReportsThePageAndTheTextsAPlayerReads) {
+    storetest::TempDir dir;
+    ASSERT_TRUE(engine::Trace::open((dir / "trace.jsonl").string()));
+    scene.build();
+    scene.open();
+    scene.next();
+    engine::Trace::close();
+    std::ifstream in(dir / "trace.jsonl");
+    std::map<std::string, std::string> texts;  // path -> last text
+    bool pageShown = false;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["ev"] == "text") texts[e["path"].get<std::string>()] = e["text"].get<std::string>();
+        if (e["ev"] == "page" && e.dump().find("upgradePage") != std::string::npos) pageShown = true;
+    }
+    EXPECT_TRUE(pageShown);
+    const std::string page = "Canvas/upgradePage/";
+    EXPECT_EQ(texts[page + "priceBox/priceText"], std::to_string(costOf(1)));
+    EXPECT_EQ(texts[page + "currentCarDisplayTxt"], "2/30");
+    EXPECT_EQ(texts[page + "vehicleCard/vehicleNameTxt"], "Rugatte");
+    EXPECT_EQ(texts[page + "vehicleCard/truckPowerTxt"], "460 HP");
+    EXPECT_EQ(texts[page + "coinBox/totalCoins"], "0");
 }
 
 TEST_F(GarageTest, TheTurntableIsDownWhileTheVehicleSwapsAndRisesAfter) {
