@@ -161,7 +161,45 @@ def case_dispatch_delay():
     check(shown_at(ev, "Canvas/upgradePage", 4.0) is None, "the first name's page never opens")
 
 
+def case_name_kept():
+    # The generated name is stored by the play button and shown again on the next start.
+    work = os.path.join(WORK, "name")
+    rc, ev, stored = run("name", ["4 click playBtn"], 6)
+    name = stored.get("myNameStr", "")
+    check(name.startswith("Player_"), "the play button stores the generated name (%s)" % name)
+    # Same data folder: a second start of the same installation.
+    os.rename(os.path.join(work, "data"), os.path.join(WORK, "name-data"))
+    os.makedirs(os.path.join(WORK, "name-again"), exist_ok=True)
+    os.rename(os.path.join(WORK, "name-data"), os.path.join(WORK, "name-again", "data"))
+    rc, ev, _ = run("name-again", [], 5)
+    texts = [e["text"] for e in ev if e["ev"] == "text" and e["path"].startswith("Canvas/menuPage/inputFieldObj")]
+    check(name in texts, "the next start shows the stored name (%s)" % texts)
+
+
+def case_double_coins():
+    # Race level 3 completed, then the complete page's 2x button: a watched video pays the level's
+    # reward once more; a closed one pays nothing.
+    script = ["4 click playBtn", "5 click RaceMode", "7 click selectBtn", "9 click Level_3",
+              "12 click HideInstruction_1", "16.1 autopilot on 160"]
+    unlocked = ["--store-int", "levelUnlockedWithoutChain=3"]
+    rc, ev, stored = run("to-2x", script, 200, unlocked)
+    done = first(ev, "level", 9.0, what="complete")
+    if not check(done is not None, "race level 3 is completed"):
+        return
+    paid = stored.get("totalCoins", 0)
+    at = done["t"] + 3.0
+    for outcome, expect in (("watched", 2 * paid), ("closed", paid)):
+        extra = ["%.2f ad %s" % (at - 1.0, outcome), "%.2f click 2xCoins" % at]
+        rc, ev, stored = run("2x-" + outcome, script + extra, at + 10.0, unlocked)
+        check(stored.get("totalCoins") == expect, "2x after a %s video: %s coins, %s expected" %
+              (outcome, stored.get("totalCoins"), expect))
+        toast = first(ev, "toast", at, text="Reward Successful.")
+        check((toast is not None) == (outcome == "watched"), "the reward toast only after a watched video")
+
+
 CASES = {
+    "name-kept": case_name_kept,
+    "double-coins": case_double_coins,
     "navigation-map": case_navigation_map,
     "back-on-the-garage": case_back_on_the_garage,
     "lock-marks": case_lock_marks,
