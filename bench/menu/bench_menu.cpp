@@ -220,7 +220,7 @@ void BM_BrowseGarage(benchmark::State& state) {
         parts.environment->setActive(true);
     }
     if (std::getenv("TD_BENCH_NOLAMPS"))
-        for (const char* lamp : {"RimLightLeft", "RimLightRight", "FillLight"})
+        for (const char* lamp : {"RimLightLeft", "RimLightRight"})
             menu.engine.world().find(std::string("UpgradeEnvironment/") + lamp)->setActive(false);
     if (const char* file = std::getenv("TD_BENCH_SHOT"))
         if (auto* render = engine::render::RenderSystem::find()) render->requestScreenshot(file);

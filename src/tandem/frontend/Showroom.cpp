@@ -76,16 +76,16 @@ void buildLights(engine::World& world, engine::Transform& root) {
     key.transform().setEulerAngles({50.0f, 150.0f, 0.0f});
     auto& sun = key.addComponent<r::Light>(r::LightType::Directional);
     sun.color = r::hexColor(0xfff1dc);
-    sun.intensity = 1.15f;
+    sun.intensity = 1.3f;
     struct Lamp {
         const char* name;
         glm::vec3 at;
         std::uint32_t color;
         float intensity;
     };
+    // Two coloured lamps round the turntable give the hall its glow; the key light does the rest.
     for (const Lamp& l : {Lamp{"RimLightLeft", {-16.0f, 9.0f, -6.0f}, 0x4fb8ff, 2.2f},
-                          Lamp{"RimLightRight", {16.0f, 9.0f, -6.0f}, 0xffa04a, 2.0f},
-                          Lamp{"FillLight", {0.0f, 14.0f, 16.0f}, 0xffffff, 1.0f}}) {
+                          Lamp{"RimLightRight", {16.0f, 9.0f, -6.0f}, 0xffa04a, 2.0f}}) {
         engine::GameObject& o = world.createObject(l.name, &root);
         o.transform().setLocalPosition(l.at);
         auto& lamp = o.addComponent<r::Light>(r::LightType::Point);
