@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/PageMarker.h"
 #include "engine/ui/Widgets.h"
@@ -154,17 +153,13 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
 void BuildMenuScene(World& world, const MenuPageBuilders& builders) {
     world.beginBuild();
 
-    // The showroom's camera and key light; the garage builder places the turntable before it.
+    // The scene's main camera only clears the screen behind the pages; the garage's showroom
+    // brings its own camera and lights and draws over it while the garage is open.
     GameObject& camObj = world.createObject("Main Camera");
-    camObj.transform().setPosition({0.0f, 1.6f, -6.0f});
-    camObj.transform().setEulerAngles({8.0f, 0.0f, 0.0f});
     auto& cam = camObj.addComponent<engine::render::Camera>();
     cam.clearFlags = engine::render::ClearFlags::SolidColor;
     cam.backgroundColor = kSky;
-    cam.fieldOfView = 45.0f;
-    GameObject& sun = world.createObject("Directional Light");
-    sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
-    sun.transform().setEulerAngles({45.0f, -30.0f, 0.0f});
+    cam.cullingMask = 0;
 
     auto& sound = world.createObject("AudioClipManager").addComponent<AudioClipManager>();
     sound.Sounds = SoundClips::shared().slots("MainMenu");
