@@ -197,7 +197,21 @@ def case_double_coins():
         check((toast is not None) == (outcome == "watched"), "the reward toast only after a watched video")
 
 
+def case_steering_and_sound():
+    # The steering popup: opening it picks the wheel (2), the buttons option stores 0; the sound
+    # toggle turns the output off and on.
+    script = ["4 click SettingsOpen", "5 click Controls", "6 click ButtonsOption", "7 click ClosePopup",
+              "8 click Sound", "9 click Sound"]
+    rc, ev, stored = run("steering", script, 10)
+    writes = [e["value"] for e in ev if e["ev"] == "store" and e["key"] == "controlstypeenum"]
+    check(writes[-2:] == [2, 0], "the popup stores the wheel, then the buttons (%s)" % writes)
+    check(stored.get("controlstypeenum") == 0, "the buttons choice is kept")
+    states = [e["text"] for e in ev if e["ev"] == "text" and e["path"].endswith("soundState")]
+    check(states[-2:] == ["OFF", "ON"], "the sound toggle goes off and back on (%s)" % states)
+
+
 CASES = {
+    "steering-and-sound": case_steering_and_sound,
     "name-kept": case_name_kept,
     "double-coins": case_double_coins,
     "navigation-map": case_navigation_map,
