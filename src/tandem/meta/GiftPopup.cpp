@@ -33,7 +33,7 @@ struct BoxLook {
 
 template <class Box>
 void buildBox(engine::World& world, engine::Transform& panel, GiftHandler& handler, const BoxLook& look, float x) {
-    engine::ui::Image& frame = w::panel(world, panel, look.name, {{x, 20}, {440, 560}}, palette::idle, 28);
+    engine::ui::Image& frame = w::panel(world, panel, look.name, {{x, 50}, {440, 520}}, palette::idle, 28);
     engine::Transform& root = frame.transform();
     Box& box = root.gameObject().addComponent<Box>();
     w::text(world, root, "title", look.title, {{0, -24}, {400, 60}, {0.5f, 1}}, 40, palette::gold);
@@ -50,10 +50,10 @@ void buildBox(engine::World& world, engine::Transform& panel, GiftHandler& handl
     box.description = Ref<engine::GameObject>(&description.gameObject());
     const std::string gift = look.gift;
     engine::ui::Button& claim =
-        w::button(world, root, "claimBtn", look.claim, {{0, -190}, {340, 100}}, palette::green, glm::vec4(1.0f), 44);
+        w::button(world, root, "claimBtn", look.claim, {{0, -170}, {340, 100}}, palette::green, glm::vec4(1.0f), 44);
     claim.onClick().addPersistentListener(handler, &GiftHandler::Gifts, gift);
     engine::ui::Button& visit =
-        w::button(world, root, "visitBtn", "Visit", {{0, -190}, {340, 100}}, palette::blue, glm::vec4(1.0f), 44);
+        w::button(world, root, "visitBtn", "Visit", {{0, -170}, {340, 100}}, palette::blue, glm::vec4(1.0f), 44);
     visit.onClick().addPersistentListener(handler, &GiftHandler::Gifts, gift);
     box.claimBtn = Ref<engine::GameObject>(&claim.gameObject());
     box.visitBtn = Ref<engine::GameObject>(&visit.gameObject());
@@ -67,7 +67,7 @@ void buildOpener(engine::World& world, engine::GameObject& popup) {
     engine::GameObject& root = canvas.gameObject();
     root.setKeepAcrossScenes(true);
     GiftButton& opener = root.addComponent<GiftButton>();
-    engine::ui::Button& b = w::button(world, root.transform(), "FreeGiftBtn", "", {{60, -60}, {150, 150}, {0, 1}},
+    engine::ui::Button& b = w::button(world, root.transform(), "FreeGiftBtn", "", {{-60, -60}, {150, 150}, {1, 1}},
                                       palette::action);
     engine::ui::Image& icon =
         w::image(world, b.transform(), "icon", engine::ui::icons::gift(), {{0, 8}, {110, 110}});
@@ -104,12 +104,12 @@ void BuildGiftPopup(engine::World& world, AdManager& hub) {
         {"shareBox", "Share", "Share the game", "Share", palette::green, engine::ui::icons::arrow(Direction::Right)},
         0);
     buildBox<SubscribeGiftBox>(world, p, handler,
-                               {"subscribeBox", "Subscribe", "Subscribe to our channel", "Subscribe", palette::red,
+                               {"subscribeBox", "Subscribe", "Subscribe", "Subscribe", palette::red,
                                 engine::ui::icons::camera()},
                                490);
 
     engine::ui::Button& video = w::button(world, p, "WatchVideo", "Watch a video: +100 coins",
-                                          {{0, 70}, {700, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
+                                          {{0, 50}, {700, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
     video.onClick().addPersistentListener(handler, &GiftHandler::Gifts, std::string("WatchVideo"));
     engine::ui::Button& close =
         w::button(world, p, "CloseBtn", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, glm::vec4(1.0f), 56);
