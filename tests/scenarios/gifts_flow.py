@@ -120,21 +120,26 @@ def case_rate():
     settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host]}}
     data = os.path.join(WORK, "rate", "data")
     level = ["3.5 click Level_2", "5 click HideInstruction_1"]
-    # First pass: when does the prompt come? (The virtual clock makes the second pass the same.)
-    rc, ev, _ = run("rate-find", level, os.path.join(WORK, "rate-find", "data"), 40, settings)
+    # The level fails some 12 s in (the web answers on real time, so not to the frame): the
+    # script presses star 5 and the rate button every half second from 10 s on; presses of a
+    # hidden prompt do nothing.
+    presses = []
+    for i in range(60):
+        at = 10.0 + 0.5 * i
+        presses += ["%.2f click ratePopup/popup/Star5" % at, "%.2f click ratePopup/popup/RateYes" % (at + 0.2)]
+    rc, ev, stored = run("rate", level + presses, data, 42, settings)
     fail = first(ev, "level", what="fail")
     shown = first(ev, "page", path="ratePopup", shown=True)
     if not check(fail is not None and shown is not None, "the rate prompt follows the failed level 2"):
         server.shutdown()
         return
     check(abs(shown["t"] - fail["t"] - 1.0) < 0.15, "1 s after the fail report")
-    at = shown["t"] + 1.2  # grown in
-    script = level + ["%.2f click ratePopup/popup/Star5" % at, "%.2f click ratePopup/popup/RateYes" % (at + 0.3)]
-    rc, ev, stored = run("rate", script, data, at + 3, settings)
     check(rc == 0 and stored.get("ratedone") == 1, "rating stores ratedone = 1 (%s)" % stored.get("ratedone"))
-    check(any("details?id=" in u for u in of(ev, "url", "address")), "and opens the store page")
+    store_page = [e for e in ev if e["ev"] == "url" and "details?id=" in e["address"]]
     hidden = first(ev, "page", path="ratePopup", shown=False)
-    check(hidden is not None and abs(hidden["t"] - (at + 0.3) - 0.3) < 0.1, "it shrinks away and hides 0.3 s later")
+    if check(len(store_page) == 1, "the rate button opens the store page once (%d)" % len(store_page)):
+        check(hidden is not None and abs(hidden["t"] - store_page[0]["t"] - 0.3) < 0.1,
+              "the prompt shrinks away and hides 0.3 s later")
     rc, ev, _ = run("rate-again", level, data, 40, settings)
     server.shutdown()
     check(first(ev, "level", what="fail") is not None and first(ev, "page", path="ratePopup", shown=True) is None,
