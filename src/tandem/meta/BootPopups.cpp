@@ -6,11 +6,11 @@
 #include "engine/ui/Icons.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/meta/ExitPage.h"
+#include "tandem/meta/GiftPopup.h"
 #include "tandem/meta/PermissionManager.h"
 #include "tandem/meta/PrivacyPolicy.h"
-#include "tandem/meta/GiftPopup.h"
-#include "tandem/meta/ShareApp.h"
 #include "tandem/meta/PromptPopups.h"
+#include "tandem/meta/ShareApp.h"
 #include "tandem/services/AdManager.h"
 
 namespace tandem {

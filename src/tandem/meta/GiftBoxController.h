@@ -16,9 +16,9 @@ namespace tandem {
 
 class GiftBoxController : public engine::Component {
 public:
-    std::int32_t giftCoins = 300;  ///< set as the boxes always were; the payment is the handler's
-    engine::Ref<engine::GameObject> claimBtn;               ///< shown while unclaimed
-    engine::Ref<engine::GameObject> visitBtn;               ///< shown once claimed
+    std::int32_t giftCoins = 300;              ///< set as the boxes always were; the payment is the handler's
+    engine::Ref<engine::GameObject> claimBtn;  ///< shown while unclaimed
+    engine::Ref<engine::GameObject> visitBtn;  ///< shown once claimed
     engine::Ref<engine::GameObject> socialMediaIcionSmall;  ///< unclaimed look
     engine::Ref<engine::GameObject> socialMediaIcionBig;    ///< claimed look
     engine::Ref<engine::GameObject> coinsIcion;             ///< unclaimed look

@@ -23,11 +23,11 @@ constexpr int kGiftButtonOrder = 90;
 constexpr int kGiftPopupOrder = 95;
 
 struct BoxLook {
-    const char* name;      // the box object
-    const char* gift;      // the gift name its buttons pass
-    const char* title;     // what the player is asked to do
-    const char* claim;     // the claim button's label
-    glm::vec4 color;       // the icon's tint
+    const char* name;   // the box object
+    const char* gift;   // the gift name its buttons pass
+    const char* title;  // what the player is asked to do
+    const char* claim;  // the claim button's label
+    glm::vec4 color;    // the icon's tint
     std::shared_ptr<const engine::ui::Sprite> icon;
 };
 
@@ -37,12 +37,10 @@ void buildBox(engine::World& world, engine::Transform& panel, GiftHandler& handl
     engine::Transform& root = frame.transform();
     Box& box = root.gameObject().addComponent<Box>();
     w::text(world, root, "title", look.title, {{0, -24}, {400, 60}, {0.5f, 1}}, 40, palette::gold);
-    box.socialMediaIcionSmall =
-        Ref<engine::GameObject>(&w::image(world, root, "iconSmall", look.icon, {{-90, 70}, {130, 130}}, look.color)
-                                     .gameObject());
-    box.socialMediaIcionBig =
-        Ref<engine::GameObject>(&w::image(world, root, "iconBig", look.icon, {{0, 50}, {240, 240}}, look.color)
-                                     .gameObject());
+    box.socialMediaIcionSmall = Ref<engine::GameObject>(
+        &w::image(world, root, "iconSmall", look.icon, {{-90, 70}, {130, 130}}, look.color).gameObject());
+    box.socialMediaIcionBig = Ref<engine::GameObject>(
+        &w::image(world, root, "iconBig", look.icon, {{0, 50}, {240, 240}}, look.color).gameObject());
     box.coinsIcion = Ref<engine::GameObject>(
         &w::image(world, root, "coinsIcon", engine::ui::icons::coin(), {{90, 70}, {110, 110}}).gameObject());
     engine::ui::Text& description =
@@ -67,10 +65,9 @@ void buildOpener(engine::World& world, engine::GameObject& popup) {
     engine::GameObject& root = canvas.gameObject();
     root.setKeepAcrossScenes(true);
     GiftButton& opener = root.addComponent<GiftButton>();
-    engine::ui::Button& b = w::button(world, root.transform(), "FreeGiftBtn", "", {{-60, -60}, {150, 150}, {1, 1}},
-                                      palette::action);
-    engine::ui::Image& icon =
-        w::image(world, b.transform(), "icon", engine::ui::icons::gift(), {{0, 8}, {110, 110}});
+    engine::ui::Button& b =
+        w::button(world, root.transform(), "FreeGiftBtn", "", {{-60, -60}, {150, 150}, {1, 1}}, palette::action);
+    engine::ui::Image& icon = w::image(world, b.transform(), "icon", engine::ui::icons::gift(), {{0, 8}, {110, 110}});
     icon.setRaycastTarget(false);
     engine::ui::Text& label = w::text(world, b.transform(), "label", "FREE", {{0, 8}, {150, 40}, {0.5f, 0}}, 30);
     label.setRaycastTarget(false);
@@ -92,8 +89,8 @@ void BuildGiftPopup(engine::World& world, AdManager& hub) {
     engine::ui::Image& panel = w::panel(world, root.transform(), "panel", {{0, 0}, {1560, 900}}, opaque, 36);
     handler.popup = Ref<engine::GameObject>(&panel.gameObject());
     engine::Transform& p = panel.transform();
-    engine::ui::Text& title = w::text(world, p, "title", "Free Gifts", {{0, -40}, {1200, 90}, {0.5f, 1}}, 64,
-                                      palette::gold);
+    engine::ui::Text& title =
+        w::text(world, p, "title", "Free Gifts", {{0, -40}, {1200, 90}, {0.5f, 1}}, 64, palette::gold);
     title.setTraced(true);
 
     using engine::ui::icons::Direction;
@@ -103,13 +100,12 @@ void BuildGiftPopup(engine::World& world, AdManager& hub) {
         world, p, handler,
         {"shareBox", "Share", "Share the game", "Share", palette::green, engine::ui::icons::arrow(Direction::Right)},
         0);
-    buildBox<SubscribeGiftBox>(world, p, handler,
-                               {"subscribeBox", "Subscribe", "Subscribe", "Subscribe", palette::red,
-                                engine::ui::icons::camera()},
-                               490);
+    buildBox<SubscribeGiftBox>(
+        world, p, handler,
+        {"subscribeBox", "Subscribe", "Subscribe", "Subscribe", palette::red, engine::ui::icons::camera()}, 490);
 
     engine::ui::Button& video = w::button(world, p, "WatchVideo", "Watch a video: +100 coins",
-                                          {{0, 50}, {700, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
+                                          {{0, 110}, {700, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
     video.onClick().addPersistentListener(handler, &GiftHandler::Gifts, std::string("WatchVideo"));
     engine::ui::Button& close =
         w::button(world, p, "CloseBtn", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, glm::vec4(1.0f), 56);

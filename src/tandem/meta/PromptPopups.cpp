@@ -53,8 +53,8 @@ std::vector<Ref<engine::GameObject>> starRow(engine::World& world, engine::Trans
     const float step = 150.0f;
     for (int i = 1; i <= count; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(count) + 1.0f) / 2.0f) * step;
-        engine::ui::Button& b = w::button(world, panel, "Star" + std::to_string(i), "", {{x, y}, {130, 130}},
-                                          glm::vec4(0.0f));
+        engine::ui::Button& b =
+            w::button(world, panel, "Star" + std::to_string(i), "", {{x, y}, {130, 130}}, glm::vec4(0.0f));
         b.onClick().addPersistentListener(target, pressed, i);
         w::image(world, b.transform(), "unlit", engine::ui::icons::star(), {{0, 0}, {120, 120}}, kUnlit)
             .setRaycastTarget(false);
@@ -71,15 +71,15 @@ void buildRatePrompt(engine::World& world, AdManager& hub) {
     auto& prompt = f.root->addComponent<RatePopUp>();
     prompt.Bg = Ref<engine::GameObject>(f.bg);
     prompt.popup = Ref<engine::GameObject>(&f.panel->gameObject());
-    engine::ui::Text& description = w::text(world, *f.panel, "rateDescription", "Rate us and tell us what you think!",
-                                            {{0, 130}, {960, 120}}, 44);
+    engine::ui::Text& description =
+        w::text(world, *f.panel, "rateDescription", "Rate us and tell us what you think!", {{0, 130}, {960, 120}}, 44);
     description.setTraced(true);
     prompt.rateDescription = Ref<engine::ui::Text>(&description);
     prompt.stars = starRow(world, *f.panel, prompt, &RatePopUp::StarClicked, 5, -20);
-    prompt.rateBtn = Ref<engine::GameObject>(&pages::action(world, *f.panel, "RateYes", "Rate Now",
-                                                            {{0, -220}, {480, 120}}, palette::green, &prompt,
-                                                            &RatePopUp::RateYes, 48)
-                                                  .gameObject());
+    prompt.rateBtn =
+        Ref<engine::GameObject>(&pages::action(world, *f.panel, "RateYes", "Rate Now", {{0, -220}, {480, 120}},
+                                               palette::green, &prompt, &RatePopUp::RateYes, 48)
+                                     .gameObject());
     prompt.tapToContinueBtn = Ref<engine::GameObject>(&pages::action(world, *f.panel, "TapToContinue",
                                                                      "Tap to continue", {{0, -220}, {480, 120}},
                                                                      palette::idle, &prompt, &RatePopUp::RateClose, 44)
@@ -106,8 +106,8 @@ void buildSharePrompt(engine::World& world, AdManager& hub) {
 }
 
 void buildReview(engine::World& world) {
-    const PromptFrame f = frame(world, "reviewDialog", kReviewOrder, {1000, 620},
-                                "Rate " + engine::Device::productName());
+    const PromptFrame f =
+        frame(world, "reviewDialog", kReviewOrder, {1000, 620}, "Rate " + engine::Device::productName());
     f.bg->getComponent<engine::ui::CanvasGroup>()->setAlpha(1.0f);
     auto& dialog = f.root->addComponent<ReviewDialog>();
     w::text(world, *f.panel, "body", "Tap a star to rate the game in the store.", {{0, 120}, {900, 80}}, 40);
