@@ -93,6 +93,20 @@ TEST_F(GiftTest, AnotherPublishersAccountOpensNoPageButStillPaysOnce) {
     EXPECT_EQ(coins(), 200);
 }
 
+TEST_F(GiftTest, ShareMenuOnlySharesAndOtherNamesDoNothing) {
+    openGifts();
+    for (const char* name : {"like", "share ", "Gift", ""}) GiftHandler::instance.get()->Gifts(name);
+    EXPECT_TRUE(events("share").empty());
+    EXPECT_TRUE(urls().empty());
+    GiftHandler::instance.get()->Gifts("ShareMenu");
+    EXPECT_EQ(events("share").size(), 1u);
+    EXPECT_EQ(store.getInt("sharedone", 0), 1);
+    EXPECT_EQ(store.getString("isShare", ""), "false") << "the menu's share is no gift";
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(shown("giftPopup"));
+}
+
 TEST_F(GiftTest, ADoubleTapPaysTheGiftOnce) {
     openGifts();
     engine::GameObject* claim = t.world().find("giftPopup/panel/likeBox/claimBtn");
