@@ -10,7 +10,7 @@ PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   nlohmann-json3-dev libspdlog-dev libglm-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth xdotool python3
+  fonts-dejavu-core xvfb xauth xdotool xclip python3
 )
 
 missing=()

@@ -70,6 +70,8 @@ void checkSettings(const engine::data::Value& root) {
         services.read("publisherPackagePrefix", text, 256);
         strings("PackageId", 16, 1);
         services.read("gameOverAdPackage", text, 256);
+        services.read("likePage", text, 2048);
+        services.read("subscribePage", text, 2048);
         services.rejectUnknownKeys();
     }
     doc.rejectUnknownKeys();

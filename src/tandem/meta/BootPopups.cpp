@@ -6,11 +6,11 @@
 #include "engine/ui/Icons.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/meta/ExitPage.h"
+#include "tandem/meta/GiftPopup.h"
 #include "tandem/meta/PermissionManager.h"
 #include "tandem/meta/PrivacyPolicy.h"
-#include "tandem/meta/RatePopUp.h"
+#include "tandem/meta/PromptPopups.h"
 #include "tandem/meta/ShareApp.h"
-#include "tandem/meta/SharePopUp.h"
 #include "tandem/services/AdManager.h"
 
 namespace tandem {
@@ -20,8 +20,7 @@ using engine::Ref;
 
 namespace {
 
-// Above the loading page (100); the exit page above everything of the game.
-constexpr int kPromptOrder = 105;
+// Above the loading page (100) and the prompts (105); the exit page above everything of the game.
 constexpr int kPrivacyOrder = 110;
 constexpr int kExitOrder = 120;
 
@@ -75,37 +74,11 @@ void buildExitPage(engine::World& world, AdManager& hub) {
     hub.ExitAdImage = Ref<engine::ui::Image>(&picture);
 }
 
-void buildRatePrompt(engine::World& world, AdManager& hub) {
-    engine::GameObject& popup = pages::popup(world, "ratePopup", kPromptOrder);
-    auto& prompt = popup.addComponent<RatePopUp>();
-    engine::Transform& panel = card(world, popup, {1100, 640}, "Enjoying the ride?");
-    prompt.rateDescription = Ref<engine::ui::Text>(
-        &w::text(world, panel, "rateDescription", "Rate us and tell us what you think!", {{0, 40}, {960, 220}}, 44));
-    pages::action(world, panel, "RateClose", "Later", {{-240, -220}, {400, 110}}, palette::idle, &prompt,
-                  &RatePopUp::RateClose);
-    pages::action(world, panel, "RateYes", "Rate Now", {{240, -220}, {400, 110}}, palette::green, &prompt,
-                  &RatePopUp::RateYes);
-    hub.ratePopup = Ref<engine::GameObject>(&popup);
-}
-
-void buildSharePrompt(engine::World& world, AdManager& hub) {
-    engine::GameObject& popup = pages::popup(world, "sharePopup", kPromptOrder);
-    auto& prompt = popup.addComponent<SharePopUp>();
-    engine::Transform& panel = card(world, popup, {1100, 640}, "Share the fun");
-    prompt.shareDescription = Ref<engine::ui::Text>(&w::text(
-        world, panel, "shareDescription", "Invite your friends to drive with you!", {{0, 40}, {960, 220}}, 44));
-    pages::action(world, panel, "ShareClose", "Later", {{-240, -220}, {400, 110}}, palette::idle, &prompt,
-                  &SharePopUp::ShareClose);
-    pages::action(world, panel, "ShareYes", "Share", {{240, -220}, {400, 110}}, palette::green, &prompt,
-                  &SharePopUp::ShareYes);
-    hub.sharePopup = Ref<engine::GameObject>(&popup);
-}
-
 }  // namespace
 
 void BuildBootPopups(engine::World& world, AdManager& hub) {
-    buildRatePrompt(world, hub);
-    buildSharePrompt(world, hub);
+    BuildPromptPopups(world, hub);
+    BuildGiftPopup(world, hub);
     buildPrivacyNotice(world, hub);
     buildExitPage(world, hub);
     hub.collaborators.TryAskRequest = [] { PermissionManager().TryAskRequest(); };

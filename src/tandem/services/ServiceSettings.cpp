@@ -37,6 +37,8 @@ ServiceSettings ServiceSettings::FromBuildSettings() {
         for (const auto& id : *ids)
             if (id.is_string()) s.PackageId.push_back(id.get<std::string>());
     s.gameOverAdPackage = Settings::getString("services.gameOverAdPackage", s.gameOverAdPackage);
+    s.likePage = Settings::getString("services.likePage", s.likePage);
+    s.subscribePage = Settings::getString("services.subscribePage", s.subscribePage);
     return s;
 }
 

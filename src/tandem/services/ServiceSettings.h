@@ -36,6 +36,9 @@ struct ServiceSettings {
     std::string publisherPackagePrefix;
     std::vector<std::string> PackageId;
     std::string gameOverAdPackage;
+    /// The first publisher's social-network page and video channel (the like and subscribe gifts).
+    std::string likePage;
+    std::string subscribePage;
 
     /// From the loaded build settings; a missing value keeps its default.
     static ServiceSettings FromBuildSettings();

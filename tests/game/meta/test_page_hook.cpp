@@ -71,12 +71,16 @@ TEST_F(PromptTurns, NoTurnOfflineOrOnceFollowedOrWithAShortList) {
 
 TEST_F(PromptTurns, RateAndShareButtonsAreFollowedOnce) {
     hub().ShowRatePopup();
-    press("ratePopup/RateYes");
+    t.runFor(1.2);  // the panel has grown in
+    press("ratePopup/popup/Star5");
+    press("ratePopup/popup/RateYes");
+    t.runFor(0.4);  // shrinks away, then hides
     EXPECT_FALSE(shown("ratePopup"));
     EXPECT_EQ(store.getInt("ratedone", 0), 1);
     hub().ShowSharePopup();
     ASSERT_TRUE(shown("sharePopup"));
-    press("sharePopup/ShareYes");
+    t.runFor(1.2);
+    press("sharePopup/popup/ShareYes");
     EXPECT_EQ(store.getInt("sharedone", 0), 1);
     const auto shares = events("share");
     ASSERT_EQ(shares.size(), 1u);
