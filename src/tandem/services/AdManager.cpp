@@ -36,7 +36,10 @@ void setShown(const engine::Ref<engine::GameObject>& popup, bool shown) {
 }  // namespace
 
 AdManager::AdManager() = default;
-AdManager::~AdManager() = default;
+AdManager::~AdManager() {
+    // A world torn down without hooks (the program ending) must not leave this hub listening.
+    if (dailyListener_) ShowDailyRewardsPopup.unsubscribe(dailyListener_);
+}
 
 void AdManager::awake() {
     instance.set(this);
