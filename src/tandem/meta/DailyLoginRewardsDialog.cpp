@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tandem/frontend/CoinsUpdate.h"
@@ -80,6 +82,20 @@ void DailyLoginRewardsDialog::Initialize(std::shared_ptr<DailyRewardsConfig> con
         // Shown once filled, so its texts are first seen (and traced) with their content.
         card->setActive(true);
     }
+    fitRow(n);
+}
+
+void DailyLoginRewardsDialog::fitRow(std::size_t cards) {
+    // A longer table than the row holds shrinks the row rather than running off the panel.
+    engine::GameObject* row = parent.get();
+    const auto* rowRect = row ? row->getComponent<engine::ui::RectTransform>() : nullptr;
+    const auto* cardRect = dayItemTemplate ? dayItemTemplate->getComponent<engine::ui::RectTransform>() : nullptr;
+    const auto* layout = row ? row->getComponent<engine::ui::LayoutGroup>() : nullptr;
+    if (!rowRect || !cardRect || cards == 0) return;
+    const float gap = layout ? layout->spacing.x : 0.0f;
+    const float needed = static_cast<float>(cards) * cardRect->size().x + static_cast<float>(cards - 1) * gap;
+    const float scale = needed > rowRect->size().x ? rowRect->size().x / needed : 1.0f;
+    row->transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 DailyLoginRewardsDialog::ClaimButtonStatus DailyLoginRewardsDialog::SetClaimButtonStatus(

@@ -74,6 +74,7 @@ public:
 private:
     engine::Routine DisableoObjRoutine();
     void clearCards();
+    void fitRow(std::size_t cards);
 
     bool claimed_ = false;
 };

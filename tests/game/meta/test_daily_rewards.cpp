@@ -352,6 +352,36 @@ TEST_F(DailyTest, OnTheFirstRunTheNoticeComesFirstAndTheMenuMayOpenUnderThePopup
     EXPECT_EQ(menuLoads, 1) << "the hand-back after the close loads nothing more";
 }
 
+TEST_F(DailyTest, ALongTableStillFitsEveryCardOnTheScreen) {
+    std::string cards;
+    for (int day = 1; day <= 12; ++day)
+        cards += std::string(day > 1 ? "," : "") + R"({"day": )" + std::to_string(day) +
+                 R"(, "icon": "coin", "rewards": )" + std::to_string(day * 10) + "}";
+    auto table = std::make_shared<DailyRewardsConfig>();
+    std::string error;
+    ASSERT_TRUE(DailyRewardsConfig::parse(R"({"title": "T", "description": "D", "claimBtnSprite": [0, 1, 0],
+        "claimedBtnSprite": [0.5, 0.5, 0.5], "tomorrowBtnSprite": [0, 0, 1], "data": [)" +
+                                              cards + "]}",
+                                          "long.json", *table, error))
+        << error;
+    DailyRewardsConfig::setShared(table);
+    store.setInt("CURRENT_DAY_INDEX", 11);
+    bootAccepted();
+    t.frames(2);
+    // Both ends of the row lie inside the panel (80 to 1840 of the 1920 canvas units across),
+    // and the last card takes a finger there.
+    auto* events = t.engine.subsystem<engine::ui::EventSystem>();
+    for (int day : {1, 12}) {
+        glm::vec2 c;
+        ASSERT_TRUE(events->screenCenterOf(*t.world().find(card(day, "claimButton")), c));
+        EXPECT_GT(c.x, 80.0f + 60.0f) << "card " << day;
+        EXPECT_LT(c.x, 1840.0f - 60.0f) << "card " << day;
+    }
+    press(card(12, "claimButton"));
+    EXPECT_EQ(coins(), 120);
+    EXPECT_EQ(store.getInt("CURRENT_DAY_INDEX", -1), 0);
+}
+
 TEST(DailyLoginRewardsController, ChecksNothingWithATableOfAnotherKind) {
     struct Other : tandem::IConfig {};
     int raised = 0;
