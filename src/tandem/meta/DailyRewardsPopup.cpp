@@ -5,6 +5,7 @@
 #include "engine/ui/Icons.h"
 #include "engine/ui/LayoutGroup.h"
 #include "tandem/frontend/Pages.h"
+#include "tandem/frontend/ScaleUI.h"
 #include "tandem/meta/DailyLoginRewardsController.h"
 #include "tandem/meta/DailyLoginRewardsDialog.h"
 #include "tandem/meta/DailyRewardsConfig.h"
@@ -89,12 +90,21 @@ engine::GameObject& buildRewardCollected(engine::World& world, engine::Transform
                                          DailyLoginRewardsDialog& dialog) {
     const glm::vec4 opaque(glm::vec3(palette::panel), 1.0f);
     engine::ui::Image& cover = w::panel(world, panel, "rewardCollectedObj", {{0, 0}, kPanelSize}, opaque, 36);
-    w::text(world, cover.transform(), "heading", kCollectedHeading, {{0, 170}, {1400, 100}}, 76, palette::gold)
-        .setBold(true);
-    w::image(world, cover.transform(), "coin", icons::coin(256), {{0, 0}, {200, 200}}).setRaycastTarget(false);
+    engine::ui::Text& heading =
+        w::text(world, cover.transform(), "heading", kCollectedHeading, {{0, 170}, {1400, 100}}, 76, palette::gold);
+    heading.setBold(true);
+    engine::ui::Image& coin = w::image(world, cover.transform(), "coin", icons::coin(256), {{0, 0}, {200, 200}});
+    coin.setRaycastTarget(false);
     engine::ui::Text& amount = w::text(world, cover.transform(), "coisText", "", {{0, -170}, {1000, 90}}, 66);
     amount.setBold(true);
     dialog.coisText = Ref<engine::ui::Text>(&traced(amount));
+    // Heading, coin and amount pop in one after another, on real time like the close.
+    ScaleUI& pop = cover.gameObject().addComponent<ScaleUI>();
+    pop.buttons = {Ref<engine::GameObject>(&heading.gameObject()), Ref<engine::GameObject>(&coin.gameObject()),
+                   Ref<engine::GameObject>(&amount.gameObject())};
+    pop.time_ = 0.35f;
+    pop.delay = 0.0f;
+    pop.buttonQueDelay = 0.12f;
     cover.gameObject().setActive(false);
     return cover.gameObject();
 }
