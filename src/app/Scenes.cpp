@@ -4,7 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "tandem/frontend/PlaceholderMenu.h"
+#include "tandem/frontend/GaragePage.h"
+#include "tandem/frontend/LevelSelectionPage.h"
+#include "tandem/frontend/MenuScene.h"
+#include "tandem/frontend/SettingsPage.h"
 #include "tandem/game/InGameScene.h"
 #include "tandem/state/SharedState.h"
 
@@ -12,7 +15,13 @@ namespace app {
 
 void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene(0, "Boot", BuildBootScene);
-    scenes.registerScene(1, "MainMenu", tandem::BuildPlaceholderMenu);
+    scenes.registerScene(1, "MainMenu", [](engine::World& world) {
+        tandem::MenuPageBuilders pages;
+        pages.garage = [](engine::World& w, engine::Transform& canvas) { return tandem::BuildGaragePage(w, canvas); };
+        pages.levelSelection = tandem::BuildLevelSelectionPage;
+        pages.settings = tandem::BuildSettingsPage;
+        tandem::BuildMenuScene(world, pages);
+    });
     scenes.registerScene(2, "InGame", tandem::BuildInGameScene);
 }
 

@@ -26,6 +26,12 @@ ONLY = set(sys.argv[4:])
 failures = []
 
 
+# From the main menu (open at 3 s) to chained level 2 (playable): the garage through the named
+# "Play" button, the level selection through the garage's select button, the level's card;
+# "InGame" loads 1 s after the card, at 6 s.
+TO_LEVEL_2 = ["3.5 click Play", "4.2 click selectBtn", "5 click Level_2"]
+
+
 def check(ok, what):
     if not ok:
         failures.append(what)
@@ -162,22 +168,24 @@ def case_level_pages_and_exit_page():
     data = os.path.join(WORK, "level", "data")
     # Chained level 2, nobody drives: the AI pulls the chain apart and the level fails. The back
     # key opens the exit page during the countdown, which freezes until No.
-    script = ["3.5 click Level_2", "5 click HideInstruction_1", "6 key back", "8 click exitPopUp/No"]
-    rc, ev, stored = run("level", script, data, 40, ["--store-int", "firstTime=1"], settings)
+    script = TO_LEVEL_2 + ["7.5 click HideInstruction_1", "8.5 key back", "10.5 click exitPopUp/No"]
+    rc, ev, stored = run("level", script, data, 45, ["--store-int", "firstTime=1", "--store-int", "levelUnlocked=2"],
+                         settings)
     server.shutdown()
     check(rc == 0, "level run exits 0 (%s)" % rc)
     names = [e["name"] for e in ev if e["ev"] == "analytics"]
-    check(names[:3] == ["Menu_1", "InGame_2", "levelFail_2"], "page events in order (got %s)" % names)
+    check(names[:5] == ["Menu_1", "Upgrade_1", "LevelSelection_1", "InGame_2", "levelFail_2"],
+          "page events in order (got %s)" % names)
     params = {e["name"]: (e["param"], e["value"]) for e in ev if e["ev"] == "analytics"}
     check(params.get("levelFail_2") == ("levelFail", ""), "levelFail_2 carries levelFail with an empty value")
     check(first(ev, "config", field="ExitAdActive", value=1) is not None, "the configuration arrived")
     shown = first(ev, "page", path="exitPopUp", shown=True)
-    check(shown is not None and 6.0 <= shown["t"] <= 6.2, "the back key opens the exit page")
+    check(shown is not None and 8.5 <= shown["t"] <= 8.7, "the back key opens the exit page")
     scales = [(e["t"], e["value"]) for e in ev if e["ev"] == "timescale"]
-    check(any(v == 0 and 6.0 <= t <= 6.2 for t, v in scales), "the exit page freezes the level (%s)" % scales)
-    check(any(v == 1 and 8.0 <= t <= 8.2 for t, v in scales), "No resumes it (%s)" % scales)
+    check(any(v == 0 and 8.5 <= t <= 8.7 for t, v in scales), "the exit page freezes the level (%s)" % scales)
+    check(any(v == 1 and 10.5 <= t <= 10.7 for t, v in scales), "No resumes it (%s)" % scales)
     go = first(ev, "text", path="Canvas/countDownTxt", text="GO!")
-    check(go is not None and go["t"] > 10.5, "the countdown stood still behind the page (GO! at %s)" % (go and go["t"]))
+    check(go is not None and go["t"] > 13.0, "the countdown stood still behind the page (GO! at %s)" % (go and go["t"]))
     fail = first(ev, "level", what="fail")
     check(fail is not None and fail.get("rule") == "chain", "the level fails by the chain")
     rate = first(ev, "page", path="ratePopup", shown=True)
@@ -215,15 +223,15 @@ def case_no_network():
 def case_skip_level_video():
     # Chained level 2 fails by the chain (nobody drives); the fail page's skip button plays a
     # real rewarded video. Watched to the end: level 3 unlocked, once, and the menu follows.
-    script = ["3.5 click Level_2", "5 click HideInstruction_1", "23 click skipLevelBtn"]
+    script = TO_LEVEL_2 + ["7.5 click HideInstruction_1", "25.5 click skipLevelBtn"]
     presets = ["--seed", "7", "--store-int", "firstTime=1", "--store-int", "levelUnlocked=2"]
-    rc, ev, stored = run("skip-watched", script, os.path.join(WORK, "skip-watched"), 35, presets)
+    rc, ev, stored = run("skip-watched", script, os.path.join(WORK, "skip-watched"), 38, presets)
     ads = [e["what"] for e in ev if e["ev"] == "ad"]
     check(rc == 0 and "show" in ads and ads.count("reward") == 1, "the skip button shows a video (%s)" % ads)
     check(stored.get("levelUnlocked") == 3, "a watched video unlocks the next level (%s)" % stored.get("levelUnlocked"))
     check(first(ev, "toast", text="Level Skipped Successfully.") is not None, "the skip toast")
     # Closed half way: nothing paid, the fail page stays.
-    rc, ev, stored = run("skip-closed", ["17 ad closed"] + script, os.path.join(WORK, "skip-closed"), 35, presets)
+    rc, ev, stored = run("skip-closed", ["17 ad closed"] + script, os.path.join(WORK, "skip-closed"), 38, presets)
     ads = [e["what"] for e in ev if e["ev"] == "ad"]
     check("closed" in ads and "reward" not in ads, "a closed video pays nothing (%s)" % ads)
     check(stored.get("levelUnlocked") == 2, "no unlock after a closed video")

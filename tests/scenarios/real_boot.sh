@@ -12,16 +12,10 @@ exe=$1
 assets=$2
 work=$3
 
-if [ -z "${TD_INSIDE_XVFB:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "real boot: xvfb-run is not installed; skipped (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-  command -v xdotool >/dev/null 2>&1 || { echo "real boot: FAIL: xdotool is missing" >&2; exit 1; }
-  rm -rf "$work"
-  mkdir -p "$work"
-  TD_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+name="real boot"
+# shellcheck source=xdo_common.sh
+. "$(dirname "$0")/xdo_common.sh"
+xdo_reexec_under_xvfb "$@"
 
 trace=$work/trace.jsonl
 pid=
@@ -31,13 +25,6 @@ cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
 }
 trap cleanup EXIT
-fail() {
-  echo "real boot: FAIL: $*" >&2
-  [ -f "$trace" ] && { echo "--- last trace lines:" >&2; grep -v '"ev":"text"' "$trace" | tail -n 25 >&2 || true; }
-  exit 1
-}
-step() { echo "real boot: $*"; }
-
 # The configuration host: the sample documents on a free loopback port.
 www=$work/www
 mkdir -p "$www/MenuAdXML/LandScape"
@@ -55,32 +42,9 @@ SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network online --settings
   --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-alive() { kill -0 "$pid" 2>/dev/null; }
-lines() { if [ -f "$trace" ]; then wc -l <"$trace"; else echo 0; fi; }
-wait_for() {
-  local pattern=$1 seconds=$2 from=${3:-0} waited=0
-  while ! tail -n +"$((from + 1))" "$trace" 2>/dev/null | grep -Eq -- "$pattern"; do
-    alive || fail "the game ended while waiting for $pattern (see $work/stderr.txt)"
-    [ "$waited" -ge "$((seconds * 10))" ] && fail "no trace line matching $pattern within $seconds s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-
 step "waiting for the privacy notice"
 wait_for '"path":"privacyPopup","shown":true' 60
-wid=$(timeout 30 xdotool search --sync --name "Tandem Drive" | head -n 1) || true
-[ -n "$wid" ] || fail "xdotool found no window named Tandem Drive"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "${WIDTH:-0}" -gt 0 ] && [ "${HEIGHT:-0}" -gt 0 ] || fail "xdotool gave no window size"
-# Positions as fractions of the window: the layouts are made on a 1920x1080 canvas.
-click() {
-  xdotool mousemove --window "$wid" $(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" \
-    'BEGIN { printf "%d %d", w * x / 1920, h * y / 1080 }') || fail "xdotool mousemove failed"
-  sleep 0.2
-  xdotool click 1 || fail "xdotool click failed"
-}
-back() { xdotool key --window "$wid" Escape || fail "xdotool key failed"; }
+find_window
 sleep 1
 
 step "allow notifications"

@@ -12,32 +12,14 @@ set -euo pipefail
 exe=$1
 work=$2
 
-if [ -z "${TD_INSIDE_XVFB:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "real input: xvfb-run is not installed; skipped (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-  if ! command -v xdotool >/dev/null 2>&1; then
-    echo "real input: FAIL: xvfb-run is here but xdotool is not (scripts/install-deps.sh installs it)" >&2
-    exit 1
-  fi
-  rm -rf "$work"
-  mkdir -p "$work"
-  TD_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+name="real input"
+# shellcheck source=xdo_common.sh
+. "$(dirname "$0")/xdo_common.sh"
+xdo_reexec_under_xvfb "$@"
 
 trace=$work/trace.jsonl
 pid=
-fail() {
-  echo "real input: FAIL: $*" >&2
-  if [ -f "$trace" ]; then
-    echo "--- last trace lines:" >&2
-    grep -v '"ev":"text"' "$trace" | tail -n 25 >&2 || true
-  fi
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  exit 1
-}
-step() { echo "real input: $*"; }
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
 
 # A race, so that no chain can break on a slow machine while the mouse is at work; the
 # autopilot drives the car, slower than the AI, which needs a minute to win.
@@ -46,18 +28,6 @@ SDL_AUDIODRIVER=dummy "$exe" --play 3 --mode race --data-dir "$work" --store-str
   --script "$work/drive.script" --trace "$trace" --quit-at 240 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-alive() { kill -0 "$pid" 2>/dev/null; }
-lines() { if [ -f "$trace" ]; then wc -l <"$trace"; else echo 0; fi; }
-# wait_for PATTERN SECONDS [FROM_LINE]: a trace line after FROM_LINE matching PATTERN (grep -E).
-wait_for() {
-  local pattern=$1 seconds=$2 from=${3:-0} waited=0
-  while ! tail -n +"$((from + 1))" "$trace" 2>/dev/null | grep -Eq -- "$pattern"; do
-    alive || fail "the game ended while waiting for $pattern (see $work/stderr.txt)"
-    [ "$waited" -ge "$((seconds * 10))" ] && fail "no trace line matching $pattern within $seconds s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
 camera_events() { tail -n +"$(($1 + 1))" "$trace" | grep -c '"ev":"camera"' || true; }
 # wait_camera FROM N: at least N camera events after line FROM (the trace writes one every 0.25 s).
 wait_camera() {

@@ -342,28 +342,65 @@ void KeyValueStore::setInt(std::string_view key, int value) { write(key, Value(v
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) { write(key, Value(std::string(value))); }
 
+int KeyValueStore::put(std::string_view key, const Value& value) {
+    ResetOnExit reset{put_};
+    bindText(put_, 1, key);
+    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(put_, 2, *i);
+    else bindText(put_, 2, std::get<std::string>(value));
+    return sqlite3_step(put_);
+}
+
+void KeyValueStore::announce(std::string_view key, const Value& value) {
+    if (traceWrites_) Trace::emit("store", {{"key", key}, {"value", toJson(value)}});
+    if (listener_) listener_(std::string(key), value);
+}
+
+bool KeyValueStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
 void KeyValueStore::write(std::string_view key, const Value& value) {
     if (!put_) {
         if (!failing_) spdlog::error("store: not open; dropping the write of \"{}\"", key);
         failing_ = true;
         return;
     }
-    int rc;
-    {
-        ResetOnExit reset{put_};
-        bindText(put_, 1, key);
-        if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(put_, 2, *i);
-        else bindText(put_, 2, std::get<std::string>(value));
-        rc = sqlite3_step(put_);
-    }
-    if (rc != SQLITE_DONE) {
+    if (put(key, value) != SQLITE_DONE) {
         if (!failing_) spdlog::error("store: writing \"{}\" failed ({})", key, sqlite3_errmsg(db_));
         failing_ = true;
         return;
     }
     failing_ = false;
-    if (traceWrites_) Trace::emit("store", {{"key", key}, {"value", toJson(value)}});
-    if (listener_) listener_(std::string(key), value);
+    announce(key, value);
+}
+
+bool KeyValueStore::writeAll(const std::vector<Entry>& entries) {
+    if (entries.empty()) return true;
+    if (!put_) {
+        spdlog::error("store: not open; dropping the writes of \"{}\" and {} more", entries.front().key,
+                      entries.size() - 1);
+        return false;
+    }
+    // IMMEDIATE takes the write lock up front, so a busy file fails here, before any put.
+    if (!exec("BEGIN IMMEDIATE")) {
+        spdlog::error("store: cannot start writing \"{}\" and {} more ({})", entries.front().key, entries.size() - 1,
+                      sqlite3_errmsg(db_));
+        return false;
+    }
+    for (const Entry& e : entries) {
+        if (put(e.key, e.value) == SQLITE_DONE) continue;
+        spdlog::error("store: writing \"{}\" failed ({}); none of the {} values written together is kept", e.key,
+                      sqlite3_errmsg(db_), entries.size());
+        exec("ROLLBACK");
+        return false;
+    }
+    if (!exec("COMMIT")) {
+        spdlog::error("store: keeping \"{}\" and {} more failed ({}); none is kept", entries.front().key,
+                      entries.size() - 1, sqlite3_errmsg(db_));
+        exec("ROLLBACK");
+        return false;
+    }
+    failing_ = false;
+    for (const Entry& e : entries) announce(e.key, e.value);
+    return true;
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {

@@ -84,6 +84,12 @@ public:
     void setString(std::string_view key, std::string_view value);
     /// True when the key exists, whatever its value.
     bool hasKey(std::string_view key) const;
+    /// Writes every entry in one transaction: afterwards either all of them are stored or, when
+    /// any write fails, none is (the old values stay, the failure is logged) and the answer is
+    /// false. Values that belong together (a price paid and the thing bought) go through here,
+    /// so a crash or a full disk can never keep one without the other. Trace events and the
+    /// write listener follow the commit, in the order given. An empty list writes nothing.
+    bool writeAll(const std::vector<Entry>& entries);
     /// Every key with its value, sorted by key (for --dump-store).
     std::vector<Entry> entries() const;
     /// entries() as one JSON object {key: number or string}.
@@ -98,6 +104,11 @@ private:
     bool configure(std::string& error);
     bool prepareStatements(std::string& error);
     void write(std::string_view key, const Value& value);
+    /// One bound put; SQLITE_DONE on success.
+    int put(std::string_view key, const Value& value);
+    /// Trace event and listener of a stored write.
+    void announce(std::string_view key, const Value& value);
+    bool exec(const char* sql);
     void closeHandle();
 
     sqlite3* db_ = nullptr;

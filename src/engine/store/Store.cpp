@@ -34,4 +34,10 @@ void Store::setString(std::string_view key, std::string_view value) {
 
 bool Store::hasKey(std::string_view key) { return current_ && current_->hasKey(key); }
 
+bool Store::writeAll(const std::vector<KeyValueStore::Entry>& entries) {
+    if (current_) return current_->writeAll(entries);
+    if (!entries.empty()) droppedWrite(entries.front().key);
+    return false;
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
     static std::string getString(std::string_view key, const std::string& def = "");
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
+    /// KeyValueStore::writeAll on the bound store: all entries stored, or none and false.
+    /// Unbound, nothing is written and the answer is false.
+    static bool writeAll(const std::vector<KeyValueStore::Entry>& entries);
 
 private:
     static void droppedWrite(std::string_view key);

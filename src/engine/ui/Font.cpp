@@ -179,6 +179,9 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
         SDL_FreeSurface(s);
     }
     block.sprite = Sprite::fromPixels(width, rows, std::move(px8));
+    // Rendered at the size it is drawn: a mipmap pass per changed text (a pipeline flush on a
+    // software rasteriser, several ms) would buy nothing.
+    if (block.sprite) block.sprite->setMipmaps(false);
     return block;
 }
 

@@ -46,6 +46,10 @@ public:
     /// Sampling: smooth (linear) or blocky (nearest).
     bool smooth() const { return smooth_; }
     void setSmooth(bool s) { smooth_ = s; }
+    /// Smooth sprites get mipmaps for drawing smaller than their pixels; off for pictures that
+    /// are always drawn at their own size (rendered text), whose uploads then cost no mipmap pass.
+    bool mipmaps() const { return mipmaps_; }
+    void setMipmaps(bool m) { mipmaps_ = m; }
 
     // ---- GPU copy, for the drawing code ----
     std::uint64_t version() const { return version_; }
@@ -64,6 +68,7 @@ private:
     glm::vec4 border_{0.0f};
     float pixelsPerUnit_ = 100.0f;
     bool smooth_ = true;
+    bool mipmaps_ = true;
     std::uint64_t version_ = 1;
     mutable GpuHandle gpu_;
 };

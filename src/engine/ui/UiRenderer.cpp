@@ -51,7 +51,7 @@ void uploadSprite(const Sprite& s, std::uint64_t generation) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, s.width()), std::max(1, s.height()), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, s.pixels().empty() ? nullptr : s.pixels().data());
-    const bool mip = s.smooth() && (s.width() > 1 || s.height() > 1);
+    const bool mip = s.smooth() && s.mipmaps() && (s.width() > 1 || s.height() > 1);
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     s.smooth() ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);

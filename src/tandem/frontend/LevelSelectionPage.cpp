@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "tandem/frontend/LevelSelection.h"
+#include "tandem/frontend/LoadingPageA.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
 #include "tandem/frontend/UIInputHandler.h"
@@ -29,42 +30,6 @@ namespace {
 
 constexpr glm::vec2 kCardSize{196.0f, 300.0f};
 constexpr float kRowHeight = 420.0f;
-
-/// The animated "Loading" caption and spinner of the overlay, until the shared motion
-/// components take its place: the dots grow every 0.2 s (a 1 s cycle, game time) and the
-/// spinner turns at 500 degrees a second.
-class LoadingCaption : public engine::Component {
-public:
-    engine::Ref<ui::Text> caption;
-    engine::Ref<engine::GameObject> spinner;
-    float intervalTime = 0.2f;
-
-protected:
-    void onEnable() override {
-        elapsed_ = 0.0;
-        show();
-    }
-    void update() override {
-        const double dt = engine::Time::deltaTime();
-        elapsed_ += dt;
-        show();
-        if (engine::GameObject* s = spinner.get()) {
-            glm::vec3 e = s->transform().localEulerAngles();
-            e.z -= static_cast<float>(500.0 * dt);
-            s->transform().setLocalEulerAngles(e);
-        }
-    }
-
-private:
-    void show() {
-        static constexpr std::array<const char*, 4> kSteps{"Loading", "Loading.", "Loading..", "Loading..."};
-        const double cycle = 5.0 * intervalTime;  // the last step holds twice as long
-        const double t = std::fmod(elapsed_, cycle);
-        const auto step = std::min<std::size_t>(3, static_cast<std::size_t>(t / intervalTime));
-        if (ui::Text* c = caption.get(); c && c->text() != kSteps[step]) c->setText(kSteps[step]);
-    }
-    double elapsed_ = 0.0;
-};
 
 /// A card's face: a rounded rectangle lit from the top, white so the Image's colour tints it.
 std::shared_ptr<const ui::Sprite> cardFace() {
@@ -174,15 +139,15 @@ engine::GameObject& buildLoading(engine::World& world, engine::Transform& page) 
     ui::Image& veil = root.gameObject().addComponent<ui::Image>();  // also takes every press meanwhile
     veil.setColor({0.02f, 0.03f, 0.07f, 0.88f});
     root.gameObject().addComponent<ui::PageMarker>();
-    auto& anim = root.gameObject().addComponent<LoadingCaption>();
+    auto& anim = root.gameObject().addComponent<LoadingPageA>();
     ui::Image& spin = w::image(world, root.transform(), "rotator", spinnerSprite(), {{0.0f, 60.0f}, {150.0f, 150.0f}},
                                palette::action);
     spin.setRaycastTarget(false);
-    anim.spinner = &spin.gameObject();
+    anim.rotator = &spin.gameObject();
     ui::Text& text = w::text(world, root.transform(), "LoadingText", "Loading", {{0.0f, -90.0f}, {600.0f, 90.0f}},
                              64.0f, palette::gold);
     text.setBold(true);
-    anim.caption = &text;
+    anim.LoadingText = &text;
     root.gameObject().setActive(false);
     return root.gameObject();
 }

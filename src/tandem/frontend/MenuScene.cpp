@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/PageMarker.h"
 #include "engine/ui/Widgets.h"
@@ -12,10 +11,12 @@
 #include "tandem/frontend/CoinsUpdate.h"
 #include "tandem/frontend/EnterNamePage.h"
 #include "tandem/frontend/Menu.h"
+#include "tandem/frontend/MoveUI.h"
 #include "tandem/frontend/PageHandler.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
 #include "tandem/frontend/PlayerName.h"
+#include "tandem/frontend/ScaleMe.h"
 #include "tandem/frontend/UIInputHandler.h"
 
 namespace tandem {
@@ -88,7 +89,8 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     Transform& page = root.transform();
     buildBackdrop(world, page);
 
-    w::text(world, page, "title", "TANDEM DRIVE", {{0, -150}, {1300, 150}, {0.5f, 1}}, 130, palette::gold);
+    ui::Text& title =
+        w::text(world, page, "title", "TANDEM DRIVE", {{0, -150}, {1300, 150}, {0.5f, 1}}, 130, palette::gold);
     w::text(world, page, "subtitle", "Two cars. One chain. Or a race.", {{0, -295}, {1200, 60}, {0.5f, 1}}, 42,
             glm::vec4(0.85f, 0.92f, 1.0f, 1.0f));
 
@@ -121,31 +123,43 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     ui::Button& play = w::button(world, page, "playBtn", "PLAY", {{0, 340}, {520, 160}, {0.5f, 0}}, palette::action,
                                  glm::vec4(1.0f), 84);
     menu.playBtn = &play;
-    named(world, page, "Play", "GARAGE", {{0, 215}, {300, 90}, {0.5f, 0}}, palette::blue, 40);
+    ui::Button& garage = named(world, page, "Play", "GARAGE", {{0, 215}, {300, 90}, {0.5f, 0}}, palette::blue, 40);
 
     // The publisher's links along the bottom.
-    named(world, page, "Rate", "RATE", {{-280, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
-    named(world, page, "Share", "SHARE", {{0, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
-    named(world, page, "MoreGames", "MORE GAMES", {{280, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
+    ui::Button& rate = named(world, page, "Rate", "RATE", {{-280, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
+    ui::Button& share = named(world, page, "Share", "SHARE", {{0, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
+    ui::Button& more =
+        named(world, page, "MoreGames", "MORE GAMES", {{280, 40}, {240, 90}, {0.5f, 0}}, palette::idle, 36);
 
     buildLevelTypePanel(world, page, menu);
+
+    // Motion each time the page shows: the title drops in, the links rise from the bottom, and
+    // the two play buttons pop one after the other; all settled within a second.
+    auto& fly = root.addComponent<MoveUI>();
+    fly.top_UI = {&title.gameObject()};
+    fly.bottom_UI = {&rate.gameObject(), &share.gameObject(), &more.gameObject()};
+    fly.delay = 0.0f;
+    fly.time_ = 0.5f;
+    fly.easeEffect = engine::Ease::OutBack;
+    fly.alphaDuration = 0.25f;
+    auto& pop = root.addComponent<ScaleMe>();
+    pop.buttons = {&play.gameObject(), &garage.gameObject()};
+    pop.delay = 1.0f;
+    pop.buttonQueDelay = 0.15f;
+    pop.time_ = 0.35f;
     return menu;
 }
 
 void BuildMenuScene(World& world, const MenuPageBuilders& builders) {
     world.beginBuild();
 
-    // The showroom's camera and key light; the garage builder places the turntable before it.
+    // The scene's main camera only clears the screen behind the pages; the garage's showroom
+    // brings its own camera and lights and draws over it while the garage is open.
     GameObject& camObj = world.createObject("Main Camera");
-    camObj.transform().setPosition({0.0f, 1.6f, -6.0f});
-    camObj.transform().setEulerAngles({8.0f, 0.0f, 0.0f});
     auto& cam = camObj.addComponent<engine::render::Camera>();
     cam.clearFlags = engine::render::ClearFlags::SolidColor;
     cam.backgroundColor = kSky;
-    cam.fieldOfView = 45.0f;
-    GameObject& sun = world.createObject("Directional Light");
-    sun.addComponent<engine::render::Light>(engine::render::LightType::Directional);
-    sun.transform().setEulerAngles({45.0f, -30.0f, 0.0f});
+    cam.cullingMask = 0;
 
     auto& sound = world.createObject("AudioClipManager").addComponent<AudioClipManager>();
     sound.Sounds = SoundClips::shared().slots("MainMenu");

@@ -4,6 +4,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,4 +335,55 @@ TEST(KeyValueStore, ClosedStoreGivesDefaultsAndDropsWrites) {
     s.setInt("y", 2);
     EXPECT_TRUE(s.entries().empty());
     EXPECT_EQ(log.count("[error]"), 1) << log.text();
+}
+
+// Values written together: all kept, or none. The refusal comes from inside the database (a
+// trigger another connection installed, as a full disk or a damaged page would fail a write), so
+// the first value of the batch has really been written before the second one fails.
+TEST(KeyValueStore, ValuesWrittenTogetherAreKeptAllOrNone) {
+    TempDir dir;
+    KeyValueStore s;
+    s.open(dir / "store.db");
+    s.setInt("coins", 100);
+    s.setString("owned", "100");
+    std::vector<std::string> heard;
+    s.setWriteListener([&](const std::string& key, const KeyValueStore::Value&) { heard.push_back(key); });
+
+    EXPECT_TRUE(s.writeAll({{"owned", std::string("110")}, {"coins", 40}}));
+    EXPECT_EQ(s.getString("owned"), "110");
+    EXPECT_EQ(s.getInt("coins"), 40);
+    EXPECT_EQ(heard, (std::vector<std::string>{"owned", "coins"}));
+    EXPECT_TRUE(s.writeAll({}));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "store.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse_coins BEFORE UPDATE ON kv WHEN NEW.key = 'coins' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    heard.clear();
+    {
+        LogCapture log;
+        EXPECT_FALSE(s.writeAll({{"owned", std::string("111")}, {"coins", 0}}));
+        EXPECT_NE(log.text().find("none of the 2 values"), std::string::npos) << log.text();
+    }
+    EXPECT_EQ(s.getString("owned"), "110") << "the first value of a failed batch is rolled back";
+    EXPECT_EQ(s.getInt("coins"), 40);
+    EXPECT_TRUE(heard.empty());
+    s.setString("owned", "101");  // the store goes on working after a failed batch
+    EXPECT_EQ(s.getString("owned"), "101");
+
+    // Another connection holding the write lock: the batch fails before writing anything.
+    ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse_coins; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_FALSE(s.writeAll({{"owned", std::string("111")}, {"coins", 0}}));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(s.getString("owned"), "101");
+    EXPECT_EQ(s.getInt("coins"), 40);
+    EXPECT_TRUE(s.writeAll({{"owned", std::string("111")}, {"coins", 0}}));
+    EXPECT_EQ(s.getInt("coins"), 0);
 }

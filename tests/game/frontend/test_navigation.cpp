@@ -278,6 +278,7 @@ TEST_F(RealMouseTest, ClickingPlayThenAModeButtonOpensTheGarageInThatMode) {
         SCOPED_TRACE(c.button);
         Menu::playWithoutChain = !c.race;
         build();
+        run(1.0);  // the page's own pop-in has ended
         clickOn("Canvas/menuPage/playBtn");
         ASSERT_TRUE(shown("Canvas/menuPage/levelTypePage"));
         run(0.6);  // the pop has ended, so the buttons are where they belong
@@ -292,6 +293,7 @@ TEST_F(RealMouseTest, ClickingPlayThenAModeButtonOpensTheGarageInThatMode) {
 
 TEST_F(RealMouseTest, AClickOnANamedButtonPressesItDownAndActsLater) {
     build();
+    run(1.0);  // the page's own pop-in has ended
     const std::string garage = "Canvas/menuPage/Play";
     const glm::vec2 at = centreOf(garage);
     mouseButton(true, at);

@@ -12,7 +12,6 @@
 #include "tandem/frontend/PageHandler.h"
 #include "tandem/frontend/PlayerName.h"
 
-#include <regex>
 
 using namespace tandem;
 using menutest::MenuSceneTest;
@@ -37,9 +36,13 @@ TEST_F(PlayerNameTest, AFreshInstallationShowsAGeneratedNameAndPlayKeepsIt) {
     build();
     EXPECT_EQ(field().text(), "");
     const std::string generated = placeholder();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(generated, m, std::regex("Player_([1-9][0-9]*)"))) << generated;
-    const int n = std::stoi(m[1]);
+    const std::string prefix = "Player_";
+    ASSERT_EQ(generated.rfind(prefix, 0), 0u) << generated;
+    const std::string digits = generated.substr(prefix.size());
+    ASSERT_TRUE(!digits.empty() && digits[0] != '0' &&
+                digits.find_first_not_of("0123456789") == std::string::npos)
+        << generated;
+    const int n = std::stoi(digits);
     EXPECT_GE(n, PlayerName::kFirstNumber);
     EXPECT_LT(n, PlayerName::kEndNumber);
     EXPECT_TRUE(shown("Canvas/menuPage/inputFieldObj/Placeholder"));
