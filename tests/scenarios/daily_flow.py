@@ -186,6 +186,9 @@ def case_first_run_notice():
     shown = pages(ev, POPUP)
     check(len(shown) == 2 and abs(shown[1][0] - 10.0) < 0.1, "the popup closes 5 s after the claim (%s)" % shown)
     check(st.get("totalCoins") == 100 and st.get("firstTime") == 1, "claimed and accepted")
+    counter = [e for e in ev if e["ev"] == "text" and e["path"].endswith("totalCoinsText") and e["t"] > 4.9]
+    check(counter and counter[0]["text"] == "100", "the menu's coin counter under the popup shows the claim (%s)" %
+          counter[:1])
 
 
 def case_bad_table():
