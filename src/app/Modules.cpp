@@ -26,6 +26,7 @@
 #include "tandem/frontend/UIInputHandler.h"
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
+#include "tandem/meta/DailyRewardsConfig.h"
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
@@ -112,6 +113,9 @@ bool setUpModules(RunContext& run, std::string& error) {
     // back to the same silent device.
     engine::Audio::installDefault(run.options.headless);
     if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error))
+        return false;
+    if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
+                                                "meta/daily_rewards.json", error))
         return false;
 
     openWindow(run);

@@ -84,6 +84,11 @@ def silent_host():
     return listener, "http://127.0.0.1:%d" % listener.getsockname()[1]
 
 
+# No daily reward is due in these runs: today's was claimed (the daily cycle has its own cases in
+# daily_flow.py). Date and culture are fixed, so the stored date text is known.
+CLAIMED_TODAY = ["--today", "2026-06-01", "--store-str", "CURRENT_DAY=06/01/2026 00:00:00"]
+
+
 def run(name, script, data, quit_at, extra=(), settings=None, fast=True, network="online"):
     """Runs the game once; returns (exit code, trace events, stored values at exit)."""
     work = os.path.join(WORK, name)
@@ -94,13 +99,13 @@ def run(name, script, data, quit_at, extra=(), settings=None, fast=True, network
     trace = os.path.join(work, "trace.jsonl")
     dump = os.path.join(work, "store.json")
     cmd = [EXE, "--headless", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
-           "--trace", trace, "--dump-store", dump, "--network", network] + (["--fast"] if fast else []) + list(extra)
+           "--trace", trace, "--dump-store", dump, "--network", network] + (["--fast"] if fast else []) + CLAIMED_TODAY + list(extra)
     if settings:
         settings_file = os.path.join(work, "settings.json")
         with open(settings_file, "w") as f:
             json.dump(settings, f)
         cmd += ["--settings", settings_file]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL="C")
     with open(os.path.join(work, "stderr.txt"), "w") as err:
         rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=600)
     events = []

@@ -18,8 +18,9 @@ import sys
 EXE, WORK = sys.argv[1:3]
 ONLY = set(sys.argv[3:])
 failures = []
-# A later run: the privacy notice was accepted, the menu opens at 3 s.
-ACCEPTED = ["--store-int", "firstTime=1"]
+# A later run: the privacy notice was accepted and today's daily reward claimed (date and culture
+# fixed, so the stored date text is known), the menu opens at 3 s.
+ACCEPTED = ["--store-int", "firstTime=1", "--today", "2026-06-01", "--store-str", "CURRENT_DAY=06/01/2026 00:00:00"]
 
 
 def check(ok, what):
@@ -40,7 +41,7 @@ def run(name, script, quit_at, extra=()):
     cmd = [EXE, "--headless", "--fast", "--seed", "3", "--network", "offline", "--data-dir",
            os.path.join(work, "data"), "--quit-at", str(quit_at), "--script", script_file, "--trace", trace,
            "--dump-store", dump] + ACCEPTED + list(extra)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL="C")
     with open(os.path.join(work, "stderr.txt"), "w") as err:
         rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=900)
     events = []

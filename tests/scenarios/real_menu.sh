@@ -17,10 +17,12 @@ xdo_reexec_under_xvfb "$@"
 trace=$work/trace.jsonl
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
-# A later run (notice accepted, notifications answered) with nine chained levels playable.
+# A later run (notice accepted, notifications answered, today's daily reward claimed) with nine
+# chained levels playable.
 mkdir -p "$work/data"
 echo '{"android.permission.POST_NOTIFICATIONS":"granted"}' >"$work/data/permissions.json"
-SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --store-int firstTime=1 \
+LC_ALL=C SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --store-int firstTime=1 \
+  --today 2026-06-01 --store-str "CURRENT_DAY=06/01/2026 00:00:00" \
   --store-int levelUnlocked=9 --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 

@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Icons.h"
 #include "tandem/frontend/Pages.h"
+#include "tandem/meta/DailyRewardsPopup.h"
 #include "tandem/meta/ExitPage.h"
 #include "tandem/meta/GiftPopup.h"
 #include "tandem/meta/PermissionManager.h"
@@ -81,6 +82,7 @@ void BuildBootPopups(engine::World& world, AdManager& hub) {
     BuildGiftPopup(world, hub);
     buildPrivacyNotice(world, hub);
     buildExitPage(world, hub);
+    BuildDailyRewards(world, hub);
     hub.collaborators.TryAskRequest = [] { PermissionManager().TryAskRequest(); };
     hub.collaborators.shareMe = [] { ShareApp::shareMe(); };
 }

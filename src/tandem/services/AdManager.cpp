@@ -36,7 +36,10 @@ void setShown(const engine::Ref<engine::GameObject>& popup, bool shown) {
 }  // namespace
 
 AdManager::AdManager() = default;
-AdManager::~AdManager() = default;
+AdManager::~AdManager() {
+    // A world torn down without hooks (the program ending) must not leave this hub listening.
+    if (dailyListener_) ShowDailyRewardsPopup.unsubscribe(dailyListener_);
+}
 
 void AdManager::awake() {
     instance.set(this);
@@ -50,7 +53,8 @@ void AdManager::awake() {
         ShowDailyRewardsPopup.subscribe([this](engine::GameObject* dialog) { OpenDailyRewardsPopup(dialog); });
     // The daily check raises OnCheckForMenuScene when no reward is due; without daily rewards
     // none ever is.
-    if (collaborators.InitializeDailyRewards) collaborators.InitializeDailyRewards();
+    if (collaborators.InitializeDailyRewards)
+        collaborators.InitializeDailyRewards(dailyRewardsPopup.get(), dailyRewardsConfig);
     else XMLReader::OnCheckForMenuScene.raise();
 }
 
@@ -103,7 +107,8 @@ void AdManager::OpenMenuSceneWithDelay() {
 
 void AdManager::OpenDailyRewardsPopup(engine::GameObject* dialog) {
     setShown(dailyRewardsPopup, true);
-    (void)dialog;  // the dialog initialises itself with the reward table when shown
+    if (collaborators.InitializeDailyRewardsDialog)
+        collaborators.InitializeDailyRewardsDialog(dialog, dailyRewardsConfig);
 }
 
 void AdManager::CloseAllPopUps() {

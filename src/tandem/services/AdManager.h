@@ -32,6 +32,13 @@ namespace tandem {
 
 class MobileAdsScript;
 
+/// Empty marker of the data assets the hub holds for the meta features (the daily reward
+/// table); a feature casts it back to its own type.
+class IConfig {
+public:
+    virtual ~IConfig() = default;
+};
+
 /// The pages that report themselves; callers pass the number.
 enum class myPage {
     menu = 0,
@@ -54,9 +61,13 @@ public:
     struct Collaborators {
         /// Asks for the notification permission (creation step 3).
         std::function<void()> TryAskRequest;
-        /// Runs the daily-login check (creation step 9); it raises XMLReader::OnCheckForMenuScene
-        /// when no reward is due. Unset: no reward is ever due, so the event is raised at once.
-        std::function<void()> InitializeDailyRewards;
+        /// Runs the daily-login check (creation step 9) with `dailyRewardsPopup` and
+        /// `dailyRewardsConfig`; it raises XMLReader::OnCheckForMenuScene when no reward is due.
+        /// Unset: no reward is ever due, so the event is raised at once.
+        std::function<void(engine::GameObject* dialog, const std::shared_ptr<IConfig>& config)> InitializeDailyRewards;
+        /// Builds the shown daily-rewards dialog from the reward table (OpenDailyRewardsPopup).
+        std::function<void(engine::GameObject* dialog, const std::shared_ptr<IConfig>& config)>
+            InitializeDailyRewardsDialog;
         /// Sends the share text through the share sheet (Share).
         std::function<void()> shareMe;
     };
@@ -74,6 +85,8 @@ public:
     engine::Ref<engine::GameObject> loadingPage, exitPopUp, ratePopup, sharePopup, moreGamesPopup, internalAdPopup,
         privacyPopup;
     engine::Ref<engine::GameObject> dailyRewardsPopup, languageSelectionPopup;
+    /// The daily reward table the daily-rewards dialog is built from.
+    std::shared_ptr<IConfig> dailyRewardsConfig;
 
     std::unique_ptr<MobileAdsScript> mobileAdsScript;
 

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The daily-rewards popup played with a real mouse: the game runs in an X window under Xvfb and
+# xdotool clicks as a player would. First run: allow notifications, accept the privacy notice
+# (the menu opens under the popup), claim card 1, click it again while the reward panel is up
+# (paid once), and the popup closes 5 s later. Next day on the same data: card 2 is the one to
+# claim, and after the close the menu follows.
+#
+# Usage: real_daily.sh GAME_EXECUTABLE WORK_DIR. Exit 77 (skipped) only without xvfb-run; with it,
+# anything that keeps xdotool from working is a failure.
+set -euo pipefail
+
+exe=$1
+work=$2
+
+if [ -z "${TD_INSIDE_XVFB:-}" ]; then
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "real daily: xvfb-run is not installed; skipped (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+  command -v xdotool >/dev/null 2>&1 || { echo "real daily: FAIL: xdotool is missing" >&2; exit 1; }
+  rm -rf "$work"
+  mkdir -p "$work"
+  TD_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+fi
+
+pid=
+trace=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+fail() {
+  echo "real daily: FAIL: $*" >&2
+  [ -n "$trace" ] && [ -f "$trace" ] && { echo "--- last trace lines:" >&2; tail -n 25 "$trace" >&2 || true; }
+  exit 1
+}
+step() { echo "real daily: $*"; }
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+lines() { if [ -f "$trace" ]; then wc -l <"$trace"; else echo 0; fi; }
+wait_for() {
+  local pattern=$1 seconds=$2 from=${3:-0} waited=0
+  while ! tail -n +"$((from + 1))" "$trace" 2>/dev/null | grep -Eq -- "$pattern"; do
+    alive || fail "the game ended while waiting for $pattern"
+    [ "$waited" -ge "$((seconds * 10))" ] && fail "no trace line matching $pattern within $seconds s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+# Trace lines matching a pattern after line FROM.
+count() { tail -n +"$(($2 + 1))" "$trace" | grep -Ec -- "$1" || true; }
+
+# Starts a run on DATE; sets pid, trace and the window's geometry.
+start() {
+  trace=$work/$1.jsonl
+  LC_ALL=en_US.UTF-8 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --today "$2" \
+    --trace "$trace" --quit-at 60 >"$work/$1.stdout" 2>"$work/$1.stderr" &
+  pid=$!
+  wait_for '"ev":"scene","index":0' 60
+  wid=$(timeout 30 xdotool search --sync --name "Tandem Drive" | head -n 1) || true
+  [ -n "$wid" ] || fail "xdotool found no window named Tandem Drive"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "${WIDTH:-0}" -gt 0 ] && [ "${HEIGHT:-0}" -gt 0 ] || fail "xdotool gave no window size"
+  sleep 1
+}
+# Positions on the 1920x1080 layout, scaled to the window.
+click() {
+  xdotool mousemove --window "$wid" $(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" \
+    'BEGIN { printf "%d %d", w * x / 1920, h * y / 1080 }') || fail "xdotool mousemove failed"
+  sleep 0.2
+  xdotool click 1 || fail "xdotool click failed"
+}
+# The claim button of card N (1-based) of the seven: cards 224 wide, 16 apart, centred.
+claim() { click $((960 + ($1 - 4) * 240)) 806; }
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+step "first run: allow notifications, accept the notice"
+start first 2026-03-01
+wait_for '"path":"dailyRewardsPopup","shown":true' 10
+mark=$(lines)
+click 960 585
+wait_for '"ev":"permission".*"answer":"granted"' 10 "$mark"
+mark=$(lines)
+click 1240 840
+wait_for '"key":"firstTime","value":1' 10 "$mark"
+wait_for '"ev":"scene","index":1' 20 "$mark"
+grep -q '"path":"dailyRewardsPopup","shown":false' "$trace" && fail "the popup closed without a claim"
+
+step "claim card 1, then click it again while the reward panel is up"
+mark=$(lines)
+claim 1
+wait_for '"key":"totalCoins","value":100' 10 "$mark"
+wait_for '"path":"dailyRewardsPopup/panel/rewardCollectedObj/coisText","text":"100 coins"' 5 "$mark"
+claim 1
+sleep 1
+[ "$(count '"key":"totalCoins"' "$mark")" -eq 1 ] || fail "the second click paid again"
+wait_for '"path":"dailyRewardsPopup","shown":false' 10 "$mark"
+grep -q '"key":"CURRENT_DAY_INDEX","value":1' "$trace" || fail "the cycle did not move to card 2"
+stop
+
+step "next day: card 2"
+start second 2026-03-02
+wait_for '"path":"dailyRewardsPopup/panel/parent/Day2/claimButton/claimText","text":"CLAIM"' 10
+grep -q '"path":"dailyRewardsPopup/panel/parent/Day1/claimButton/claimText","text":"CLAIMED"' "$trace" ||
+  fail "card 1 is not shown as claimed"
+mark=$(lines)
+claim 2
+wait_for '"key":"totalCoins","value":250' 10 "$mark"
+wait_for '"path":"dailyRewardsPopup","shown":false' 10 "$mark"
+wait_for '"ev":"scene","index":1' 10 "$mark"
+stop
+step "passed"
