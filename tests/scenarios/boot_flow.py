@@ -10,20 +10,16 @@ settings are pointed at it with --settings.
 Usage: boot_flow.py GAME_EXECUTABLE ASSET_DIR WORK_DIR [CASE ...]
 """
 
-import functools
-import http.server
-import json
 import os
 import resource
-import shutil
 import socket
-import subprocess
 import sys
 import threading
 
+from scenario import CLAIMED_TODAY, check, first, host_settings, play, run_cases, sample_documents, serve
+
 EXE, ASSETS, WORK = sys.argv[1:4]
 ONLY = set(sys.argv[4:])
-failures = []
 
 
 # From the main menu (open at 3 s) to chained level 2 (playable): the garage through the named
@@ -32,38 +28,6 @@ failures = []
 TO_LEVEL_2 = ["3.5 click Play", "4.2 click selectBtn", "5 click Level_2"]
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("  FAIL:", what)
-    return ok
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(root):
-    handler = functools.partial(Quiet, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d" % server.server_address[1]
-
-
-def documents(root, host, main_changes=()):
-    """The sample documents under the addresses the settings below point at."""
-    with open(os.path.join(ASSETS, "config", "PelluvoRacingLandscape.xml")) as f:
-        promo = f.read().replace("https://files.pelluvo.invalid", host)
-    with open(os.path.join(ASSETS, "config", "TandemDrive.xml")) as f:
-        main = f.read()
-    for old, new in main_changes:
-        main = main.replace(old, new)
-    os.makedirs(os.path.join(root, "MenuAdXML", "LandScape"), exist_ok=True)
-    with open(os.path.join(root, "MenuAdXML", "LandScape", "PelluvoRacingLandscape.xml"), "w") as f:
-        f.write(promo)
-    with open(os.path.join(root, "main.xml"), "w") as f:
-        f.write(main)
 
 
 def silent_host():
@@ -85,45 +49,12 @@ def silent_host():
 
 
 # No daily reward is due in these runs: today's was claimed (the daily cycle has its own cases in
-# daily_flow.py). Date and culture are fixed, so the stored date text is known.
-CLAIMED_TODAY = ["--today", "2026-06-01", "--store-str", "CURRENT_DAY=06/01/2026 00:00:00"]
-
-
+# daily_flow.py).
 def run(name, script, data, quit_at, extra=(), settings=None, fast=True, network="online"):
     """Runs the game once; returns (exit code, trace events, stored values at exit)."""
-    work = os.path.join(WORK, name)
-    os.makedirs(work, exist_ok=True)
-    script_file = os.path.join(work, "script.txt")
-    with open(script_file, "w") as f:
-        f.write("\n".join(script) + "\n")
-    trace = os.path.join(work, "trace.jsonl")
-    dump = os.path.join(work, "store.json")
-    cmd = [EXE, "--headless", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
-           "--trace", trace, "--dump-store", dump, "--network", network] + (["--fast"] if fast else []) + CLAIMED_TODAY + list(extra)
-    if settings:
-        settings_file = os.path.join(work, "settings.json")
-        with open(settings_file, "w") as f:
-            json.dump(settings, f)
-        cmd += ["--settings", settings_file]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL="C")
-    with open(os.path.join(work, "stderr.txt"), "w") as err:
-        rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=600)
-    events = []
-    if os.path.exists(trace):
-        with open(trace) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    stored = {}
-    if os.path.exists(dump):
-        with open(dump) as f:
-            stored = json.load(f)
-    return rc, events, stored
-
-
-def first(events, ev, **fields):
-    for e in events:
-        if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items()):
-            return e
-    return None
+    args = ["--data-dir", data, "--quit-at", str(quit_at), "--network", network] + CLAIMED_TODAY
+    args += (["--fast"] if fast else []) + list(extra)
+    return play(EXE, os.path.join(WORK, name), args, script, settings)
 
 
 def scene_at(events, name):
@@ -163,8 +94,8 @@ def case_first_run_declined():
 def case_level_pages_and_exit_page():
     www = os.path.join(WORK, "www")
     server, host = serve(www)
-    documents(www, host, [('RateLevelNum="3_8_15"', 'RateLevelNum="2_8_15"')])
-    settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host + "/second"]}}
+    sample_documents(ASSETS, www, host, [('RateLevelNum="3_8_15"', 'RateLevelNum="2_8_15"')])
+    settings = host_settings(host)
     data = os.path.join(WORK, "level", "data")
     # Chained level 2, nobody drives: the AI pulls the chain apart and the level fails. The back
     # key opens the exit page during the countdown, which freezes until No.
@@ -247,14 +178,4 @@ CASES = {
     "level-pages-and-exit-page": case_level_pages_and_exit_page,
 }
 
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-for name, fn in CASES.items():
-    if ONLY and name not in ONLY:
-        continue
-    print("boot flow:", name)
-    fn()
-if failures:
-    print("boot flow: %d check(s) failed" % len(failures))
-    sys.exit(1)
-print("boot flow: all checks passed")
+run_cases("boot flow", WORK, CASES, ONLY)

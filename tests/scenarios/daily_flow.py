@@ -11,15 +11,15 @@ notice, and a spoilt table stopping the start.
 Usage: daily_flow.py GAME_EXECUTABLE ASSET_DIR WORK_DIR [CASE ...]
 """
 
-import json
 import os
 import shutil
 import subprocess
 import sys
 
+from scenario import check, play, run_cases
+
 EXE, ASSETS, WORK = sys.argv[1:4]
 ONLY = set(sys.argv[4:])
-failures = []
 
 POPUP = "dailyRewardsPopup"
 CARDS = POPUP + "/panel/parent/Day%d"
@@ -29,39 +29,14 @@ def claim_at_1(card):
     return ["1 click " + CARDS % card + "/claimButton"]
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("  FAIL:", what)
-    return ok
 
 
 def run(name, data, today, script=(), quit_at=10, extra=(), locale="en_US.UTF-8", accepted=True):
     """Runs the game once; returns (exit code, trace events, stored values at exit)."""
-    work = os.path.join(WORK, name)
-    os.makedirs(work, exist_ok=True)
-    script_file = os.path.join(work, "script.txt")
-    with open(script_file, "w") as f:
-        f.write("\n".join(script) + "\n")
-    trace = os.path.join(work, "trace.jsonl")
-    dump = os.path.join(work, "store.json")
-    cmd = [EXE, "--headless", "--fast", "--data-dir", data, "--today", today, "--quit-at", str(quit_at),
-           "--script", script_file, "--trace", trace, "--dump-store", dump, "--network", "offline"]
+    args = ["--fast", "--data-dir", data, "--today", today, "--quit-at", str(quit_at), "--network", "offline"]
     if accepted:
-        cmd += ["--store-int", "firstTime=1"]
-    cmd += list(extra)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL=locale)
-    with open(os.path.join(work, "stderr.txt"), "w") as err:
-        rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=300)
-    events = []
-    if os.path.exists(trace):
-        with open(trace) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    stored = {}
-    if os.path.exists(dump):
-        with open(dump) as f:
-            stored = json.load(f)
-    return rc, events, stored
+        args += ["--store-int", "firstTime=1"]
+    return play(EXE, os.path.join(WORK, name), args + list(extra), script, locale=locale, timeout=300)
 
 
 def pages(events, path):
@@ -215,14 +190,4 @@ CASES = {
     "bad-table": case_bad_table,
 }
 
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-for name, fn in CASES.items():
-    if ONLY and name not in ONLY:
-        continue
-    print("daily flow:", name)
-    fn()
-if failures:
-    print("daily flow: %d check(s) failed" % len(failures))
-    sys.exit(1)
-print("daily flow: all checks passed")
+run_cases("daily flow", WORK, CASES, ONLY)

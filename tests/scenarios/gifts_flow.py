@@ -11,84 +11,41 @@ returns on the next failure.
 Usage: gifts_flow.py GAME_EXECUTABLE ASSET_DIR WORK_DIR [CASE ...]
 """
 
-import functools
-import http.server
-import json
 import os
-import shutil
-import subprocess
 import sys
-import threading
+
+from scenario import CLAIMED_TODAY, check, first, play, run_cases, serve
 
 EXE, ASSETS, WORK = sys.argv[1:4]
 ONLY = set(sys.argv[4:])
-failures = []
 
 COINS_ADDED = "100 Coins Added Successfully."
 GIFT_CLAIMED = "100 coins added successfully!"
 BOX = "giftPopup/panel/"
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("  FAIL:", what)
-    return ok
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(root, rate_levels):
+def serve_main(root, rate_levels):
+    """The main document with the given rate levels on a loopback host."""
     with open(os.path.join(ASSETS, "config", "TandemDrive.xml")) as f:
         main = f.read()
     main = main.replace('RateLevelNum="3_8_15"', 'RateLevelNum="%s"' % rate_levels)
     os.makedirs(root, exist_ok=True)
     with open(os.path.join(root, "main.xml"), "w") as f:
         f.write(main)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d" % server.server_address[1]
+    return serve(root)
 
 
 def run(name, script, data, quit_at, settings=None):
     """Runs the game once; returns (exit code, trace events, stored values at exit)."""
-    work = os.path.join(WORK, name)
-    os.makedirs(work, exist_ok=True)
-    script_file = os.path.join(work, "script.txt")
-    with open(script_file, "w") as f:
-        f.write("\n".join(script) + "\n")
-    trace = os.path.join(work, "trace.jsonl")
-    dump = os.path.join(work, "store.json")
-    cmd = [EXE, "--headless", "--fast", "--data-dir", data, "--quit-at", str(quit_at), "--script", script_file,
-           "--trace", trace, "--dump-store", dump, "--network", "online", "--store-int", "firstTime=1",
-           "--store-int", "levelUnlocked=2"]
-    if settings:
-        settings_file = os.path.join(work, "settings.json")
-        with open(settings_file, "w") as f:
-            json.dump(settings, f)
-        cmd += ["--settings", settings_file]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    with open(os.path.join(work, "stderr.txt"), "w") as err:
-        rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=600)
-    with open(trace) as f:
-        events = [json.loads(line) for line in f if line.strip()]
-    with open(dump) as f:
-        stored = json.load(f)
-    return rc, events, stored
+    args = ["--fast", "--data-dir", data, "--quit-at", str(quit_at), "--network", "online", "--store-int",
+            "firstTime=1", "--store-int", "levelUnlocked=2"] + CLAIMED_TODAY
+    return play(EXE, os.path.join(WORK, name), args, script, settings, timeout=600)
 
 
 def of(events, ev, field):
     return [e[field] for e in events if e["ev"] == ev]
-
-
-def first(events, ev, **fields):
-    for e in events:
-        if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items()):
-            return e
-    return None
 
 
 def case_gifts():
@@ -117,7 +74,7 @@ def case_gifts():
 
 def case_rate():
     www = os.path.join(WORK, "www")
-    server, host = serve(www, "2_8_15")
+    server, host = serve_main(www, "2_8_15")
     settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host]}}
     data = os.path.join(WORK, "rate", "data")
     # Chained level 2 (preset playable) through the menu: the garage by the named "Play", the
@@ -151,15 +108,4 @@ def case_rate():
 
 
 CASES = {"gifts": case_gifts, "rate": case_rate}
-
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-for name, fn in CASES.items():
-    if ONLY and name not in ONLY:
-        continue
-    print("gifts flow:", name)
-    fn()
-if failures:
-    print("gifts flow: %d check(s) failed" % len(failures))
-    sys.exit(1)
-print("gifts flow: all checks passed")
+run_cases("gifts flow", WORK, CASES, ONLY)

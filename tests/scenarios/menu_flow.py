@@ -9,57 +9,23 @@ dispatcher's delay. Each case runs tandem-drive with a script and checks its tra
 Usage: menu_flow.py GAME_EXECUTABLE WORK_DIR [CASE ...]
 """
 
-import json
 import os
-import shutil
-import subprocess
 import sys
+
+from scenario import CLAIMED_TODAY, check, first, play, run_cases
 
 EXE, WORK = sys.argv[1:3]
 ONLY = set(sys.argv[3:])
-failures = []
 # A later run: the privacy notice was accepted and today's daily reward claimed (date and culture
 # fixed, so the stored date text is known), the menu opens at 3 s.
-ACCEPTED = ["--store-int", "firstTime=1", "--today", "2026-06-01", "--store-str", "CURRENT_DAY=06/01/2026 00:00:00"]
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("  FAIL:", what)
-    return ok
+ACCEPTED = ["--store-int", "firstTime=1"] + CLAIMED_TODAY
 
 
 def run(name, script, quit_at, extra=()):
     work = os.path.join(WORK, name)
-    os.makedirs(work, exist_ok=True)
-    script_file = os.path.join(work, "script.txt")
-    with open(script_file, "w") as f:
-        f.write("\n".join(script) + "\n")
-    trace = os.path.join(work, "trace.jsonl")
-    dump = os.path.join(work, "store.json")
-    cmd = [EXE, "--headless", "--fast", "--seed", "3", "--network", "offline", "--data-dir",
-           os.path.join(work, "data"), "--quit-at", str(quit_at), "--script", script_file, "--trace", trace,
-           "--dump-store", dump] + ACCEPTED + list(extra)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL="C")
-    with open(os.path.join(work, "stderr.txt"), "w") as err:
-        rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=900)
-    events = []
-    if os.path.exists(trace):
-        with open(trace) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    stored = {}
-    if os.path.exists(dump):
-        with open(dump) as f:
-            stored = json.load(f)
-    return rc, events, stored
-
-
-def first(events, ev, after=-1.0, **fields):
-    for e in events:
-        if e["ev"] == ev and e["t"] > after and all(e.get(k) == v for k, v in fields.items()):
-            return e
-    return None
+    args = ["--fast", "--seed", "3", "--network", "offline", "--data-dir", os.path.join(work, "data"),
+            "--quit-at", str(quit_at)] + ACCEPTED + list(extra)
+    return play(EXE, work, args, script)
 
 
 def shown_at(events, path, after=-1.0):
@@ -222,14 +188,4 @@ CASES = {
     "dispatch-delay": case_dispatch_delay,
 }
 
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-for name, fn in CASES.items():
-    if ONLY and name not in ONLY:
-        continue
-    print("menu flow:", name)
-    fn()
-if failures:
-    print("menu flow: %d check(s) failed" % len(failures))
-    sys.exit(1)
-print("menu flow: all checks passed")
+run_cases("menu flow", WORK, CASES, ONLY)

@@ -33,11 +33,12 @@ fail() {
 }
 step() { echo "real gifts: $*"; }
 
-# A later run with the permission answered, so the menu comes 3 s after start.
+# A later run with the permission answered and today's daily reward claimed, so the menu comes
+# 3 s after start.
 mkdir -p "$work/data"
 echo '{"android.permission.POST_NOTIFICATIONS":"granted"}' >"$work/data/permissions.json"
-SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --store-int firstTime=1 \
-  --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
+LC_ALL=C SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --store-int firstTime=1 \
+  --today 2026-06-01 --store-str "CURRENT_DAY=06/01/2026 00:00:00" --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
 alive() { kill -0 "$pid" 2>/dev/null; }
