@@ -2,6 +2,7 @@
 // captions, buying (exact and one-too-few coins, the double tap through the dispatcher, a store
 // that refuses the write), the stored-index mend, and the page under real SDL mouse events with
 // its showroom rendered offscreen.
+#include "../../engine/events/RealInput.h"
 #include "../../engine/store/StoreTestSupport.h"
 #include "../state/StateFixture.h"
 
@@ -376,17 +377,7 @@ constexpr int kW = 1280, kH = 720;
 
 class GarageOnScreen : public statetest::StateTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;
-        wc.vsync = false;
-        std::string error;
-        window_ = engine::platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen window: " + error;
-    }
+    static void SetUpTestSuite() { window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_); }
     static void TearDownTestSuite() {
         delete window_;
         window_ = nullptr;
@@ -412,17 +403,7 @@ protected:
     void click(const GameObject& button) {
         glm::vec2 at{0.0f};
         ASSERT_TRUE(events_->screenCenterOf(button, at));
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        }
+        for (bool down : {true, false}) enginetest::pushMouseButton(*window_, down, at);
     }
     /// Share of the screen's pixels that differ from the showroom camera's clear colour.
     double drawnShare() const {

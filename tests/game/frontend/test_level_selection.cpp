@@ -2,6 +2,7 @@
 // stepping position for each mode's counters, the mend of a counter below 1, the stepping
 // animation, and cards opened by real SDL mouse, finger and wheel events through an offscreen
 // window (skipped when none can be made on this machine).
+#include "../../engine/events/RealInput.h"
 #include "../state/StateFixture.h"
 
 #include "engine/audio/Audio.h"
@@ -47,17 +48,7 @@ constexpr int kW = 1280, kH = 720;
 
 class LevelSelectionTest : public statetest::StateTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;
-        wc.vsync = false;
-        std::string error;
-        window_ = engine::platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen window: " + error;
-    }
+    static void SetUpTestSuite() { window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_); }
     static void TearDownTestSuite() {
         delete window_;
         window_ = nullptr;
@@ -154,26 +145,10 @@ protected:
     // ---- real SDL events, through SDL's queue ----
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void mouseButton(bool down, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        push(e);
+        enginetest::pushMouseButton(*window_, down, at);
         mouseHeld_ = down;
     }
-    void mouseMove(glm::vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = static_cast<int>(at.y);
-        push(e);
-    }
+    void mouseMove(glm::vec2 at) { enginetest::pushMouseMove(*window_, at, mouseHeld_); }
     static void finger(Uint32 type, SDL_FingerID id, glm::vec2 at) {
         SDL_Event e{};
         e.type = type;
@@ -246,10 +221,15 @@ struct CounterCase {
 
 TEST_F(LevelSelectionTest, LockMarksScrollAndSteppingPositionFollowTheCounters) {
     const CounterCase cases[] = {
-        {false, 1, 1, 1, 0, 0},   {false, 9, 1, 9, 8, 8},     {false, 36, 1, 35, 34, 34}, {true, 1, 1, 1, 0, 0},
-        {true, 1, 9, 9, 8, 0},    {true, 36, 36, 35, 34, 34}, {true, 9, 4, 4, 3, 8},  // each mode its own marks; the
-                                                                                      // stepping keeps to the chained
-                                                                                      // counter
+        {false, 1, 1, 1, 0, 0},
+        {false, 9, 1, 9, 8, 8},
+        {false, 36, 1, 35, 34, 34},
+        {true, 1, 1, 1, 0, 0},
+        {true, 1, 9, 9, 8, 0},
+        {true, 36, 36, 35, 34, 34},
+        {true, 9, 4, 4, 3, 8},  // each mode its own marks; the
+                                // stepping keeps to the chained
+                                // counter
         {true, 9, 36, 35, 34, 8},
     };
     for (const CounterCase& c : cases) {

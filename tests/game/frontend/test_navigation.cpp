@@ -1,6 +1,7 @@
 // The menu scene's pages: where it opens (fresh start, after a level result), the navigation
 // map through the named buttons, the main menu's level-type panel and its timings, and the play
 // button and level-type buttons pressed with the real SDL mouse through an offscreen window.
+#include "../../engine/events/RealInput.h"
 #include "MenuFixture.h"
 
 #include "engine/events/EventSystem.h"
@@ -206,17 +207,7 @@ constexpr int kW = 1280, kH = 720;
 /// and read by the engine's own input pump.
 class RealMouseTest : public MenuSceneTest {
 protected:
-    static void SetUpTestSuite() {
-        engine::platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;
-        wc.vsync = false;
-        std::string error;
-        window_ = engine::platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen window: " + error;
-    }
+    static void SetUpTestSuite() { window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_); }
     static void TearDownTestSuite() {
         delete window_;
         window_ = nullptr;
@@ -241,17 +232,7 @@ protected:
         }
         return at;
     }
-    void mouseButton(bool down, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void mouseButton(bool down, glm::vec2 at) { enginetest::pushMouseButton(*window_, down, at); }
     /// A left click on an element's centre: down on one frame, up on the next.
     void clickOn(const std::string& path) {
         const glm::vec2 at = centreOf(path);

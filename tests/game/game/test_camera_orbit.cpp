@@ -3,6 +3,7 @@
 // small-prop culling in the built scene, checked by pixel. Needs SDL's offscreen video driver;
 // skipped when no window can be made on this machine.
 
+#include "../../engine/events/RealInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -47,17 +48,7 @@ constexpr int kW = 1280, kH = 720;
 
 class LevelSceneInput : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        engine::platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;
-        wc.vsync = false;
-        std::string error;
-        window_ = engine::platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen window: " + error;
-    }
+    static void SetUpTestSuite() { window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_); }
     static void TearDownTestSuite() {
         delete window_;
         window_ = nullptr;
@@ -125,26 +116,10 @@ protected:
     // ---- real SDL events, through SDL's queue ----
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void mouseButton(bool down, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        push(e);
+        enginetest::pushMouseButton(*window_, down, at);
         mouseHeld_ = down;
     }
-    void mouseMove(glm::vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = static_cast<int>(at.y);
-        push(e);
-    }
+    void mouseMove(glm::vec2 at) { enginetest::pushMouseMove(*window_, at, mouseHeld_); }
     void click(glm::vec2 at) {
         mouseButton(true, at);
         mouseButton(false, at);
