@@ -86,6 +86,9 @@ mark=$(lines)
 click 1240 840
 wait_for '"key":"firstTime","value":1' 10 "$mark"
 wait_for '"ev":"scene","index":1' 20 "$mark"
+# The menu writes its missing progress keys (the coin total among them) as it opens: let it.
+wait_for '"path":"Canvas/menuPage","shown":true' 10 "$mark"
+sleep 0.5
 grep -q '"path":"dailyRewardsPopup","shown":false' "$trace" && fail "the popup closed without a claim"
 
 step "claim card 1, then click it again while the reward panel is up"
