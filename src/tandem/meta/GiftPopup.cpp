@@ -67,9 +67,9 @@ void buildOpener(engine::World& world, engine::GameObject& popup) {
     GiftButton& opener = root.addComponent<GiftButton>();
     engine::ui::Button& b =
         w::button(world, root.transform(), "FreeGiftBtn", "", {{40, -170}, {130, 130}, {0, 1}}, palette::action);
-    engine::ui::Image& icon = w::image(world, b.transform(), "icon", engine::ui::icons::gift(), {{0, 8}, {110, 110}});
+    engine::ui::Image& icon = w::image(world, b.transform(), "icon", engine::ui::icons::gift(), {{0, 16}, {84, 84}});
     icon.setRaycastTarget(false);
-    engine::ui::Text& label = w::text(world, b.transform(), "label", "FREE", {{0, 8}, {150, 40}, {0.5f, 0}}, 30);
+    engine::ui::Text& label = w::text(world, b.transform(), "label", "FREE", {{0, 6}, {130, 34}, {0.5f, 0}}, 26);
     label.setRaycastTarget(false);
     b.onClick().addPersistentListener(opener, &GiftButton::OpenGifts);
     opener.button = Ref<engine::GameObject>(&b.gameObject());
