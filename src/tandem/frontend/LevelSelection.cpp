@@ -63,7 +63,6 @@ void LevelSelection::onEnable() {
     if (levels.empty()) return;
     const bool race = MenuShared::playWithoutChain;
     const int counter = UnlockedCounter(race);
-    const int chainedCounter = race ? UnlockedCounter(false) : counter;
     const int n = std::min(counter, static_cast<int>(levels.size()));
     playable_ = n;
 
@@ -82,8 +81,10 @@ void LevelSelection::onEnable() {
     x = n - 1;
     ScrollTo(x);
 
-    // The stepping position follows the chained-mode counter in both modes.
-    clickCount = static_cast<std::uint8_t>(std::min(chainedCounter - 1, lastCard()));
+    // The stepping position is the card the row scrolled to, the mode's highest playable one.
+    // (Taken from the chained counter in the race mode too, it marked as current a card the race
+    // had not opened, away from where the row stood.)
+    clickCount = static_cast<std::uint8_t>(std::min(counter - 1, lastCard()));
     MarkCurrent();
     RefreshCaptions();
     TraceState();

@@ -214,23 +214,17 @@ struct CounterCase {
     int chained, raceCounter;
     int playable;    // cards 0 .. playable - 1 show the playable look
     int scrolledTo;  // x, the card brought to card 0's place
-    int clickCount;  // the stepping position, from the chained counter in both modes
+    int clickCount;  // the stepping position: the card the row scrolled to, in each mode
 };
 
 }  // namespace
 
 TEST_F(LevelSelectionTest, LockMarksScrollAndSteppingPositionFollowTheCounters) {
     const CounterCase cases[] = {
-        {false, 1, 1, 1, 0, 0},
-        {false, 9, 1, 9, 8, 8},
-        {false, 36, 1, 35, 34, 34},
-        {true, 1, 1, 1, 0, 0},
-        {true, 1, 9, 9, 8, 0},
-        {true, 36, 36, 35, 34, 34},
-        {true, 9, 4, 4, 3, 8},  // each mode its own marks; the
-                                // stepping keeps to the chained
-                                // counter
-        {true, 9, 36, 35, 34, 8},
+        {false, 1, 1, 1, 0, 0},    {false, 9, 1, 9, 8, 8},     {false, 36, 1, 35, 34, 34}, {true, 1, 1, 1, 0, 0},
+        {true, 1, 9, 9, 8, 8},     {true, 36, 36, 35, 34, 34}, {true, 9, 4, 4, 3, 3},  // each mode its own marks and
+                                                                                       // its own current card
+        {true, 9, 36, 35, 34, 34},
     };
     for (const CounterCase& c : cases) {
         SCOPED_TRACE(std::string(c.race ? "race" : "chained") + " counters " + std::to_string(c.chained) + "/" +
