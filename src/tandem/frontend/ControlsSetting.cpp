@@ -1,5 +1,8 @@
 #include "tandem/frontend/ControlsSetting.h"
 
+#include "engine/store/Store.h"
+#include "tandem/state/GameEnum.h"
+
 #include "engine/core/GameObject.h"
 #include "tandem/frontend/ControlsPanel.h"
 
@@ -11,7 +14,15 @@ constexpr int kButtons = 0, kWheel = 2;
 
 ControlsSetting::ControlsSetting() { setTicking(false); }
 
-void ControlsSetting::start() { changeController(kWheel); }
+void ControlsSetting::start() {
+    // A fresh installation starts on the wheel. A choice the player already made is shown, not
+    // reset: opening the popup to look must not change how the next level steers.
+    if (!engine::Store::hasKey(GameEnum::controlsTypeEnumKey)) {
+        changeController(kWheel);
+        return;
+    }
+    mark(ControlsPanel::StoredSteering() == kWheel ? 0 : 1);
+}
 
 void ControlsSetting::ControslType(int index) {
     if (index == 0) {

@@ -272,11 +272,11 @@ TEST_F(Settings, TheToggleSwitchesMusicAndEffectsTogetherAndANewMenuSwitchesTheS
 
 TEST_F(Settings, ThePopupStoresTheWheelWhenFirstOpenedAndEachOptionItsChoice) {
     openSettings();
-    store_.setInt(kSteering, 0);
+    ASSERT_FALSE(store_.hasKey(kSteering)) << "a fresh installation";
     click("Canvas/settingsPages/box/steeringRow/Controls");
     ASSERT_TRUE(shown("Canvas/settingsPages/controlsPopup"));
     run(0.5);
-    EXPECT_EQ(stored(), 2) << "opening it chose the wheel without a touch";
+    EXPECT_EQ(stored(), 2) << "opening it on a fresh installation chose the wheel without a touch";
     const std::string box = "Canvas/settingsPages/controlsPopup/box/";
     auto marks = [&] {
         return std::string(shown(box + "WheelOption/rightMark") ? "wheel" : "") +
@@ -301,6 +301,17 @@ TEST_F(Settings, ThePopupStoresTheWheelWhenFirstOpenedAndEachOptionItsChoice) {
     run(0.5);
     EXPECT_EQ(stored(), 0) << "only the first opening in a scene chooses the wheel";
     EXPECT_EQ(marks(), "buttons");
+}
+
+// A choice already made is shown when the popup first opens in a later menu, never reset.
+TEST_F(Settings, APlayersChoiceSurvivesOpeningThePopupInALaterMenu) {
+    store_.setInt(kSteering, 0);
+    openSettings();
+    click("Canvas/settingsPages/box/steeringRow/Controls");
+    run(0.5);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_TRUE(shown("Canvas/settingsPages/controlsPopup/box/ButtonsOption/rightMark"));
+    EXPECT_FALSE(shown("Canvas/settingsPages/controlsPopup/box/WheelOption/rightMark"));
 }
 
 // ---- the level scene's controls ----
