@@ -12,39 +12,15 @@ set -euo pipefail
 exe=$1
 work=$2
 
-if [ -z "${TD_INSIDE_XVFB:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "real daily: xvfb-run is not installed; skipped (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-  command -v xdotool >/dev/null 2>&1 || { echo "real daily: FAIL: xdotool is missing" >&2; exit 1; }
-  rm -rf "$work"
-  mkdir -p "$work"
-  TD_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+name="real daily"
+# shellcheck source=xdo_common.sh
+. "$(dirname "$0")/xdo_common.sh"
+xdo_reexec_under_xvfb "$@"
 
 pid=
 trace=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; }
-trap cleanup EXIT
-fail() {
-  echo "real daily: FAIL: $*" >&2
-  [ -n "$trace" ] && [ -f "$trace" ] && { echo "--- last trace lines:" >&2; tail -n 25 "$trace" >&2 || true; }
-  exit 1
-}
-step() { echo "real daily: $*"; }
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
 
-alive() { kill -0 "$pid" 2>/dev/null; }
-lines() { if [ -f "$trace" ]; then wc -l <"$trace"; else echo 0; fi; }
-wait_for() {
-  local pattern=$1 seconds=$2 from=${3:-0} waited=0
-  while ! tail -n +"$((from + 1))" "$trace" 2>/dev/null | grep -Eq -- "$pattern"; do
-    alive || fail "the game ended while waiting for $pattern"
-    [ "$waited" -ge "$((seconds * 10))" ] && fail "no trace line matching $pattern within $seconds s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
 # Trace lines matching a pattern after line FROM.
 count() { tail -n +"$(($2 + 1))" "$trace" | grep -Ec -- "$1" || true; }
 
@@ -55,18 +31,8 @@ start() {
     --trace "$trace" --quit-at 60 >"$work/$1.stdout" 2>"$work/$1.stderr" &
   pid=$!
   wait_for '"ev":"scene","index":0' 60
-  wid=$(timeout 30 xdotool search --sync --name "Tandem Drive" | head -n 1) || true
-  [ -n "$wid" ] || fail "xdotool found no window named Tandem Drive"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "${WIDTH:-0}" -gt 0 ] && [ "${HEIGHT:-0}" -gt 0 ] || fail "xdotool gave no window size"
+  find_window
   sleep 1
-}
-# Positions on the 1920x1080 layout, scaled to the window.
-click() {
-  xdotool mousemove --window "$wid" $(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" \
-    'BEGIN { printf "%d %d", w * x / 1920, h * y / 1080 }') || fail "xdotool mousemove failed"
-  sleep 0.2
-  xdotool click 1 || fail "xdotool click failed"
 }
 # The claim button of card N (1-based) of the seven: cards 224 wide, 16 apart, centred.
 claim() { click $((960 + ($1 - 4) * 240)) 806; }

@@ -10,28 +10,17 @@ set -euo pipefail
 exe=$1
 work=$2
 
-if [ -z "${TD_INSIDE_XVFB:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "real gifts: xvfb-run is not installed; skipped (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-  for tool in xdotool xclip; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "real gifts: FAIL: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-  done
-  rm -rf "$work"
-  mkdir -p "$work"
-  TD_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+name="real gifts"
+# shellcheck source=xdo_common.sh
+. "$(dirname "$0")/xdo_common.sh"
+if [ -z "${TD_INSIDE_XVFB:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  command -v xclip >/dev/null 2>&1 || { echo "real gifts: FAIL: xclip is missing (scripts/install-deps.sh)" >&2; exit 1; }
 fi
+xdo_reexec_under_xvfb "$@"
 
 trace=$work/trace.jsonl
 pid=
-fail() {
-  echo "real gifts: FAIL: $*" >&2
-  [ -f "$trace" ] && grep -v '"ev":"text"' "$trace" | tail -n 20 >&2
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  exit 1
-}
-step() { echo "real gifts: $*"; }
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
 
 # A later run with the permission answered and today's daily reward claimed, so the menu comes
 # 3 s after start.
@@ -41,28 +30,9 @@ LC_ALL=C SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline 
   --today 2026-06-01 --store-str "CURRENT_DAY=06/01/2026 00:00:00" --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-alive() { kill -0 "$pid" 2>/dev/null; }
-wait_for() {
-  local pattern=$1 seconds=$2 waited=0
-  while ! grep -Eq -- "$pattern" "$trace" 2>/dev/null; do
-    alive || fail "the game ended while waiting for $pattern (see $work/stderr.txt)"
-    [ "$waited" -ge "$((seconds * 10))" ] && fail "no trace line matching $pattern within $seconds s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-
 step "waiting for the menu"
 wait_for '"ev":"scene","index":1' 60
-wid=$(timeout 30 xdotool search --sync --name "Tandem Drive" | head -n 1) || true
-[ -n "$wid" ] || fail "xdotool found no window named Tandem Drive"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-# Places on the 1920x1080 layout, scaled to the window.
-click() {
-  xdotool mousemove --window "$wid" $(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" \
-    'BEGIN { printf "%d %d", w * x / 1920, h * y / 1080 }') || fail "xdotool mousemove failed"
-  xdotool click 1 || fail "xdotool click failed"
-}
+find_window
 sleep 0.5
 
 step "the gift button opens the popup"
