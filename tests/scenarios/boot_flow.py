@@ -145,8 +145,10 @@ def case_no_network():
     t = menu["gt"] if menu else None
     check(rc == 0 and t is not None and 2.95 <= t <= 3.2, "a silent host holds up nothing (menu at %s)" % t)
     promo = first(ev, "fetch")
-    check(promo is not None and not promo["ok"] and 14.5 <= promo["t"] <= 17.0,
-          "the promotion download gives up at its 15 s limit (%s)" % promo)
+    # The limit counts from the transfer's start, which a slow start-up (a sanitized build)
+    # pushes later on the program's clock: never sooner than 15 s, and before the run ends.
+    check(promo is not None and not promo["ok"] and "timed out" in promo.get("error", "") and
+          14.5 <= promo["t"] <= 20.0, "the promotion download gives up at its 15 s limit (%s)" % promo)
     print("  peak resident memory: %d MiB" % (peak_kib // 1024))
     check(peak_kib < 600 * 1024, "memory stays bounded (peak %d MiB)" % (peak_kib // 1024))
 
