@@ -5,14 +5,13 @@
 #include "engine/device/Device.h"
 #include "engine/store/Store.h"
 #include "tandem/services/AdManager.h"
+#include "tandem/state/StoredFlag.h"
 
 #include <spdlog/spdlog.h>
 
 namespace tandem {
 
 namespace {
-constexpr const char* kFirstTimeKey = "firstTime";
-
 // The account's document from the settings; an account outside 0..2 has none.
 void openForAccount(const std::array<std::string, 3>& links) {
     const AdManager* hub = AdManager::instance.get();
@@ -22,8 +21,8 @@ void openForAccount(const std::array<std::string, 3>& links) {
 }
 }  // namespace
 
-int PrivacyPolicy::firstTime() { return engine::Store::getInt(kFirstTimeKey, 0); }
-void PrivacyPolicy::setfirstTime(int value) { engine::Store::setInt(kFirstTimeKey, value); }
+int PrivacyPolicy::firstTime() { return engine::Store::getInt(StoredFlags::firstTime.key(), 0); }
+void PrivacyPolicy::setfirstTime(int value) { engine::Store::setInt(StoredFlags::firstTime.key(), value); }
 
 void PrivacyPolicy::CloseMe() {
     AdManager* hub = AdManager::instance.get();

@@ -7,7 +7,6 @@
 #include "engine/device/Device.h"
 #include "engine/device/Permissions.h"
 #include "engine/input/Input.h"
-#include "engine/store/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
@@ -17,6 +16,7 @@
 #include "tandem/services/ToastMessage.h"
 #include "tandem/services/XMLReader.h"
 #include "tandem/state/GameEnumsData.h"
+#include "tandem/state/StoredFlag.h"
 
 #include <spdlog/spdlog.h>
 
@@ -26,7 +26,6 @@ namespace tandem {
 
 namespace {
 
-constexpr const char* kFirstTimeKey = "firstTime";
 constexpr double kMenuDelaySeconds = 3.0;
 
 void setShown(const engine::Ref<engine::GameObject>& popup, bool shown) {
@@ -46,7 +45,7 @@ void AdManager::awake() {
     mobileAdsScript = std::make_unique<MobileAdsScript>(std::string(), rewardedAdUnitId, std::string());
     if (collaborators.TryAskRequest) collaborators.TryAskRequest();
     CloseAllPopUps();
-    if (engine::Store::getInt(kFirstTimeKey, 0) != 1) setShown(privacyPopup, true);
+    if (!StoredFlags::firstTime.get()) setShown(privacyPopup, true);
     gameLink = StoreDetailsLink(settings, engine::Device::packageIdentifier());
     setShown(loadingPage, true);
     dailyListener_ =
@@ -93,13 +92,13 @@ void AdManager::OpenMenuScene() {
     // Until the notice is accepted a request counts for nothing: the acceptance asks again, so
     // the menu follows it by the full 3 seconds, never sooner because an earlier request was
     // already waiting.
-    if (engine::Store::getInt(kFirstTimeKey, 0) != 1) return;
+    if (!StoredFlags::firstTime.get()) return;
     // Every request gets its own timer; the first to fire loads the menu, the rest find it done.
     invoke("OpenMenuSceneWithDelay", kMenuDelaySeconds, [this] { OpenMenuSceneWithDelay(); });
 }
 
 void AdManager::OpenMenuSceneWithDelay() {
-    if (engine::Store::getInt(kFirstTimeKey, 0) != 1 || firstSceneOpened) return;
+    if (!StoredFlags::firstTime.get() || firstSceneOpened) return;
     firstSceneOpened = true;
     setShown(loadingPage, false);
     if (engine::Engine* e = engine::Engine::current()) e->scenes().loadScene(1);
