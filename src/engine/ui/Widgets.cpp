@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -59,11 +61,21 @@ Image& panel(World& world, Transform& parent, const std::string& name, const Pla
     return img;
 }
 
+void setLabel(Text& t, const std::string& s, float fontSize) {
+    const bool words = std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalpha(u) || u >= 0x80;
+    });
+    if (words) t.setKey(s);
+    else t.setText(s);
+    t.setFontSize(fontSize);
+    t.setMinFontSize(fontSize * kShrinkLimit);
+}
+
 Text& text(World& world, Transform& parent, const std::string& name, const std::string& s, const Place& at,
            float fontSize, glm::vec4 color, HAlign align) {
     auto& t = rect(world, parent, name, at).gameObject().addComponent<Text>();
-    t.setText(s);
-    t.setFontSize(fontSize);
+    setLabel(t, s, fontSize);
     t.setColor(color);
     t.setAlignment(align, VAlign::Middle);
     t.setRaycastTarget(false);
@@ -87,8 +99,7 @@ Button& button(World& world, Transform& parent, const std::string& name, const s
     if (!label.empty()) {
         auto& rt = fill(world, bg.transform(), "Text", 8.0f);
         Text& t = rt.gameObject().addComponent<Text>();
-        t.setText(label);
-        t.setFontSize(fontSize);
+        setLabel(t, label, fontSize);
         t.setColor(labelColor);
         t.setBold(true);
         t.setRaycastTarget(false);
@@ -144,8 +155,7 @@ InputField& inputField(World& world, Transform& parent, const std::string& name,
     auto& phRt = fill(world, bg.transform(), "Placeholder", 0.0f);
     phRt.stretch(24.0f, 6.0f, 24.0f, 6.0f);
     Text& ph = phRt.gameObject().addComponent<Text>();
-    ph.setText(placeholder);
-    ph.setFontSize(fontSize);
+    setLabel(ph, placeholder, fontSize);
     ph.setColor({textColor.r, textColor.g, textColor.b, textColor.a * 0.45f});
     ph.setAlignment(HAlign::Left, VAlign::Middle);
     ph.setWrap(false);

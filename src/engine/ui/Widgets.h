@@ -3,6 +3,10 @@
 // named objects under a parent, placed at one anchor point (anchor = pivot) with a position and
 // size in canvas units, and returns the main component. Rounded looks use nine-sliced sprites
 // from icons::roundedRect, shared between widgets.
+//
+// Texts and labels given here are interface texts: any with a letter in it is localised (its
+// English words are the message id, see Text::setKey), and each may shrink to kShrinkLimit of
+// its size to fit its box in a longer language.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +34,13 @@ struct Place {
     glm::vec2 size{100.0f};
     glm::vec2 anchor{0.5f};
 };
+
+/// How far a builder-made text may shrink to fit its box (fraction of its font size).
+inline constexpr float kShrinkLimit = 0.6f;
+
+/// Sets an interface text as the builders do: localised when it has a letter in it, plain
+/// otherwise ("0", "1/35"), at `fontSize`, allowed to shrink to kShrinkLimit of it.
+void setLabel(Text& t, const std::string& s, float fontSize);
 
 /// A root object with a Canvas (1920x1080 reference, matching height).
 Canvas& canvas(World& world, const std::string& name = "Canvas", int sortOrder = 0);
