@@ -1,6 +1,7 @@
 // Text measuring and wrapping with the real font, and the `text` and `page` trace events.
 #include "UiTest.h"
 
+#include "engine/locale/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/PageMarker.h"
 #include "engine/ui/Text.h"
@@ -164,4 +165,92 @@ TEST_F(TextTrace, PageMarkersTraceShowAndHideButNotDestruction) {
         EXPECT_EQ(ev[i]["path"], want[i].path) << i;
         EXPECT_EQ(ev[i]["shown"], want[i].shown) << i;
     }
+}
+
+// Localised texts: English ids translated by the current language, retranslated on a switch,
+// and shrinking to fit their box.
+namespace {
+struct LocalisedText : TextFixture {
+    void SetUp() override {
+        TextFixture::SetUp();
+        locale::Language en{"English", "en", true, {}};
+        locale::Language de{"German", "de", true, {{"PLAY", "SPIELEN"}, {"LEVEL {0}", "LEVEL {0}"},
+                                                   {"Reward in {0}", "Belohnung in {0}"},
+                                                   {"SETTINGS", "EINSTELLUNGEN"},
+                                                   {"OPTIONS", "EINSTELLUNGSMÖGLICHKEITEN"}}};
+        locale::Localization::instance().setLanguages({en, de});
+    }
+    void TearDown() override { locale::Localization::instance().reset(); }
+    static void speak(const char* name) { ASSERT_TRUE(locale::Localization::instance().setCurrentLanguage(name)); }
+};
+}  // namespace
+
+TEST_F(LocalisedText, FollowsTheLanguageUntilMadePlain) {
+    Text& play = text(400.0f, "");
+    play.setKey("PLAY");
+    Text& reward = text(400.0f, "");
+    reward.setKey("Reward in {0}", {"3"});
+    Text& untranslated = text(400.0f, "");
+    untranslated.setKey("CONTINUE");
+    EXPECT_EQ(play.text(), "PLAY");
+    speak("German");
+    EXPECT_EQ(play.text(), "SPIELEN");
+    EXPECT_EQ(reward.text(), "Belohnung in 3");
+    EXPECT_EQ(untranslated.text(), "CONTINUE");  // no translation: the English id shows
+    reward.setKey("Reward in {0}", {"2"});
+    EXPECT_EQ(reward.text(), "Belohnung in 2");
+    play.setText("Jcura");  // a name: plain from now on
+    speak("English");
+    EXPECT_EQ(play.text(), "Jcura");
+    EXPECT_FALSE(play.localized());
+    EXPECT_EQ(reward.text(), "Reward in 2");
+}
+
+TEST_F(LocalisedText, ATracedTextWritesItsNewTranslationWhenLaidOut) {
+    TraceCapture trace;
+    Text& t = text(400.0f, "");
+    t.setTraced(true);
+    t.setKey("PLAY");
+    speak("German");
+    t.lines();
+    const auto ev = trace.events("text");
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]["text"], "PLAY");
+    EXPECT_EQ(ev[1]["text"], "SPIELEN");
+}
+
+TEST_F(LocalisedText, ALongerTranslationShrinksToFitButNotBelowItsMinimum) {
+    const float width = Fonts::measure("SETTINGS", 40.0f) + 4.0f;
+    Text& t = text(width, "");
+    t.setMinFontSize(20.0f);
+    t.setWrap(false);
+    t.setKey("SETTINGS");
+    EXPECT_FLOAT_EQ(t.fittedFontSize(), 40.0f);
+    EXPECT_TRUE(t.fits());
+    speak("German");
+    const float fitted = t.fittedFontSize();
+    EXPECT_LT(fitted, 40.0f);
+    EXPECT_GE(fitted, 20.0f);
+    EXPECT_TRUE(t.fits()) << fitted;
+    EXPECT_LE(t.measure(t.lines()[0]), width + 0.5f);
+
+    // Without a minimum it keeps its size and reports that it does not fit.
+    Text& fixed = text(width, "");
+    fixed.setWrap(false);
+    fixed.setKey("SETTINGS");
+    EXPECT_FLOAT_EQ(fixed.fittedFontSize(), 40.0f);
+    EXPECT_FALSE(fixed.fits());
+    speak("English");
+    EXPECT_FLOAT_EQ(t.fittedFontSize(), 40.0f);  // back to its own size
+}
+
+TEST_F(LocalisedText, AWordCutInTwoDoesNotCountAsFitting) {
+    // Wrapping would cut the long word; the text shrinks until the word fits on one line.
+    const float width = Fonts::measure("EINSTELLUNGS", 40.0f);
+    Text& t = text(width, "");
+    t.setMinFontSize(10.0f);
+    t.setKey("OPTIONS");
+    speak("German");
+    EXPECT_TRUE(t.fits());
+    EXPECT_EQ(t.lines().size(), 1u);
 }
