@@ -150,13 +150,14 @@ void VideoPage::animate(double t) {
     if (auto* p = progress_.get()) p->setFillAmount(static_cast<float>(std::clamp(t / length, 0.0, 1.0)));
     if (auto* text = countdown_.get()) {
         const int left = static_cast<int>(std::ceil(std::max(0.0, setup_.videoSeconds - t) - 1e-9));
-        text->setText(rewarded_ ? std::string("Reward earned") : "Reward in " + std::to_string(std::max(left, 1)));
+        if (rewarded_) text->setKey("Reward earned");
+        else text->setKey("Reward in {0}", {std::to_string(std::max(left, 1))});
     }
 }
 
 void VideoPage::earnReward() {
     rewarded_ = true;
-    if (auto* text = countdown_.get()) text->setText("Reward earned");
+    if (auto* text = countdown_.get()) text->setKey("Reward earned");
     if (!onReward_ || !sdk_) return;
     sdk_->deliver([fn = std::move(onReward_), reward = setup_.reward] { fn(reward); });
     onReward_ = nullptr;

@@ -4,11 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/locale/Localization.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace engine::ui {
 
@@ -35,13 +37,20 @@ std::shared_ptr<const Sprite> bell() {
     return p.toSprite();
 }
 
-// What a permission lets the game do, for the question's wording.
-std::string purposeOf(const std::string& permission) {
-    if (permission == "android.permission.POST_NOTIFICATIONS") return "send you notifications";
+// The question as a message id and its arguments: the product's name and, for a permission
+// without its own wording, the permission's name in words.
+struct Question {
+    std::string id;
+    std::vector<std::string> args;
+};
+
+Question questionOf(const std::string& permission) {
+    if (permission == "android.permission.POST_NOTIFICATIONS")
+        return {"Allow {0} to send you notifications?", {Device::productName()}};
     std::string word = permission.substr(permission.rfind('.') + 1);
     std::replace(word.begin(), word.end(), '_', ' ');
     std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "use " + word;
+    return {"Allow {0} to use {1}?", {Device::productName(), word}};
 }
 
 }  // namespace
@@ -51,7 +60,8 @@ void PermissionDialog::install() { Permissions::setPresenter(&PermissionDialog::
 PermissionDialog* PermissionDialog::current() { return dialog.get(); }
 
 std::string PermissionDialog::question(const std::string& permission) {
-    return "Allow " + Device::productName() + " to " + purposeOf(permission) + "?";
+    const Question q = questionOf(permission);
+    return locale::Localization::instance().format(q.id, q.args);
 }
 
 void PermissionDialog::present(const std::string& permission, std::function<void(Permissions::Answer)> answer) {
@@ -61,7 +71,10 @@ void PermissionDialog::present(const std::string& permission, std::function<void
     if (!d) d = &build(e->world());
     d->permission_ = permission;
     d->reply_ = std::move(answer);
-    if (d->message_) d->message_->setText(question(permission));
+    if (d->message_) {
+        Question q = questionOf(permission);
+        d->message_->setKey(std::move(q.id), std::move(q.args));
+    }
     d->gameObject().setActive(true);
 }
 

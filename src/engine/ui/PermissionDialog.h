@@ -30,7 +30,7 @@ public:
     static void present(const std::string& permission, std::function<void(Permissions::Answer)> answer);
     /// The dialog, once made (null before the first question or after its world went).
     static PermissionDialog* current();
-    /// The question asked for a permission, with the product's name.
+    /// The question asked for a permission, with the product's name, in the current language.
     static std::string question(const std::string& permission);
 
     /// The three buttons.

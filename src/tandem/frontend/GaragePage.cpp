@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace tandem {
 
@@ -66,8 +67,17 @@ ui::Button& roundButton(engine::World& world, engine::Transform& parent, const s
     return b;
 }
 
-std::string figure(float value, const char* unit) {
-    return std::to_string(static_cast<int>(std::lround(value))) + " " + unit;
+// A figure with its unit: the unit's words are part of the message id ("{0} km/h").
+Upgrade::Caption figure(float value, const char* pattern) {
+    return {pattern, {std::to_string(static_cast<int>(std::lround(value)))}};
+}
+
+// The catalogue's power captions read "410 HP"; the number becomes the argument of "{0} HP".
+Upgrade::Caption powerCaption(const std::string& caption) {
+    constexpr std::string_view kUnit = " HP";
+    if (caption.size() > kUnit.size() && caption.ends_with(kUnit))
+        return {"{0} HP", {caption.substr(0, caption.size() - kUnit.size())}};
+    return {caption, {}};
 }
 
 }  // namespace
@@ -96,13 +106,15 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     upgrade.baseObject = room.baseObject;
     upgrade.mainCam = room.camera;
     upgrade.zoomOutIndexArray = garage.zoomOutIndexArray;
-    upgrade.vehiclePower = garage.vehiclePower;
+    for (const std::string& caption : garage.vehiclePower) upgrade.vehiclePower.push_back(powerCaption(caption));
     for (std::size_t i = 0; i < room.cars.size(); ++i) {
         const vehicle::VehicleSpec& v = garage.vehicles[i];
         upgrade.vehicleCostArray.push_back(v.cost);
-        upgrade.vehicleName.push_back(v.name);
-        upgrade.vehicleSpeed.push_back(figure(v.topSpeed, "km/h"));
-        upgrade.vehicleWeight.push_back(figure(v.mass, "kg"));
+        // Some names are words ("Police Car"), so every name is a message id; a translation keeps
+        // a maker's name as it is.
+        upgrade.vehicleName.push_back({v.name, {}});
+        upgrade.vehicleSpeed.push_back(figure(v.topSpeed, "{0} km/h"));
+        upgrade.vehicleWeight.push_back(figure(v.mass, "{0} kg"));
     }
 
     // ---- top bar: back, title, coins ----

@@ -38,9 +38,9 @@ void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* g = o.get()) g->setActive(on);
 }
 
-void setCaption(const engine::Ref<engine::GameObject>& o, const std::string& s) {
-    if (engine::GameObject* g = o.get())
-        if (auto* t = g->getComponent<engine::ui::Text>()) t->setText(s);
+engine::ui::Text* captionOf(const engine::Ref<engine::GameObject>& o) {
+    engine::GameObject* g = o.get();
+    return g ? g->getComponent<engine::ui::Text>() : nullptr;
 }
 }  // namespace
 
@@ -114,10 +114,11 @@ void LevelSelection::MarkCurrent() {
 void LevelSelection::RefreshCaptions() {
     const int level = clickCount + 1;
     const int total = static_cast<int>(levels.size());
-    setCaption(levelNumberText, "LEVEL " + std::to_string(level));
-    setCaption(outoflevelstext, std::to_string(PlayableCards()) + "/" + std::to_string(total));
-    setCaption(levelnametxt, MenuShared::playWithoutChain ? "Be the first to win the race.!!!"
-                                                          : "Dont brake the chain until finish.");
+    if (auto* t = captionOf(levelNumberText)) t->setKey("LEVEL {0}", {std::to_string(level)});
+    if (auto* t = captionOf(outoflevelstext)) t->setText(std::to_string(PlayableCards()) + "/" + std::to_string(total));
+    if (auto* t = captionOf(levelnametxt))
+        t->setKey(MenuShared::playWithoutChain ? "Be the first to win the race.!!!"
+                                               : "Dont brake the chain until finish.");
     if (engine::GameObject* s = star.get())
         if (auto* img = s->getComponent<engine::ui::Image>())
             img->setColor(level <= PlayableCards() ? glm::vec4(1.0f, 0.84f, 0.25f, 1.0f)

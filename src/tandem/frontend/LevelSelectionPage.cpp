@@ -144,8 +144,9 @@ engine::GameObject& buildLoading(engine::World& world, engine::Transform& page) 
                                palette::action);
     spin.setRaycastTarget(false);
     anim.rotator = &spin.gameObject();
-    ui::Text& text = w::text(world, root.transform(), "LoadingText", "Loading", {{0.0f, -90.0f}, {600.0f, 90.0f}},
-                             64.0f, palette::gold);
+    ui::Text& text =
+        w::text(world, root.transform(), "LoadingText", "", {{0.0f, -90.0f}, {600.0f, 90.0f}}, 64.0f, palette::gold);
+    text.setKey(LoadingPageA::kCaption, {""});
     text.setBold(true);
     anim.LoadingText = &text;
     root.gameObject().setActive(false);
@@ -225,7 +226,8 @@ engine::GameObject& BuildLevelSelectionPage(engine::World& world, engine::Transf
     ui::Image& bar =
         w::panel(world, p, "stepBar", {{0.0f, barY}, {760.0f, 170.0f}, {0.5f, 0.0f}}, palette::panel, 40.0f);
     engine::Transform& b = bar.transform();
-    ui::Text& number = w::text(world, b, "levelNumberText", "LEVEL 1", {{-40.0f, 32.0f}, {420.0f, 76.0f}}, 58.0f);
+    ui::Text& number = w::text(world, b, "levelNumberText", "", {{-40.0f, 32.0f}, {420.0f, 76.0f}}, 58.0f);
+    number.setKey("LEVEL {0}", {"1"});
     number.setBold(true);
     number.setTraced(true);
     page.levelNumberText = &number.gameObject();

@@ -27,10 +27,10 @@ void LoadingPageA::update() {
 }
 
 engine::Routine LoadingPageA::CaptionCycle() {
-    static constexpr const char* kCaptions[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+    static constexpr const char* kDots[] = {"", ".", "..", "..."};
     for (;;) {
         for (int i = 0; i < 4; ++i) {
-            if (auto* text = LoadingText.get()) text->setText(kCaptions[i]);
+            if (auto* text = LoadingText.get()) text->setKey(kCaption, {kDots[i]});
             co_await engine::WaitForSeconds{(i == 3 ? 2.0 : 1.0) * intervalTime};
         }
     }

@@ -22,6 +22,9 @@ public:
     engine::Ref<engine::GameObject> rotator;
     double intervalTime = 0.2;  ///< seconds between captions; the last one stays twice as long
 
+    /// The caption's message id: "{0}" takes the dots.
+    static constexpr const char* kCaption = "Loading{0}";
+
     /// Degrees about the z axis the spinner turns per second of frame time.
     static constexpr float kSpinDegreesPerSecond = -500.0f;
 

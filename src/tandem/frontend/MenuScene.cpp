@@ -89,8 +89,8 @@ Menu& BuildMainMenuPage(World& world, Transform& canvas) {
     Transform& page = root.transform();
     buildBackdrop(world, page);
 
-    ui::Text& title =
-        w::text(world, page, "title", "TANDEM DRIVE", {{0, -150}, {1300, 150}, {0.5f, 1}}, 130, palette::gold);
+    ui::Text& title = w::text(world, page, "title", "", {{0, -150}, {1300, 150}, {0.5f, 1}}, 130, palette::gold);
+    title.setText("TANDEM DRIVE");  // the game's name, the same in every language
     w::text(world, page, "subtitle", "Two cars. One chain. Or a race.", {{0, -295}, {1200, 60}, {0.5f, 1}}, 42,
             glm::vec4(0.85f, 0.92f, 1.0f, 1.0f));
 

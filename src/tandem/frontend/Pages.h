@@ -50,4 +50,10 @@ engine::ui::Button& action(engine::World& world, engine::Transform& parent, cons
     return b;
 }
 
+/// Makes a button's label plain text: a glyph such as the close "X" is the same in every language.
+inline engine::ui::Button& plainLabel(engine::ui::Button& b) {
+    if (auto* label = b.gameObject().getComponentInChildren<engine::ui::Text>(true)) label->setText(label->text());
+    return b;
+}
+
 }  // namespace tandem::pages

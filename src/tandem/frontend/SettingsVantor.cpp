@@ -28,7 +28,7 @@ void SettingsVantor::onDestroy() { instance.clearIf(this); }
 void SettingsVantor::CheckSound() {
     const bool on = soundValue == 1;
     if (auto* img = soundBtn.get()) img->setSprite(on ? soundOn : soundOff);
-    if (auto* text = soundState.get()) text->setText(on ? "ON" : "OFF");
+    if (auto* text = soundState.get()) text->setKey(on ? "ON" : "OFF");
     engine::Audio::setMasterVolume(on ? 1.0f : 0.0f);
     soundValue = on ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
 #include "engine/events/EventSystem.h"
+#include "engine/locale/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "tandem/audio/AudioClipManager.h"
@@ -110,7 +111,7 @@ void UIInputHandler::RegisterServiceActions() {
         h->ShowRewardVideoWithCallback([](bool watched) {
             if (!watched) return;  // closed early or failed: no reward
             CoinsUpdate::AddCoins(kVideoReward);
-            ToastMessage::showToastOnUiThread("Added 1000 Coins successfully.");
+            ToastMessage::showToastOnUiThread(engine::locale::tr("Added 1000 Coins successfully."));
             if (CoinsUpdate* coins = CoinsUpdate::instance.get()) coins->UpdateCoinsAction.raise();
         });
     });

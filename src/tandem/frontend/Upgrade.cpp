@@ -113,10 +113,11 @@ bool Upgrade::CarUnlockCheck(int index) {
     return owned;
 }
 
-void Upgrade::SetText(const engine::Ref<engine::ui::Text>& text, const std::vector<std::string>& table, int index) {
+void Upgrade::SetText(const engine::Ref<engine::ui::Text>& text, const std::vector<Caption>& table, int index) {
     engine::ui::Text* t = text.get();
     if (!t || index < 0 || index >= static_cast<int>(table.size())) return;  // no entry: the old caption stays
-    t->setText(table[static_cast<std::size_t>(index)]);
+    const Caption& c = table[static_cast<std::size_t>(index)];
+    t->setKey(c.id, c.args);
 }
 
 void Upgrade::ChangeTruckDetails() {

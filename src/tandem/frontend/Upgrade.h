@@ -36,8 +36,13 @@ public:
     std::vector<engine::Ref<engine::GameObject>> myCars;
     /// Cost in coins of each vehicle, by index.
     std::vector<int> vehicleCostArray;
+    /// One caption: an English message id and its arguments ({"{0} km/h", {"180"}}).
+    struct Caption {
+        std::string id;
+        std::vector<std::string> args;
+    };
     /// Caption tables by vehicle; an empty table leaves its text untouched.
-    std::vector<std::string> vehicleName, vehiclePower, vehicleSpeed, vehicleWeight, vehicleGrip;
+    std::vector<Caption> vehicleName, vehiclePower, vehicleSpeed, vehicleWeight, vehicleGrip;
     engine::Ref<engine::ui::Text> vehicleNameTxt, truckPowerTxt, truckTorqueTxt, truckWeightTxt, truckChassisTxt;
     /// The cost of the vehicle on display, in decimal.
     engine::Ref<engine::ui::Text> priceText;
@@ -114,7 +119,7 @@ private:
     void ShowOnly(int index);
     void RegisterActions();
     void SetCameraDrawing(bool drawing);
-    static void SetText(const engine::Ref<engine::ui::Text>& text, const std::vector<std::string>& table, int index);
+    static void SetText(const engine::Ref<engine::ui::Text>& text, const std::vector<Caption>& table, int index);
 
     bool started_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/locale/Localization.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -39,18 +40,22 @@ namespace tandem {
 
 namespace {
 
+constexpr const char* kNoVehicle = "There is no vehicle {0} to play with.";
+constexpr const char* kNoComputerVehicle = "There is no computer vehicle {0} to play with.";
+
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
 
 void playSlot(int slot) { AudioClipManager::Instance->Play(slot); }
 
-template <class T>
-engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, const char* what, std::string& why) {
+// `missing` is the refusal's message id, with the index as its argument.
+template <class T, class Refusal>
+engine::GameObject* pick(const std::vector<engine::Ref<T>>& list, int index, const char* missing, Refusal& why) {
     // The choice comes from the menu or the command line; a bad one is reported, never read
     // outside the list.
     if (index < 0 || index >= static_cast<int>(list.size()) || !list[index]) {
-        if (why.empty()) why = std::string("There is no ") + what + " " + std::to_string(index) + " to play with.";
+        if (why.empty()) why = {missing, {std::to_string(index)}};
         return nullptr;
     }
     return list[index].get();
@@ -122,10 +127,10 @@ engine::GameObject* GameManager::AiBody() const {
     return &v->transform().children()[0]->gameObject();
 }
 
-void GameManager::Refuse(const std::string& why) {
+void GameManager::Refuse(const Refusal& why) {
     refused_ = true;
-    spdlog::error("level: {}", why);
-    if (levelRefusedTxt) levelRefusedTxt->setText(why);
+    spdlog::error("level: {}", engine::locale::substitute(why.id, why.args));
+    if (levelRefusedTxt) levelRefusedTxt->setKey(why.id, why.args);
     show(levelRefused, true);
     show(instruction_1, false);
 }
@@ -133,11 +138,11 @@ void GameManager::Refuse(const std::string& why) {
 // The steps of building a level, in order: choose, place the level copy, place the vehicles at
 // the chain's ends, hang the chain, then the camera, the AI's speed and the drivers' lanes.
 bool GameManager::BuildLevel() {
-    std::string why;
+    Refusal why;
     engine::GameObject* levelTemplate = ChooseLevelAndVehicles(why);
     if (!levelTemplate || !myVehicle || !aiVehicle) {
         SetAiSpeed();  // the note still reads right, though nothing can be driven
-        Refuse(why.empty() ? "This level cannot be played." : why);
+        Refuse(why.empty() ? Refusal{"This level cannot be played.", {}} : why);
         return false;
     }
     if (!StoredFlags::HELP.get()) show(controlsHelp, true);
@@ -158,26 +163,27 @@ bool GameManager::BuildLevel() {
     return true;
 }
 
-engine::GameObject* GameManager::ChooseLevelAndVehicles(std::string& why) {
+engine::GameObject* GameManager::ChooseLevelAndVehicles(Refusal& why) {
     const int level = CurrentLevelNumber();
     engine::GameObject* levelTemplate = nullptr;
     if (levelss && level >= 1 && level <= levelss->levels()) levelTemplate = levelss->levelTemplate(level);
     if (!levelTemplate) {
         // A refused level file says which file, field and problem; the player can fix it.
         const std::string reason = levelss ? levelss->refusal(level) : std::string();
-        why = reason.empty() ? "There is no level " + std::to_string(level) + " to play."
-                             : "Level " + std::to_string(level) + " cannot be played: " + reason;
+        // The reason names a file and field: it stays as it is in every language.
+        why = reason.empty() ? Refusal{"There is no level {0} to play.", {std::to_string(level)}}
+                             : Refusal{"Level {0} cannot be played: {1}", {std::to_string(level), reason}};
     }
     if (isTesting) {
-        myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, "vehicle", why);
-        aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, "computer vehicle", why);
+        myVehicle = pick(player_Vehicle, testing_PlayerVehicle - 1, kNoVehicle, why);
+        aiVehicle = pick(ai_Vehicle, testing_aiVehicle - 1, kNoComputerVehicle, why);
     } else if (cameFromMenu) {
-        myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, "vehicle", why);
+        myVehicle = pick(player_Vehicle, UpgradeShared::carIndex, kNoVehicle, why);
         aiVehicle =
             pick(ai_Vehicle, ai_Vehicle.empty() ? 0 : engine::Random::range(0, static_cast<int>(ai_Vehicle.size())),
-                 "computer vehicle", why);
+                 kNoComputerVehicle, why);
     } else {
-        why = "No level was chosen: start a level from the menu.";
+        why = {"No level was chosen: start a level from the menu.", {}};
     }
     return levelTemplate;
 }
@@ -218,7 +224,7 @@ void GameManager::SetAiSpeed() {
     aiSped = levelss ? AiSpeedForLevel(levelss->aiSpeed(), CurrentLevelNumber(), playWithoutChain) : 0.0f;
     if (aiVehicle)
         if (auto* driver = aiVehicle->getComponentInChildren<vehicle::AICarController>(true)) driver->maxSpeed = aiSped;
-    if (aiSpeedTxtDescription) aiSpeedTxtDescription->setText(AiSpeedDescription(aiSped));
+    if (aiSpeedTxtDescription) aiSpeedTxtDescription->setKey(kAiSpeedDescription, {AiSpeedFigure(aiSped)});
 }
 
 void GameManager::AttachChainToChainHolder() {
@@ -232,7 +238,7 @@ void GameManager::AttachChainToChainHolder() {
 void GameManager::ShowInstruction_1() {
     if (refused_) return;
     show(instruction_1, true);
-    if (playWithChainDes) playWithChainDes->setText(ModeInstruction(playWithoutChain));
+    if (playWithChainDes) playWithChainDes->setKey(ModeInstruction(playWithoutChain));
 }
 
 void GameManager::HideInstruction_1() {
@@ -274,7 +280,8 @@ engine::Routine GameManager::CountDownRoutine() {
             countDownTxt->setAlpha(1.0f);
             engine::Tween::scaleFrom(t, engine::Axes::all(3.0f), 0.9f).ease(engine::Ease::OutQuad);
             engine::Tween::alphaTo(*countDownTxt, 0.0f, 0.7f);
-            countDownTxt->setText(i == 0 ? std::string("GO!") : std::to_string(i));
+            if (i == 0) countDownTxt->setKey("GO!");
+            else countDownTxt->setText(std::to_string(i));
         }
         co_await engine::WaitForSeconds{1.0};
     }

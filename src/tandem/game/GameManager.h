@@ -124,10 +124,16 @@ private:
     engine::Routine CountDownRoutine();
     engine::Routine LightningRoutine();
     bool BuildLevel();
-    engine::GameObject* ChooseLevelAndVehicles(std::string& why);
+    /// Why a level cannot start, for the player: an English message id and its arguments.
+    struct Refusal {
+        std::string id;
+        std::vector<std::string> args;
+        bool empty() const { return id.empty(); }
+    };
+    engine::GameObject* ChooseLevelAndVehicles(Refusal& why);
     void PlaceLevelCopy(const engine::GameObject& levelTemplate);
     void PlaceVehiclesAtTheChain();
-    void Refuse(const std::string& why);
+    void Refuse(const Refusal& why);
     void SetAiSpeed();
     void AttachChainToChainHolder();
     void DisableAllStartHelp();

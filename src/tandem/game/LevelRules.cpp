@@ -1,5 +1,7 @@
 #include "tandem/game/LevelRules.h"
 
+#include "engine/locale/Localization.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -12,10 +14,15 @@ float AiSpeedForLevel(const std::vector<AiSpeedRow>& table, int level, bool play
     return playWithoutChain ? row.race : row.chained;
 }
 
-std::string AiSpeedDescription(float speed) {
+std::string AiSpeedFigure(float speed) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(speed));
-    return std::string("Ai Speed is ") + buf + " Maintain The Same Speed.";
+    return buf;
+}
+
+std::string AiSpeedDescription(float speed) {
+    const std::string figure[] = {AiSpeedFigure(speed)};
+    return engine::locale::substitute(kAiSpeedDescription, figure);
 }
 
 const char* ModeInstruction(bool playWithoutChain) {

@@ -18,7 +18,11 @@ struct AiSpeedRow {
 /// 0 and numbers past the table (the development switch may ask for any) take its last row.
 /// 0 for an empty table.
 float AiSpeedForLevel(const std::vector<AiSpeedRow>& table, int level, bool playWithoutChain);
-/// "Ai Speed is " + speed in its shortest decimal form + " Maintain The Same Speed."
+/// The AI speed note's message id; "{0}" is AiSpeedFigure.
+inline constexpr const char* kAiSpeedDescription = "Ai Speed is {0} Maintain The Same Speed.";
+/// The speed in its shortest decimal form ("72", "72.5").
+std::string AiSpeedFigure(float speed);
+/// The note in English: "Ai Speed is " + AiSpeedFigure + " Maintain The Same Speed."
 std::string AiSpeedDescription(float speed);
 /// The mode instruction shown on the first instruction panel.
 const char* ModeInstruction(bool playWithoutChain);

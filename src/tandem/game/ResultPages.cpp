@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/locale/Localization.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -98,7 +99,7 @@ void LevelSceneButtons::DoubleReward() {
         CoinsTotal::AddCoins(LevelComplete::RewardOfCurrentLevel());
         if (LevelComplete* page = LevelComplete::instance.get()) {
             page->UpdateCoinText();
-            LevelServices::Toast("Reward Successful.");
+            LevelServices::Toast(engine::locale::tr("Reward Successful."));
         }
     });
 }
@@ -124,7 +125,7 @@ void LevelFail::SkipLevelCall() {
         if (!watched) return;
         if (GameManager::instance) GameManager::instance->NextLevelUnlock();
         if (self) self->LoadMenuScene();
-        LevelServices::Toast("Level Skipped Successfully.");
+        LevelServices::Toast(engine::locale::tr("Level Skipped Successfully."));
     });
 }
 

@@ -23,10 +23,10 @@ void SpeedReadout::update() {
     const engine::GameObject* body = gm->PlayerBody();
     const auto* car = body ? body->getComponent<vehicle::CarController>() : nullptr;
     const int speed = car ? static_cast<int>(std::lround(car->speed())) : 0;
-    if (speed != shown_ && speedTxt) speedTxt->setText(std::to_string(speed) + " km/h");
+    if (speed != shown_ && speedTxt) speedTxt->setKey("{0} km/h", {std::to_string(speed)});
     shown_ = speed;
     const int ai = static_cast<int>(std::lround(gm->aiSped));
-    if (ai != shownAi_ && aiSpeedTxt) aiSpeedTxt->setText("AI " + std::to_string(ai) + " km/h");
+    if (ai != shownAi_ && aiSpeedTxt) aiSpeedTxt->setKey("AI {0} km/h", {std::to_string(ai)});
     shownAi_ = ai;
 }
 

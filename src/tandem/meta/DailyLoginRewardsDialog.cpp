@@ -23,11 +23,10 @@ namespace tandem {
 
 namespace {
 
-// The popup's words, in one place for a later translation.
+// The claim button's captions (message ids).
 constexpr const char* kClaimed = "CLAIMED";
 constexpr const char* kClaim = "CLAIM";
 constexpr const char* kTomorrow = "TOMORROW";
-constexpr const char* kCollectedSuffix = " coins";
 
 constexpr double kCloseSeconds = 5.0;
 
@@ -61,8 +60,10 @@ void DailyLoginRewardsDialog::Initialize(std::shared_ptr<DailyRewardsConfig> con
     setShown(rewardCollectedObj, false);
     const DailyRewardsConfig* table = dailyRewardsConfig.get();
     if (!table) return;
-    if (engine::ui::Text* t = title.get()) t->setText(table->title);
-    if (engine::ui::Text* t = description.get()) t->setText(table->description);
+    // The headings ship with the game in English and are translated like the other texts; the
+    // date is written in the device's own culture.
+    if (engine::ui::Text* t = title.get()) t->setKey(table->title);
+    if (engine::ui::Text* t = description.get()) t->setKey(table->description);
     if (engine::ui::Text* t = presentDayText.get()) t->setText(table->presentDay);
 
     clearCards();
@@ -146,7 +147,7 @@ void DailyLoginRewardsDialog::OnClaimButtonClick(int day, const std::string& pre
     // A menu already showing under the popup (the first run) shows the new total at once.
     if (CoinsUpdate* coins = CoinsUpdate::instance.get()) coins->UpdateCoinsAction.raise();
 
-    if (engine::ui::Text* t = coisText.get()) t->setText(std::to_string(amount) + kCollectedSuffix);
+    if (engine::ui::Text* t = coisText.get()) t->setKey("{0} coins", {std::to_string(amount)});
     setShown(rewardCollectedObj, true);
     DisableoObj();
 }

@@ -8,22 +8,16 @@
 
 namespace tandem {
 
-namespace {
-// The card's words, in one place for a later translation.
-constexpr const char* kDayPrefix = "Day ";
-constexpr const char* kCoinsSuffix = " Coins";
-}  // namespace
-
 void DayItem::Initialize(const DailyRewardsConfigData& entry, const std::string& claimStatus,
                          std::shared_ptr<const engine::ui::Sprite> buttonSprite) {
-    if (engine::ui::Text* t = dayText.get()) t->setText(kDayPrefix + std::to_string(entry.day));
+    if (engine::ui::Text* t = dayText.get()) t->setKey("Day {0}", {std::to_string(entry.day)});
     rewards = entry.rewards;
     if (engine::ui::Image* i = iconImg.get()) i->setSprite(entry.icon);
-    if (engine::ui::Text* t = rewardsText.get()) t->setText(std::to_string(rewards) + kCoinsSuffix);
+    if (engine::ui::Text* t = rewardsText.get()) t->setKey("{0} Coins", {std::to_string(rewards)});
     if (engine::ui::Button* b = claimButton.get())
         if (auto* picture = b->gameObject().getComponent<engine::ui::Image>())
             picture->setSprite(std::move(buttonSprite));
-    if (engine::ui::Text* t = claimText.get()) t->setText(claimStatus);
+    if (engine::ui::Text* t = claimText.get()) t->setKey(claimStatus);
 }
 
 void DayItem::remapReferences(const engine::CloneMap& map) {

@@ -41,7 +41,7 @@ public:
     /// The card's coins.
     std::int32_t rewards = 0;
 
-    /// Fills the card from its entry with the state caption and picture.
+    /// Fills the card from its entry with the state caption (an English message id) and picture.
     void Initialize(const DailyRewardsConfigData& entry, const std::string& claimStatus,
                     std::shared_ptr<const engine::ui::Sprite> buttonSprite);
 

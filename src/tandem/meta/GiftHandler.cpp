@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/events/EventSystem.h"
+#include "engine/locale/Localization.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
 #include "tandem/frontend/CoinsUpdate.h"
@@ -32,8 +33,9 @@ void openPublisherPage(bool subscribe) {
     if (!page.empty()) engine::Device::openURL(page);
 }
 
-void toast(const char* text) {
-    if (AdManager* hub = AdManager::instance.get()) hub->ShowToast(text);
+// `id` is one of the k...Toast message ids, shown in the current language.
+void toast(const char* id) {
+    if (AdManager* hub = AdManager::instance.get()) hub->ShowToast(engine::locale::tr(id));
 }
 
 template <class Box>

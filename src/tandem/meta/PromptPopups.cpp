@@ -32,6 +32,7 @@ struct PromptFrame {
     engine::GameObject* root;
     engine::GameObject* bg;
     engine::Transform* panel;
+    engine::ui::Text* title;
 };
 
 PromptFrame frame(engine::World& world, const std::string& name, int order, glm::vec2 size, const std::string& title) {
@@ -41,8 +42,9 @@ PromptFrame frame(engine::World& world, const std::string& name, int order, glm:
     bg.gameObject().addComponent<engine::ui::CanvasGroup>();
     const glm::vec4 opaque(glm::vec3(palette::panel), 1.0f);
     engine::ui::Image& panel = w::panel(world, root.transform(), "popup", {{0, 0}, size}, opaque, 36);
-    w::text(world, panel.transform(), "title", title, {{0, -50}, {size.x - 160, 90}, {0.5f, 1}}, 64, palette::gold);
-    return {&root, &bg.gameObject(), &panel.transform()};
+    engine::ui::Text& heading =
+        w::text(world, panel.transform(), "title", title, {{0, -50}, {size.x - 160, 90}, {0.5f, 1}}, 64, palette::gold);
+    return {&root, &bg.gameObject(), &panel.transform(), &heading};
 }
 
 // A row of star buttons "Star1".."StarN"; each holds its lit star "lit" (returned in order).
@@ -84,8 +86,8 @@ void buildRatePrompt(engine::World& world, AdManager& hub) {
                                                                      "Tap to continue", {{0, -220}, {480, 120}},
                                                                      palette::idle, &prompt, &RatePopUp::RateClose, 44)
                                                            .gameObject());
-    pages::action(world, *f.panel, "RateClose", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, &prompt,
-                  &RatePopUp::RateClose, 56);
+    pages::plainLabel(pages::action(world, *f.panel, "RateClose", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red,
+                                    &prompt, &RatePopUp::RateClose, 56));
     hub.ratePopup = Ref<engine::GameObject>(f.root);
 }
 
@@ -106,8 +108,8 @@ void buildSharePrompt(engine::World& world, AdManager& hub) {
 }
 
 void buildReview(engine::World& world) {
-    const PromptFrame f =
-        frame(world, "reviewDialog", kReviewOrder, {1000, 620}, "Rate " + engine::Device::productName());
+    const PromptFrame f = frame(world, "reviewDialog", kReviewOrder, {1000, 620}, "");
+    f.title->setKey("Rate {0}", {engine::Device::productName()});
     f.bg->getComponent<engine::ui::CanvasGroup>()->setAlpha(1.0f);
     auto& dialog = f.root->addComponent<ReviewDialog>();
     w::text(world, *f.panel, "body", "Tap a star to rate the game in the store.", {{0, 120}, {900, 80}}, 40);

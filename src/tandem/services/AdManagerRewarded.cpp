@@ -2,6 +2,7 @@
 // adapter, and the hand-off of a paid reward to the waiting caller.
 #include "tandem/services/AdManager.h"
 
+#include "engine/locale/Localization.h"
 #include "tandem/services/MobileAdsScript.h"
 #include "tandem/services/XMLReader.h"
 #include "tandem/state/GameEnumsData.h"
@@ -71,7 +72,7 @@ void AdManager::Priority_MobileAds_Reward() {
         return;
     }
     RequestRewardBasedVideo();
-    ShowToast(kNotReadyToast);
+    ShowToast(engine::locale::tr(kNotReadyToast));
 }
 
 void AdManager::Priority_SecondNetwork_Reward() {}

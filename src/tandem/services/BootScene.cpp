@@ -35,7 +35,9 @@ void BuildLoadingPage(engine::World& world, AdManager& hub) {
     auto& backdrop = page.addComponent<engine::ui::Image>();
     backdrop.setColor({0.05f, 0.07f, 0.12f, 1.0f});
     engine::Transform& root = page.transform();
-    w::text(world, root, "title", engine::Device::productName(), {{0, 140}, {1400, 200}}, 150, palette::gold);
+    // The product's name is the same in every language.
+    w::text(world, root, "title", "", {{0, 140}, {1400, 200}}, 150, palette::gold)
+        .setText(engine::Device::productName());
     w::text(world, root, "subtitle", "Two cars. One chain. Drive together.", {{0, 10}, {1400, 80}}, 48);
     w::panel(world, root, "bar", {{0, -160}, {800, 28}}, palette::idle, 14);
     w::text(world, root, "loadingTxt", "Loading...", {{0, -230}, {800, 80}}, 50);

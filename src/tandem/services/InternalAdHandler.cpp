@@ -55,7 +55,7 @@ bool InternalAdHandler::showPicture(int index) {
         index >= static_cast<int>(motivationsTextStr.size()))
         return false;
     if (internalAd) internalAd->setSprite(internalAdSprites[static_cast<std::size_t>(index)]);
-    if (motivationalText) motivationalText->setText(motivationsTextStr[static_cast<std::size_t>(index)]);
+    if (motivationalText) motivationalText->setKey(motivationsTextStr[static_cast<std::size_t>(index)]);
     return true;
 }
 
@@ -93,10 +93,11 @@ void InternalAdHandler::showFallback() {
     if (internalAdIndex < 0 || internalAdIndex >= pictures) internalAdIndex = 0;
     currentXmlIndex = internalAdIndex;
     if (internalAd) internalAd->setSprite(internalAdSprites[static_cast<std::size_t>(currentXmlIndex)]);
-    if (motivationalText)
-        motivationalText->setText(currentXmlIndex < static_cast<int>(motivationsTextStr.size())
-                                      ? motivationsTextStr[static_cast<std::size_t>(currentXmlIndex)]
-                                      : std::string());
+    if (motivationalText) {
+        if (currentXmlIndex < static_cast<int>(motivationsTextStr.size()))
+            motivationalText->setKey(motivationsTextStr[static_cast<std::size_t>(currentXmlIndex)]);
+        else motivationalText->setText("");
+    }
     ++internalAdIndex;
     if (internalAdIndex >= pictures) internalAdIndex = 0;
 }
