@@ -113,7 +113,7 @@ void buildHud(World& world, Transform& canvas, GameManager& gm, VantorCameraView
                              &VantorCameraView::CameraChange);
     w::image(world, cam.transform(), "icon", ui::icons::camera(), {{0, 0}, {70, 70}});
     // Countdown, centre.
-    gm.countDownTxt = &w::text(world, canvas, "countDownTxt", "", {{0, 60}, {600, 300}}, 220, kGold);
+    gm.countDownTxt = &w::text(world, canvas, "countDownTxt", "", {{0, 60}, {1100, 300}}, 220, kGold);
     gm.countDownTxt->setTraced(true);
     gm.countDownTxt->gameObject().setActive(false);
     // Chained mode: the player's speed beside the announced one, left of the timer; the chain's
