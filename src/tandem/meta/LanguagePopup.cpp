@@ -19,7 +19,7 @@ namespace {
 // Above the menu's canvases and the gift popup (95), below the loading page (100).
 constexpr int kLanguageOrder = 97;
 
-constexpr glm::vec2 kPanelSize{1560, 860};
+constexpr glm::vec2 kPanelSize{1560, 780};
 constexpr glm::vec2 kCell{264, 256};
 constexpr glm::vec2 kFlagSize{216, 144};
 constexpr int kColumns = 5;
@@ -71,7 +71,7 @@ engine::GameObject& BuildLanguagePopup(engine::World& world) {
     engine::ui::Text& title = w::text(world, p, "title", "Language", {{0, -40}, {1200, 90}, {0.5f, 1}}, 64, palette::gold);
     title.setBold(true);
 
-    engine::GameObject& grid = w::rect(world, p, "popup", {{0, -50}, {kPanelSize.x - 80, 2 * kCell.y + 40}}).gameObject();
+    engine::GameObject& grid = w::rect(world, p, "popup", {{0, -60}, {kPanelSize.x - 80, 2 * kCell.y + 40}}).gameObject();
     auto& layout = grid.addComponent<engine::ui::LayoutGroup>();
     layout.kind = engine::ui::LayoutGroup::Kind::Grid;
     layout.cellSize = kCell;
