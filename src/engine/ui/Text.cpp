@@ -89,6 +89,19 @@ void Text::onEnable() {
     refreshTranslation();
     translationChanged_ = false;
     if (traced_ && (!hasTraced_ || lastTraced_ != text_)) traceText();
+    if (traced_ && !languageListener_.id)
+        languageListener_.id = locale::Localization::instance().changed.subscribe([this] {
+            refreshTranslation();
+            if (translationChanged_) {
+                translationChanged_ = false;
+                traceText();
+            }
+        });
+}
+
+void Text::onDisable() {
+    if (languageListener_.id) locale::Localization::instance().changed.unsubscribe(languageListener_.id);
+    languageListener_.id = 0;
 }
 
 void Text::traceText() {

@@ -88,6 +88,7 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
 
 private:
     void traceText();
@@ -116,6 +117,14 @@ private:
     glm::vec2 shadowOffset_{3.0f, -3.0f};
     bool hasTraced_ = false;
     std::string lastTraced_;
+    /// A shown traced text hears every switch of language, so its new translation is traced even
+    /// where nothing draws it (headless runs). Not copied with the text.
+    struct LanguageListener {
+        std::uint64_t id = 0;
+        LanguageListener() = default;
+        LanguageListener(const LanguageListener&) {}
+        LanguageListener& operator=(const LanguageListener&) { return *this; }
+    } languageListener_;
 
     std::vector<std::string> lines_;
     float laidOutWidth_ = -1.0f;
