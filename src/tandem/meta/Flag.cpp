@@ -21,7 +21,8 @@ void Flag::start() {
     if (const engine::ui::Text* label = flagTxt.get()) flagName = label->text();
     runAsync(GetLanguages());
     // Each press runs its own routine: presses during a pending wait apply in order.
-    if (engine::ui::Button* button = thisBtn.get()) button->onClick().addListener([this] { runAsync(ApplyLanguages()); });
+    if (engine::ui::Button* button = thisBtn.get())
+        button->onClick().addListener([this] { runAsync(ApplyLanguages()); });
 }
 
 engine::Routine Flag::GetLanguages() {

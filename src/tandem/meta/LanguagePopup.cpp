@@ -37,7 +37,8 @@ engine::GameObject& buildFlagTemplate(engine::World& world, engine::Transform& u
     picture.setRaycastTarget(false);
     flag.flagImg = Ref<engine::ui::Image>(&picture);
     // The name is set as a plain text when the button is made: a language's own name is not translated.
-    engine::ui::Text& label = w::text(world, o.transform(), "flagTxt", "", {{0, 12}, {kCell.x - 16, 72}, {0.5f, 0}}, 32);
+    engine::ui::Text& label =
+        w::text(world, o.transform(), "flagTxt", "", {{0, 12}, {kCell.x - 16, 72}, {0.5f, 0}}, 32);
     label.setWrap(true);
     label.setRaycastTarget(false);
     flag.flagTxt = Ref<engine::ui::Text>(&label);
@@ -68,10 +69,12 @@ engine::GameObject& BuildLanguagePopup(engine::World& world) {
     const glm::vec4 opaque(glm::vec3(palette::panel), 1.0f);
     engine::ui::Image& panel = w::panel(world, root.transform(), "panel", {{0, 0}, kPanelSize}, opaque, 36);
     engine::Transform& p = panel.transform();
-    engine::ui::Text& title = w::text(world, p, "title", "Language", {{0, -40}, {1200, 90}, {0.5f, 1}}, 64, palette::gold);
+    engine::ui::Text& title =
+        w::text(world, p, "title", "Language", {{0, -40}, {1200, 90}, {0.5f, 1}}, 64, palette::gold);
     title.setBold(true);
 
-    engine::GameObject& grid = w::rect(world, p, "popup", {{0, -60}, {kPanelSize.x - 80, 2 * kCell.y + 40}}).gameObject();
+    engine::GameObject& grid =
+        w::rect(world, p, "popup", {{0, -60}, {kPanelSize.x - 80, 2 * kCell.y + 40}}).gameObject();
     auto& layout = grid.addComponent<engine::ui::LayoutGroup>();
     layout.kind = engine::ui::LayoutGroup::Kind::Grid;
     layout.cellSize = kCell;

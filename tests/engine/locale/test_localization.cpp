@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,14 +173,15 @@ TEST_F(LocalizationTest, RestoreTakesTheStoredChoiceThenTheDeviceThenTheDefault)
 }
 
 TEST_F(LocalizationTest, LoadsAFolderAndKeepsTheCurrentLanguageByName) {
-    const fs::path dir = folder("good", {
-        {"languages.json", R"({"languages": [{"name": "English", "code": "en", "file": "en.json"},
+    const fs::path dir =
+        folder("good", {
+                           {"languages.json", R"({"languages": [{"name": "English", "code": "en", "file": "en.json"},
                                              {"name": "German", "code": "de", "file": "de.json"},
                                              {"name": "Russian", "code": "ru", "file": "ru.json", "enabled": false}]})"},
-        {"en.json", R"({"texts": {"Level {0}": "Level {0}", "Play": "Play", "Coins": "Coins"}})"},
-        {"de.json", R"({"texts": {"Level {0}": "Stufe {0}", "Play": "Spielen"}})"},
-        {"ru.json", R"({"texts": {}})"},
-    });
+                           {"en.json", R"({"texts": {"Level {0}": "Level {0}", "Play": "Play", "Coins": "Coins"}})"},
+                           {"de.json", R"({"texts": {"Level {0}": "Stufe {0}", "Play": "Spielen"}})"},
+                           {"ru.json", R"({"texts": {}})"},
+                       });
     std::string error;
     ASSERT_TRUE(package().load(dir, error)) << error;
     ASSERT_TRUE(package().setCurrentLanguage("German"));
@@ -224,7 +225,8 @@ TEST_F(LocalizationTest, ASpoiltFolderIsRefusedNamingTheFileAndFieldAndChangesNo
          {{"languages.json", R"({"languages": [{"name": "English", "code": "en", "file": "../en.json"}]})"}},
          "a file name beside languages.json"},
         {"the default disabled",
-         {{"languages.json", R"({"languages": [{"name": "English", "code": "en", "file": "en.json", "enabled": false}]})"},
+         {{"languages.json",
+           R"({"languages": [{"name": "English", "code": "en", "file": "en.json", "enabled": false}]})"},
           {"en.json", english}},
          "the default (first) language cannot be disabled"},
         {"a misspelt key",

@@ -3,8 +3,8 @@
 // a press switching the language 0.1 s later with its analytics event, and the edge cases of
 // unknown and repeated flag names, an early close and presses in quick succession.
 
-#include "BootFixture.h"
 #include "../../engine/store/StoreTestSupport.h"
+#include "BootFixture.h"
 
 #include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
@@ -26,9 +26,10 @@ class LanguagePopupTest : public boottest::BootTest {
 protected:
     LanguagePopupTest() {
         // German translates the name "French": a flag's label must still read (and select) "French".
-        Localization::instance().setLanguages({{"English", "en", true, {}},
-                                               {"German", "de", true, {{"French", "Französisch"}, {"Language", "Sprache"}}},
-                                               {"French", "fr", true, {}}});
+        Localization::instance().setLanguages(
+            {{"English", "en", true, {}},
+             {"German", "de", true, {{"French", "Französisch"}, {"Language", "Sprache"}}},
+             {"French", "fr", true, {}}});
     }
     ~LanguagePopupTest() override {
         tandem::LanguageFlags::setShared(nullptr);
@@ -124,7 +125,8 @@ TEST_F(LanguagePopupTest, APressSwitchesTheLanguageWithItsEventAndMovesTheHighli
     EXPECT_EQ(marked(), b[1]);
     EXPECT_EQ(languageEvents(), std::vector<std::string>{"Language_German|Language_|"});
     // The title follows the language; the labels stay the languages' own names.
-    EXPECT_EQ(t.world().find("languageSelectionPopup/panel/title")->getComponent<engine::ui::Text>()->text(), "Sprache");
+    EXPECT_EQ(t.world().find("languageSelectionPopup/panel/title")->getComponent<engine::ui::Text>()->text(),
+              "Sprache");
     EXPECT_EQ(b[2]->getComponent<tandem::Flag>()->flagTxt->text(), "French");
 
     // The French flag's name, read back from its label while German is current, is still "French".
