@@ -3,10 +3,10 @@
 
 switch: a later run at the menu opens the gift popup, then the language popup through the menu's
 language button, and clicks German's flag: the switch is traced and stored, its analytics event
-logged, and the gift popup's title, shown meanwhile, changes to German at once; then through the
-menu to a chained level, whose row and instruction read in German. The next run on the same data
-restores German before the boot scene. unknown: --language Klingon refuses the start with one
-line naming the option and the value.
+logged, and the gift popup's title, shown meanwhile, changes to German at once. The next run on
+the same data restores German before the boot scene. unknown: --language Klingon refuses the
+start with one line naming the option and the value. level_texts: a run in German goes through
+the menu to a chained level, whose row and instruction read in German.
 
 The runs play from a copy of the asset folder with a small German table of their own, so what
 they check does not hang on the shipped translations.
@@ -63,13 +63,8 @@ def case_switch():
         "4.5 press Language",                     # the menu's language button, under the gift popup
         "5.5 click " + GRID + "German",
         "6.5 click " + POPUP + "/panel/closeBtn",
-        "7 click giftPopup/panel/CloseBtn",
-        "8 click playBtn",
-        "9 click ChainedMode",
-        "10.5 click selectBtn",
-        "12 click Level_1",                       # "InGame" 1 s later
     ]
-    rc, ev, stored = run("switch", script, data, 16)
+    rc, ev, stored = run("switch", script, data, 8)
     check(rc == 0, "the switch run exits 0 (%s)" % rc)
     started = first(ev, "language")
     check(started is not None and started["name"] == "English" and started["t"] == 0.0,
@@ -84,29 +79,35 @@ def case_switch():
           "the switch logs Language_German with its empty parameter (%s)" % logged)
     check(stored.get("selectedLanguage") == "German", "the choice is stored (%s)" % stored.get("selectedLanguage"))
     check(first(ev, "page", 6.0, path=POPUP, shown=False) is not None, "the close button hides the popup")
-
     title = texts(ev, "giftPopup/panel/title")
     check(title[:1] == ["Free Gifts"] and GERMAN["Free Gifts"] in title[1:],
           "the gift popup's title, shown meanwhile, turns German (%s)" % title)
-    row = texts(ev, "Canvas/levelSelectionPage/stepBar/levelnametxt")
-    check(row[-1:] == [GERMAN["Dont brake the chain until finish."]], "the level row reads in German (%s)" % row)
-    level = first(ev, "scene", 12.0, name="InGame")
-    check(level is not None, "the level scene loads")
-    if level:
-        instruction = texts(ev, "Canvas/instruction_1/box/playWithChainDes", level["t"])
-        check(instruction[-1:] == [GERMAN["Dont brake the chain until finish."]],
-              "the level's instruction reads in German (%s)" % instruction)
 
     # The next run, with no --language and no desktop preference: German from the store.
-    rc, ev, stored = run("switch_again", ["4 press Language"], data, 7.5, language=None)
+    rc, ev, stored = run("switch_again", ["3.5 click giftButton/FreeGiftBtn"], data, 5, language=None)
     check(rc == 0, "the second run exits 0 (%s)" % rc)
     restored = first(ev, "language")
     scene = first(ev, "scene")
     check(restored is not None and restored["name"] == "German" and scene is not None and restored["t"] <= scene["t"],
           "the stored German is restored before the boot scene (%s)" % restored)
+    check(len([e for e in ev if e["ev"] == "language"]) == 1, "and nothing else is chosen")
     check(stored.get("selectedLanguage") == "German", "the choice stays stored")
-    shown = first(ev, "page", path=POPUP, shown=True)
-    check(shown is not None, "the popup opens on the second run")
+    check(texts(ev, "giftPopup/panel/title") == [GERMAN["Free Gifts"]], "the gift popup opens in German")
+
+
+def case_level_texts():
+    # Through the menu to a chained level (--play would skip the menu), in German from the start.
+    script = ["4 click playBtn", "5 click ChainedMode", "6.5 click selectBtn", "8 click Level_1"]
+    rc, ev, _ = run("level_texts", script, os.path.join(WORK, "level_texts", "data"), 12, language="German")
+    check(rc == 0, "the level run exits 0 (%s)" % rc)
+    row = texts(ev, "Canvas/levelSelectionPage/stepBar/levelnametxt")
+    check(row[-1:] == [GERMAN["Dont brake the chain until finish."]], "the level row reads in German (%s)" % row)
+    level = first(ev, "scene", 8.0, name="InGame")
+    check(level is not None, "the level scene loads")
+    if level:
+        instruction = texts(ev, "Canvas/instruction_1/box/playWithChainDes", level["t"])
+        check(instruction[-1:] == [GERMAN["Dont brake the chain until finish."]],
+              "the level's instruction reads in German (%s)" % instruction)
 
 
 def case_unknown():
@@ -121,7 +122,7 @@ def case_unknown():
           "one line names the option and the value: %r" % proc.stderr.strip())
 
 
-CASES = {"switch": case_switch, "unknown": case_unknown}
+CASES = {"switch": case_switch, "unknown": case_unknown, "level_texts": case_level_texts}
 
 if __name__ == "__main__":
     run_cases("language flow", WORK, CASES, ONLY)
