@@ -94,6 +94,12 @@ def case_switch():
     check(stored.get("selectedLanguage") == "German", "the choice stays stored")
     check(texts(ev, "giftPopup/panel/title") == [GERMAN["Free Gifts"]], "the gift popup opens in German")
 
+    # --language overrides the stored choice, by name or code, and is kept as the new choice.
+    rc, ev, stored = run("switch_french", [], data, 1, language="fr")
+    chosen = [e["name"] for e in ev if e["ev"] == "language"]
+    check(rc == 0 and chosen == ["French"], "--language fr starts in French over the stored German (%s)" % chosen)
+    check(stored.get("selectedLanguage") == "French", "and stores it (%s)" % stored.get("selectedLanguage"))
+
 
 def case_level_texts():
     # Through the menu to a chained level (--play would skip the menu), in German from the start.
