@@ -51,6 +51,16 @@ if(NOT err MATCHES "tandem-drive: levels/themes.json: [a-z]+\\.lightDirection\\[
   message(FATAL_ERROR "no one-line message for the themes:\n${err}")
 endif()
 
+file(WRITE ${WORK}/assets/levels/themes.json "${themes}")
+# The languages are startup files too: a translation of no English text stops the start.
+file(READ ${WORK}/assets/locale/de.json german)
+file(WRITE ${WORK}/assets/locale/de.json "{ \"texts\": { \"No such English text\": \"Kein solcher Text\" } }")
+run(1 --quit-at 1)
+if(NOT err MATCHES "tandem-drive: locale/de.json: texts\\.No such English text: not an English text of locale/en.json\n")
+  message(FATAL_ERROR "no one-line message for the German table:\n${err}")
+endif()
+file(WRITE ${WORK}/assets/locale/de.json "${german}")
+
 # Not an asset folder.
 execute_process(COMMAND ${EXE} --headless --fast --language English --assets ${WORK}/data RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 2 OR NOT err MATCHES "--assets: ")
