@@ -99,7 +99,12 @@ void Text::onEnable() {
         });
 }
 
-void Text::onDisable() {
+void Text::onDisable() { stopHearingLanguage(); }
+
+// A world torn down without hooks (the program's end, a test's) still lets go of the package.
+Text::~Text() { stopHearingLanguage(); }
+
+void Text::stopHearingLanguage() {
     if (languageListener_.id) locale::Localization::instance().changed.unsubscribe(languageListener_.id);
     languageListener_.id = 0;
 }

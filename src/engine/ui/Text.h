@@ -27,6 +27,7 @@ class Text : public Cloneable<Text, Graphic> {
 public:
     Text() = default;
     Text(const Text&) = default;
+    ~Text() override;
 
     /// What is shown (for a localised text: the current translation).
     const std::string& text() const;
@@ -92,6 +93,7 @@ protected:
 
 private:
     void traceText();
+    void stopHearingLanguage();
     /// A localised text whose translation is out of date takes the current one.
     void refreshTranslation() const;
     void layOut();
