@@ -17,7 +17,7 @@ one() {
   local dir=$work/$level-$seed-$at
   rm -rf "$dir" && mkdir -p "$dir"
   printf '2 click HideInstruction_1\n%s autopilot on\n' "$at" > "$dir/drive.script"
-  "$exe" --headless --fast --seed "$seed" --play "$level" --mode chained --quit-at 240 --data-dir "$dir" \
+  "$exe" --headless --fast --language English --seed "$seed" --play "$level" --mode chained --quit-at 240 --data-dir "$dir" \
     --store-str HELP=true --script "$dir/drive.script" --trace "$dir/trace.jsonl" >/dev/null 2>&1
   local end
   end=$(grep -m1 -E '"ev":"level".*"what":"(complete|fail)"' "$dir/trace.jsonl" | grep -o '"rule":"[a-z-]*"' | cut -d'"' -f4)

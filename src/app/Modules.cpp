@@ -27,6 +27,7 @@
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
 #include "tandem/meta/DailyRewardsConfig.h"
+#include "tandem/meta/LanguageFlags.h"
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
@@ -116,6 +117,10 @@ bool setUpModules(RunContext& run, std::string& error) {
         return false;
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
                                                 "meta/daily_rewards.json", error))
+        return false;
+    // After the languages (read with the startup files): each flag names one of them.
+    if (!tandem::LanguageFlags::loadShared(engine::Paths::asset("meta/language_flags.json"), "meta/language_flags.json",
+                                           error))
         return false;
 
     openWindow(run);

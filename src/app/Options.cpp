@@ -116,6 +116,13 @@ const OptionEntry kOptions[] = {
          return v == "auto" || v == "online" || v == "offline" ||
                 p.refuse("--network: '" + v + "' is not one of auto, online, offline");
      }},
+    {"--language", 1,
+     "  --language NAME          start in this language (a name or code of assets/locale/languages.json),\n"
+     "                           kept as the player's choice\n",
+     [](Parsing& p, const std::string& v) {
+         p.o.language = v;
+         return !v.empty() || p.refuse("--language: needs a language name");
+     }},
     {"--settings", 1, "  --settings FILE          JSON overrides of the build settings\n",
      [](Parsing& p, const std::string& v) {
          p.o.settingsFile = v;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<double> quitAt;            ///< --quit-at SECONDS
     std::string today;                       ///< --today YYYY-MM-DD
     std::string network = "auto";            ///< --network auto|online|offline
+    std::string language;                    ///< --language NAME: this run's language, stored as the choice
     std::string settingsFile;                ///< --settings FILE
     std::string scene;                       ///< --scene NAME
     std::optional<int> playLevel;            ///< --play LEVEL (1..35)

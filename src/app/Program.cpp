@@ -10,12 +10,15 @@
 #include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/device/Settings.h"
+#include "engine/locale/Localization.h"
 
 #include <spdlog/spdlog.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -68,12 +71,28 @@ int loadStartupFiles(const Options& o) {
         spdlog::error("settings: {}", error);
         return kCannotUse;
     }
-    if (!checkStartupAssets(engine::Paths::assetRoot(), error)) {
+    if (!checkStartupAssets(engine::Paths::assetRoot(), error) ||
+        !engine::locale::Localization::instance().load(engine::Paths::asset("locale"), error)) {
         refuse(kCannotUse, error);
         spdlog::error("assets: {}", error);
         return kCannotUse;
     }
+    if (!o.language.empty() && !engine::locale::Localization::instance().hasLanguage(o.language))
+        return refuse(kBadStart, "--language: '" + o.language + "' is not a language of locale/languages.json");
     return 0;
+}
+
+/// The interface language once the store is open: --language as if the player had just chosen
+/// it (so scripted runs never depend on the machine's locale), else the stored choice, the
+/// device's preferred languages, the default.
+void chooseLanguage(const Options& o) {
+    engine::locale::Localization& package = engine::locale::Localization::instance();
+    if (!o.language.empty()) {
+        package.setCurrentLanguage(o.language);
+        return;
+    }
+    const std::vector<std::string> preferred = engine::Device::preferredLanguages();
+    package.restore(preferred);
 }
 
 /// What the device reports to the game: identity, date, network, and the random seed.
@@ -143,6 +162,7 @@ int runProgram(const Options& o, const char* argv0) {
     auto& script = engine.addSubsystem<engine::Script>();
     RunContext run{engine, o, script};
     if (const int code = setUpModulesAndScript(run)) return code;
+    chooseLanguage(o);
     if (const int code = loadStartScene(run)) return code;
     engine.run();
     finishRun(run);

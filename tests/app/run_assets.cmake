@@ -6,7 +6,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
 
 function(run expect_rc)
-  execute_process(COMMAND ${EXE} --headless --fast --data-dir ${WORK}/data --assets ${WORK}/assets ${ARGN}
+  execute_process(COMMAND ${EXE} --headless --fast --language English --data-dir ${WORK}/data --assets ${WORK}/assets ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL ${expect_rc})
     message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expect_rc}: ${err}")
@@ -51,8 +51,18 @@ if(NOT err MATCHES "tandem-drive: levels/themes.json: [a-z]+\\.lightDirection\\[
   message(FATAL_ERROR "no one-line message for the themes:\n${err}")
 endif()
 
+file(WRITE ${WORK}/assets/levels/themes.json "${themes}")
+# The languages are startup files too: a translation of no English text stops the start.
+file(READ ${WORK}/assets/locale/de.json german)
+file(WRITE ${WORK}/assets/locale/de.json "{ \"texts\": { \"No such English text\": \"Kein solcher Text\" } }")
+run(1 --quit-at 1)
+if(NOT err MATCHES "tandem-drive: locale/de.json: texts\\.No such English text: not an English text of locale/en.json\n")
+  message(FATAL_ERROR "no one-line message for the German table:\n${err}")
+endif()
+file(WRITE ${WORK}/assets/locale/de.json "${german}")
+
 # Not an asset folder.
-execute_process(COMMAND ${EXE} --headless --fast --assets ${WORK}/data RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+execute_process(COMMAND ${EXE} --headless --fast --language English --assets ${WORK}/data RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 2 OR NOT err MATCHES "--assets: ")
   message(FATAL_ERROR "a folder without assets gave exit ${rc}: ${err}")
 endif()

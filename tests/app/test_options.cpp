@@ -21,6 +21,7 @@ TEST(CommandLine, ParsesTheContractOptions) {
                        "--quit-at",    "5",
                        "--today",      "2024-02-29",
                        "--network",    "offline",
+                       "--language",   "Portuguese (Brazil)",
                        "--play",       "35",
                        "--mode",       "race",
                        "--vehicle",    "29",
@@ -40,6 +41,7 @@ TEST(CommandLine, ParsesTheContractOptions) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_DOUBLE_EQ(*o.quitAt, 5.0);
     EXPECT_EQ(o.network, "offline");
+    EXPECT_EQ(o.language, "Portuguese (Brazil)");
     EXPECT_EQ(*o.playLevel, 35);
     EXPECT_EQ(o.mode, "race");
     EXPECT_EQ(*o.vehicle, 29);
@@ -69,6 +71,7 @@ TEST(CommandLine, RefusesBadValuesNamingThem) {
         {{"--today", "2023-02-29"}, "--today: '2023-02-29'"},
         {{"--today", "23-02-01"}, "--today"},
         {{"--network", "wifi"}, "--network: 'wifi'"},
+        {{"--language", ""}, "--language: needs a language name"},
         {{"--quit-at"}, "option --quit-at needs a value"},
         {{"--assets"}, "option --assets needs a value"},
         {{"--assets", ""}, "--assets: needs a folder"},

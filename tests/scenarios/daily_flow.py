@@ -16,7 +16,7 @@ import shutil
 import subprocess
 import sys
 
-from scenario import check, play, run_cases
+from scenario import ENGLISH, check, neutral_env, play, run_cases
 
 EXE, ASSETS, WORK = sys.argv[1:4]
 ONLY = set(sys.argv[4:])
@@ -175,8 +175,8 @@ def case_bad_table():
     with open(table, "w") as f:
         f.write(text.replace('"rewards": 200', '"rewards": "lots"', 1))
     proc = subprocess.run([EXE, "--headless", "--fast", "--assets", assets, "--data-dir",
-                           os.path.join(WORK, "bad-data"), "--quit-at", "1"],
-                          capture_output=True, text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=60)
+                           os.path.join(WORK, "bad-data"), "--quit-at", "1"] + ENGLISH,
+                          capture_output=True, text=True, env=neutral_env(), timeout=60)
     check(proc.returncode == 1, "a spoilt table stops the start (exit %s)" % proc.returncode)
     check("tandem-drive: meta/daily_rewards.json: data[2].rewards: " in proc.stderr,
           "the message names the file and the field: %r" % proc.stderr.strip())

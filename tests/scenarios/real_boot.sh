@@ -38,7 +38,7 @@ server=$!
 printf '{"services": {"XMLLink": "%s/main.xml", "menuAdHosts": ["%s", "%s"]}}\n' "$host" "$host" "$host" \
   >"$work/settings.json"
 
-SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network online --settings "$work/settings.json" \
+SDL_AUDIODRIVER=dummy "$exe" --language English --data-dir "$work/data" --network online --settings "$work/settings.json" \
   --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 

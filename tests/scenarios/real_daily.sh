@@ -27,7 +27,7 @@ count() { tail -n +"$(($2 + 1))" "$trace" | grep -Ec -- "$1" || true; }
 # Starts a run on DATE; sets pid, trace and the window's geometry.
 start() {
   trace=$work/$1.jsonl
-  LC_ALL=en_US.UTF-8 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --today "$2" \
+  LC_ALL=en_US.UTF-8 SDL_AUDIODRIVER=dummy "$exe" --language English --data-dir "$work/data" --network offline --today "$2" \
     --trace "$trace" --quit-at 60 >"$work/$1.stdout" 2>"$work/$1.stderr" &
   pid=$!
   wait_for '"ev":"scene","index":0' 60

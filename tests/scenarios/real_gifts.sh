@@ -26,7 +26,7 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
 # 3 s after start.
 mkdir -p "$work/data"
 echo '{"android.permission.POST_NOTIFICATIONS":"granted"}' >"$work/data/permissions.json"
-LC_ALL=C SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/data" --network offline --store-int firstTime=1 \
+LC_ALL=C SDL_AUDIODRIVER=dummy "$exe" --language English --data-dir "$work/data" --network offline --store-int firstTime=1 \
   --today 2026-06-01 --store-str "CURRENT_DAY=06/01/2026 00:00:00" --trace "$trace" --quit-at 120 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 

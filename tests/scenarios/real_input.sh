@@ -24,7 +24,7 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
 # A race, so that no chain can break on a slow machine while the mouse is at work; the
 # autopilot drives the car, slower than the AI, which needs a minute to win.
 printf '1 autopilot on 60\n' >"$work/drive.script"
-SDL_AUDIODRIVER=dummy "$exe" --play 3 --mode race --data-dir "$work" --store-str HELP=true \
+SDL_AUDIODRIVER=dummy "$exe" --language English --play 3 --mode race --data-dir "$work" --store-str HELP=true \
   --script "$work/drive.script" --trace "$trace" --quit-at 240 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 

@@ -8,7 +8,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(REPLACE "|" "\n" lines "${LINES}")
 file(WRITE ${WORK}/drive.script "${lines}\n")
-execute_process(COMMAND ${EXE} --headless --fast --seed ${SEED} --play ${LEVEL} --mode ${MODE} --quit-at 240
+execute_process(COMMAND ${EXE} --headless --fast --language English --seed ${SEED} --play ${LEVEL} --mode ${MODE} --quit-at 240
   --data-dir ${WORK} --store-str HELP=true --script ${WORK}/drive.script --trace ${WORK}/trace.jsonl
   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 0)

@@ -25,10 +25,23 @@ def check(ok, what):
     return ok
 
 
-def play(exe, work, args, script=(), settings=None, locale="C", timeout=900):
+# Every run is in English whatever the machine's locale, unless a case says otherwise.
+ENGLISH = ["--language", "English"]
+
+
+def neutral_env(locale="C"):
+    """The environment of a run: no sound device, the date culture `locale`, and no desktop
+    language preference (SDL reads LANG and LANGUAGE) for the runs that pick none."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL=locale, LANG="C")
+    env.pop("LANGUAGE", None)
+    return env
+
+
+def play(exe, work, args, script=(), settings=None, locale="C", timeout=900, language="English"):
     """Runs the game once, headless, with `args` (the run's own options) and the script lines;
-    the trace, the store dump, the settings override and stderr live in `work`. Returns
-    (exit code, trace events, stored values at exit)."""
+    the trace, the store dump, the settings override and stderr live in `work`. The run is in
+    `language` (None: the stored choice, as a player's later run). Returns (exit code, trace
+    events, stored values at exit)."""
     os.makedirs(work, exist_ok=True)
     script_file = os.path.join(work, "script.txt")
     with open(script_file, "w") as f:
@@ -36,12 +49,14 @@ def play(exe, work, args, script=(), settings=None, locale="C", timeout=900):
     trace = os.path.join(work, "trace.jsonl")
     dump = os.path.join(work, "store.json")
     cmd = [exe, "--headless", "--script", script_file, "--trace", trace, "--dump-store", dump] + list(args)
+    if language:
+        cmd += ["--language", language]
     if settings:
         settings_file = os.path.join(work, "settings.json")
         with open(settings_file, "w") as f:
             json.dump(settings, f)
         cmd += ["--settings", settings_file]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL=locale)
+    env = neutral_env(locale)
     with open(os.path.join(work, "stderr.txt"), "w") as err:
         rc = subprocess.call(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env, timeout=timeout)
     events = []

@@ -4,6 +4,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,19 @@ bool Device::openURL(const std::string& address) {
     Trace::emit("url", {{"address", address}});
     spdlog::info("device: open {}", address);
     return true;
+}
+
+std::vector<std::string> Device::preferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code = l->language;
+        if (l->country && *l->country) code += std::string("-") + l->country;
+        out.push_back(std::move(code));
+    }
+    SDL_free(locales);
+    return out;
 }
 
 }  // namespace engine

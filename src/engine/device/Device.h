@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +49,10 @@ public:
     /// Keeps the screen on while playing (no-op on the desktop; remembered for tests).
     static void setScreenNeverSleeps(bool never) { screenNeverSleeps_ = never; }
     static bool screenNeverSleeps() { return screenNeverSleeps_; }
+
+    /// The user's preferred interface languages, most wanted first, as "de-DE" or "fr" (from
+    /// the desktop's locale settings; empty when it reports none).
+    static std::vector<std::string> preferredLanguages();
 
 private:
     static inline std::optional<Date> today_;

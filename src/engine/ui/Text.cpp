@@ -89,6 +89,24 @@ void Text::onEnable() {
     refreshTranslation();
     translationChanged_ = false;
     if (traced_ && (!hasTraced_ || lastTraced_ != text_)) traceText();
+    if (traced_ && !languageListener_.id)
+        languageListener_.id = locale::Localization::instance().changed.subscribe([this] {
+            refreshTranslation();
+            if (translationChanged_) {
+                translationChanged_ = false;
+                traceText();
+            }
+        });
+}
+
+void Text::onDisable() { stopHearingLanguage(); }
+
+// A world torn down without hooks (the program's end, a test's) still lets go of the package.
+Text::~Text() { stopHearingLanguage(); }
+
+void Text::stopHearingLanguage() {
+    if (languageListener_.id) locale::Localization::instance().changed.unsubscribe(languageListener_.id);
+    languageListener_.id = 0;
 }
 
 void Text::traceText() {

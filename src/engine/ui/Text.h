@@ -27,6 +27,7 @@ class Text : public Cloneable<Text, Graphic> {
 public:
     Text() = default;
     Text(const Text&) = default;
+    ~Text() override;
 
     /// What is shown (for a localised text: the current translation).
     const std::string& text() const;
@@ -88,9 +89,11 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
 
 private:
     void traceText();
+    void stopHearingLanguage();
     /// A localised text whose translation is out of date takes the current one.
     void refreshTranslation() const;
     void layOut();
@@ -116,6 +119,14 @@ private:
     glm::vec2 shadowOffset_{3.0f, -3.0f};
     bool hasTraced_ = false;
     std::string lastTraced_;
+    /// A shown traced text hears every switch of language, so its new translation is traced even
+    /// where nothing draws it (headless runs). Not copied with the text.
+    struct LanguageListener {
+        std::uint64_t id = 0;
+        LanguageListener() = default;
+        LanguageListener(const LanguageListener&) {}
+        LanguageListener& operator=(const LanguageListener&) { return *this; }
+    } languageListener_;
 
     std::vector<std::string> lines_;
     float laidOutWidth_ = -1.0f;

@@ -8,6 +8,7 @@
 #include "tandem/meta/DailyRewardsPopup.h"
 #include "tandem/meta/ExitPage.h"
 #include "tandem/meta/GiftPopup.h"
+#include "tandem/meta/LanguagePopup.h"
 #include "tandem/meta/PermissionManager.h"
 #include "tandem/meta/PrivacyPolicy.h"
 #include "tandem/meta/PromptPopups.h"
@@ -83,6 +84,7 @@ void BuildBootPopups(engine::World& world, AdManager& hub) {
     buildPrivacyNotice(world, hub);
     buildExitPage(world, hub);
     BuildDailyRewards(world, hub);
+    hub.languageSelectionPopup = Ref<engine::GameObject>(&BuildLanguagePopup(world));
     hub.collaborators.TryAskRequest = [] { PermissionManager().TryAskRequest(); };
     hub.collaborators.shareMe = [] { ShareApp::shareMe(); };
 }

@@ -136,6 +136,33 @@ TEST_F(TextTrace, TracedTextWritesWhenFirstShownAndOnEachChangeWhileShown) {
     EXPECT_EQ(ev[2]["text"], "1");
 }
 
+TEST_F(TextTrace, AShownLocalisedTextTracesItsNewTranslationOnASwitchWithoutBeingDrawn) {
+    TraceCapture trace;
+    auto& package = engine::locale::Localization::instance();
+    package.setLanguages({{"English", "en", true, {}}, {"German", "de", true, {{"Free Gifts", "Gratisgeschenke"}}}});
+    Canvas& c = canvas();
+    auto& page = element(c.gameObject(), "giftPopup", {0.5f, 0.5f}, {0, 0}, {400, 400}).gameObject();
+    auto& label = element(page, "title", {0.5f, 0.5f}, {0, 0}, {400, 100}).gameObject();
+    Text& t = label.addComponent<Text>();
+    t.setTraced(true);
+    t.setKey("Free Gifts");
+    Text& plain = element(page, "name", {0.5f, 0.5f}, {0, 0}, {400, 100}).gameObject().addComponent<Text>();
+    plain.setTraced(true);
+    plain.setText("Free Gifts");
+    package.setCurrentLanguage("German");
+    page.setActive(false);
+    package.setCurrentLanguage("English");  // hidden: written when shown again
+    package.setCurrentLanguage("German");
+    page.setActive(true);
+
+    std::vector<std::string> titles, names;
+    for (const auto& e : trace.events("text"))
+        (e["path"] == "Canvas/giftPopup/title" ? titles : names).push_back(e["text"]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Free Gifts", "Gratisgeschenke"}));
+    EXPECT_EQ(names, std::vector<std::string>{"Free Gifts"});
+    package.reset();
+}
+
 TEST_F(TextTrace, PageMarkersTraceShowAndHideButNotDestruction) {
     TraceCapture trace;
     Canvas& c = canvas();
