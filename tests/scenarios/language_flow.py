@@ -8,15 +8,13 @@ the same data restores German before the boot scene. unknown: --language Klingon
 start with one line naming the option and the value. level_texts: a run in German goes through
 the menu to a chained level, whose row and instruction read in German.
 
-The runs play from a copy of the asset folder with a small German table of their own, so what
-they check does not hang on the shipped translations.
+The runs play from the shipped assets; what they expect in German is read from its translation file.
 
 Usage: language_flow.py GAME_EXECUTABLE ASSET_DIR WORK_DIR [CASE ...]
 """
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 
@@ -27,23 +25,23 @@ ONLY = set(sys.argv[4:])
 
 POPUP = "languageSelectionPopup"
 GRID = POPUP + "/panel/popup/"
-GERMAN = {
-    "Free Gifts": "Gratisgeschenke",
-    "Language": "Sprache",
-    "Dont brake the chain until finish.": "Reiß die Kette bis zum Ziel nicht ab.",
-}
+
+def german():
+    """The shipped German translations of the texts checked here."""
+    with open(os.path.join(ASSETS, "locale", "de.json"), encoding="utf-8") as f:
+        table = json.load(f)["texts"]
+    wanted = ["Free Gifts", "Language", "Dont brake the chain until finish."]
+    missing = [k for k in wanted if k not in table]
+    if missing:
+        sys.exit("locale/de.json has no translation of %s" % missing)
+    return {k: table[k] for k in wanted}
+
+
+GERMAN = german()
 
 
 def assets():
-    """The asset copy with English ids and German translations for the texts checked here."""
-    folder = os.path.join(WORK, "assets")
-    if not os.path.isdir(folder):
-        shutil.copytree(ASSETS, folder)
-        with open(os.path.join(folder, "locale", "en.json"), "w") as f:
-            json.dump({"texts": {k: k for k in GERMAN}}, f, ensure_ascii=False)
-        with open(os.path.join(folder, "locale", "de.json"), "w") as f:
-            json.dump({"texts": GERMAN}, f, ensure_ascii=False)
-    return folder
+    return ASSETS
 
 
 def run(name, script, data, quit_at, language="English"):

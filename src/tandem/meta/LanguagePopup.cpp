@@ -84,8 +84,8 @@ engine::GameObject& BuildLanguagePopup(engine::World& world) {
     selection.flagButton = Ref<engine::GameObject>(&buildFlagTemplate(world, p));
     selection.highlighter = Ref<engine::GameObject>(&buildHighlighter(world, p));
 
-    engine::ui::Button& close =
-        w::button(world, p, "closeBtn", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, glm::vec4(1.0f), 56);
+    engine::ui::Button& close = pages::plainLabel(
+        w::button(world, p, "closeBtn", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, glm::vec4(1.0f), 56));
     selection.closeBtn = Ref<engine::ui::Button>(&close);
     return root;
 }
