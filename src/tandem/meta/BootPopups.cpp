@@ -40,7 +40,7 @@ void buildPrivacyNotice(engine::World& world, AdManager& hub) {
     auto& notice = popup.addComponent<PrivacyPolicy>();
     engine::Transform& panel = card(world, popup, {1300, 780}, "Privacy Policy");
     const std::string product = engine::Device::productName();
-    w::text(world, panel, "body", "", {{0, 40}, {1140, 300}}, 42)
+    w::text(world, panel, "body", "", {{0, 65}, {1160, 300}}, 42)
         .setKey(
             "Welcome to {0}! We use anonymous usage data to improve the game and to offer rewarded videos. "
             "Please read our Privacy Policy and Terms of Use. By tapping Accept you agree to them.",

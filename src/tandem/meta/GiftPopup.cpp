@@ -105,7 +105,7 @@ void BuildGiftPopup(engine::World& world, AdManager& hub) {
         {"subscribeBox", "Subscribe", "Subscribe", "Subscribe", palette::red, engine::ui::icons::camera()}, 490);
 
     engine::ui::Button& video = w::button(world, p, "WatchVideo", "Watch a video: +100 coins",
-                                          {{0, 110}, {700, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
+                                          {{0, 110}, {960, 110}, {0.5f, 0}}, palette::action, glm::vec4(1.0f), 44);
     video.onClick().addPersistentListener(handler, &GiftHandler::Gifts, std::string("WatchVideo"));
     engine::ui::Button& close = pages::plainLabel(
         w::button(world, p, "CloseBtn", "X", {{-30, -30}, {100, 100}, {1, 1}}, palette::red, glm::vec4(1.0f), 56));
