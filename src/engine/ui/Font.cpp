@@ -185,6 +185,11 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
     return block;
 }
 
+void Fonts::shutdown() {
+    closeAll();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
 void Fonts::closeAll() {
     FontState& s = state();
     if (TTF_WasInit())

@@ -45,6 +45,8 @@ public:
 
     /// Closes every open font (before SDL_ttf is shut down).
     static void closeAll();
+    /// Closes every font and shuts SDL_ttf down (it starts again on the next use).
+    static void shutdown();
 };
 
 /// Number of code points of a UTF-8 string (invalid bytes count one each).

@@ -10,7 +10,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
-#include <SDL_ttf.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::ui {
@@ -23,10 +22,7 @@ UiSystem::UiSystem(Dispatcher& dispatcher, Config config)
     Canvas::setDefaultScreen(screen_);
 }
 
-UiSystem::~UiSystem() {
-    Fonts::closeAll();
-    if (TTF_WasInit()) TTF_Quit();
-}
+UiSystem::~UiSystem() { Fonts::shutdown(); }
 
 UiSystem* UiSystem::find() { return Engine::find<UiSystem>(); }
 

@@ -62,6 +62,8 @@ public:
             for (auto& u : used_) std::printf("USED %s\n", u.c_str());
         if (std::getenv("TD_AUDIT_DEBUG")) std::printf("CHECKED %zu\n", checked_);
         engine::locale::Localization::instance().reset();
+        // The scenes here run without a UiSystem, which would close the fonts it opened.
+        engine::ui::Fonts::shutdown();
     }
     TextAudit(const TextAudit&) = delete;
     TextAudit& operator=(const TextAudit&) = delete;
