@@ -27,6 +27,7 @@ CarController::CarController(const CarController& o)
     : engine::Cloneable<CarController>(o),
       chassis(o.chassis),
       canControl(o.canControl),
+      power(o.power),
       onEngineSound(o.onEngineSound),
       wheels_(o.wheels_),
       states_(o.wheels_.size()),
@@ -200,6 +201,7 @@ float CarController::powertrainStep(const DriveCommand& cmd, const StepFrame& f,
         driveTorque = powertrain_.step(f.dt, std::max(forwardKmh_, 0.0f), cmd.throttle, cmd.boost);
     }
     if (chassis.referenceMass > 0.0f) driveTorque *= f.mass / chassis.referenceMass;
+    driveTorque *= power;
     return driveTorque;
 }
 
