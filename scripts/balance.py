@@ -46,8 +46,8 @@ def load(path, assets=None):
 
 
 class Runner:
-    def __init__(self, exe, seed, jobs, workdir, assets=None):
-        self.exe, self.seed, self.workdir = exe, seed, workdir
+    def __init__(self, exe, seeds, jobs, workdir, assets=None):
+        self.exe, self.seeds, self.workdir = exe, seeds, workdir
         self.assets = assets or ASSETS
         self.pool = cf.ThreadPoolExecutor(max_workers=jobs)
         self.cache = {}
@@ -57,23 +57,30 @@ class Runner:
         return self.catalogue["aiSpeed"][level - 1][mode]
 
     def submit(self, level, mode, vehicle):
-        key = (level, mode, vehicle)
-        if key not in self.cache:
-            self.cache[key] = self.pool.submit(self._run, level, mode, vehicle)
-        return self.cache[key]
+        """Starts the runs of every seed; result() then gives the worst of them."""
+        for seed in self.seeds:
+            key = (level, mode, vehicle, seed)
+            if key not in self.cache:
+                self.cache[key] = self.pool.submit(self._run, level, mode, vehicle, seed)
+        return self
 
     def result(self, level, mode, vehicle):
-        return self.submit(level, mode, vehicle).result()
+        self.submit(level, mode, vehicle)
+        rs = [self.cache[(level, mode, vehicle, seed)].result() for seed in self.seeds]
+        failed = [r for r in rs if not r["ok"]]
+        if failed:
+            return min(failed, key=lambda r: -1e9 if r["margin"] is None else r["margin"])
+        return min(rs, key=lambda r: r["margin"] if r["margin"] is not None else -1e9)
 
-    def _run(self, level, mode, vehicle):
-        work = os.path.join(self.workdir, f"{mode}.{level}.v{vehicle}")
+    def _run(self, level, mode, vehicle, seed):
+        work = os.path.join(self.workdir, f"{mode}.{level}.v{vehicle}.s{seed}")
         os.makedirs(work, exist_ok=True)
         script = os.path.join(work, "drive.script")
         drive = "autopilot on 150" if mode == "race" else "autopilot on"
         with open(script, "w") as f:
             f.write(f"2 click HideInstruction_1\n{START} {drive}\n")
         trace = os.path.join(work, "trace.jsonl")
-        cmd = [self.exe, "--headless", "--fast", "--seed", str(self.seed), "--play", str(level), "--mode", mode,
+        cmd = [self.exe, "--headless", "--fast", "--seed", str(seed), "--play", str(level), "--mode", mode,
                "--vehicle", str(vehicle), "--quit-at", "240", "--data-dir", work, "--store-str", "HELP=true",
                "--script", script, "--trace", trace, "--assets", self.assets]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -157,7 +164,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--exe", default=os.path.join(ROOT, "build", "bin", "tandem-drive"))
     ap.add_argument("--assets", default=ASSETS, help="the asset folder to play and read (default: the source's)")
-    ap.add_argument("--seed", type=int, default=7)
+    ap.add_argument("--seeds", default="7,1,2", help="seeds played (the AI's car among them); a margin is the "
+                    "smallest of them")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--levels", default=f"1-{LEVELS}", help="e.g. 1-35 or 1,2,17")
     ap.add_argument("--modes", default="race,chained")
@@ -177,7 +185,8 @@ def main():
     garage = load("vehicles/garage.json")
     vehicles = garage["vehicles"]
     work = args.work or tempfile.mkdtemp(prefix="balance.")
-    run = Runner(args.exe, args.seed, args.jobs, work)
+    seeds = [int(x) for x in args.seeds.split(",")]
+    run = Runner(args.exe, seeds, args.jobs, work)
     rewards = run.catalogue["levelReward"]
     failures = []
 
@@ -193,8 +202,9 @@ def main():
             if lv not in levels:
                 continue
             # The vehicles owned first, cheapest first; then the cheapest better one that wins.
-            tried = [run.submit(lv, "race", v) for v in sorted(owned)]
-            have = [v for v, f in zip(sorted(owned), tried) if wins(f.result())]
+            for v in owned:
+                run.submit(lv, "race", v)
+            have = [v for v in sorted(owned) if wins(run.result(lv, "race", v))]
             k = pick = bought = None
             if have:
                 k = pick = have[0]
@@ -224,7 +234,7 @@ def main():
             s += " " + r["rule"]
         return s
 
-    print(f"seed {args.seed}; start {START} s (controls + 0.5 s); margin rule {MARGIN} s; runs in {work}")
+    print(f"seeds {args.seeds}; start {START} s (controls + 0.5 s); margin rule {MARGIN} s; runs in {work}")
     print(f"{'lvl':>3} {'mode':<7} {'AI':>4} {'veh0':>14} {'rec':>4} {'rec margin':>14} {'coins':>6} "
           f"{'buys':>5} {'can buy up to':>13}")
     controls = set()
@@ -277,7 +287,7 @@ def main():
             blocks.setdefault((lv - 1) // 7, []).append(m)
         means = [round(sum(v) / len(v), 2) for _, v in sorted(blocks.items())]
         print(f"recommended vehicle's mean margin by blocks of 7 levels: {means}")
-        if len(levels) == LEVELS and any(b > a + 0.25 for a, b in zip(means, means[1:])):
+        if len(levels) == LEVELS and any(b > a for a, b in zip(means, means[1:])):
             failures.append(f"curve: the margin does not shrink with the level: {means}")
         print("recommended: " + " ".join(f"{lv}:{p['pick']}" for lv, p in sorted(plan.items())))
         print("purchases: " + ", ".join(f"level {lv}: vehicle {p['bought']} ({vehicles[p['bought']]['cost']})"

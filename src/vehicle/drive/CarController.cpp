@@ -296,7 +296,7 @@ void CarController::tyreForces(engine::physics::RigidBody& body, const StepFrame
     s.slip = vLat;
 
     float fx = 0.0f;
-    fx += wheelTorque / w.radius;
+    fx += wheelTorque / (chassis.driveRadius > 0.0f ? chassis.driveRadius : w.radius);
     const bool lock = cmd.handbrake && w.handbrake;
     float brakeForce = brake * tuning_.brakeTorque / w.radius + (lock ? tuning_.brakeTorque * 2.0f / w.radius : 0.0f);
     brakeForce += chassis.rollingResistance * s.load;
