@@ -18,7 +18,9 @@ Rules (exit 1 when one fails):
   chain-hold   every chained level is completed by vehicle 0 and by the recommended vehicle
   garage       top speed, acceleration and grip never fall along the garage (cost order), costs
                rise, and every vehicle is better than the one before it in at least one figure
-  tiers        each vehicle bought opens a level the vehicle before it could not win by MARGIN
+  tiers        each vehicle bought opens a level the vehicle before it could not win by MARGIN, and
+               each tier of the garage (TIER vehicles in garage order) opens a race level that the
+               best vehicle of the tier below cannot win by MARGIN (played with the first seed)
   curve        the recommended vehicle's margin shrinks with the level (block averages of 7
                levels never rise) and never falls below MARGIN
 """
@@ -33,6 +35,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MARGIN = 2.0
+TIER = 5  # vehicles per garage tier
 LEVELS = 35
 START = 6.52  # the controls appear at 6.02 s when the instruction is dismissed at 2 s
 
@@ -280,6 +283,21 @@ def main():
             if wins(run.result(lv, "race", prev)):
                 failures.append(f"tiers: vehicle {b}, bought for level {lv}, was not needed there")
             prev = b
+        # Each tier is worth its price: its cheapest vehicle wins a race the tier below cannot.
+        first = Runner(args.exe, seeds[:1], args.jobs, work, ASSETS)
+        first.pool = run.pool
+        tiers = range(1, (len(vehicles) + TIER - 1) // TIER)
+        for t in tiers:
+            for lv in levels:
+                first.submit(lv, "race", t * TIER)
+                first.submit(lv, "race", t * TIER - 1)
+        opened = {}
+        for t in tiers:
+            opened[t] = [lv for lv in levels if wins(first.result(lv, "race", t * TIER))
+                         and not wins(first.result(lv, "race", t * TIER - 1))]
+            if not opened[t]:
+                failures.append(f"tiers: tier {t} (vehicle {t * TIER}) wins no race that vehicle {t * TIER - 1} cannot")
+        print("levels each tier opens: " + "; ".join(f"tier {t}: {opened[t]}" for t in tiers))
         margins = [(lv, run.result(lv, "race", plan[lv]["pick"])["margin"]) for lv in sorted(plan)
                    if plan[lv]["pick"] is not None]
         blocks = {}
