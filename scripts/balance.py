@@ -271,7 +271,7 @@ def main():
                 failures.append(f"chain-hold: vehicle {pick} fails chained level {lv} ({rr['rule']})")
     print(f"controls appeared at game second(s) {sorted(controls)}")
 
-    if not args.vehicle0_only and "race" in modes and plan:
+    if not args.vehicle0_only and "race" in modes and plan and args.check != "chained":
         for msg in garage_checks(garage):
             failures.append("garage: " + msg)
         # Each purchase opens a level that the vehicle used before could not win comfortably.
