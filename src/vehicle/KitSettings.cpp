@@ -43,6 +43,7 @@ void readChassis(Object& c, ChassisSettings& s) {
     c.read("rollingResistance", s.rollingResistance, 0.0f, 1.0f);
     c.read("centreOfMassHeight", s.centreOfMassHeight, -1.0f, 1.0f);
     c.read("referenceMass", s.referenceMass, 0.0f, 100000.0f);
+    c.read("driveRadius", s.driveRadius, 0.0f, 2.0f);
 }
 
 void readDriver(Object& d, DriverSettings& s) {

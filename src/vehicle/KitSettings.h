@@ -34,6 +34,10 @@ struct ChassisSettings {
     /// The gearing suits the mass: a body of this many kg gets the engine torque as tuned, a
     /// heavier one proportionally lower gearing, so every vehicle pulls alike on one tuning. 0 = off.
     float referenceMass = 1500.0f;
+    /// Metres: the wheel radius the drive torque is meant for. The final drive matches the wheel,
+    /// so a car on bigger wheels pulls as hard as one on small wheels; 0 leaves the torque on the
+    /// wheel's own radius.
+    float driveRadius = 0.0f;
 };
 
 /// Third-person camera behind the target.

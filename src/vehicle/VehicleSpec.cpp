@@ -42,6 +42,8 @@ VehicleSpec readVehicle(const Value& v) {
         }
         model.read("mass", s.mass, 100.0f, 100000.0f);
         model.read("topSpeed", s.topSpeed, 10.0f, 500.0f);
+        model.read("power", s.power, 0.2f, 5.0f);
+        model.read("grip", s.grip, 0.2f, 3.0f);
         model.rejectUnknownKeys();
     }
     o.rejectUnknownKeys();

@@ -1,6 +1,6 @@
 #pragma once
 // One catalogue vehicle as the garage and AI lists describe it (assets/vehicles/garage.json and
-// ai.json): name, model style, colours, size, mass and top speed. The model builder and the car
+// ai.json): name, model style, colours, size, mass, top speed, power and grip. The model builder and the car
 // set-up derive everything else (wheel size, suspension, hook points) from these.
 
 #include <glm/glm.hpp>
@@ -22,6 +22,8 @@ struct VehicleSpec {
     glm::vec3 size{1.9f, 1.4f, 4.5f};  ///< width, height, length in metres
     float mass = 1500.0f;              ///< kg
     float topSpeed = 200.0f;           ///< km/h
+    float power = 1.0f;                ///< the engine's pull, a share of the kit's tuned drive torque
+    float grip = 1.0f;                 ///< the tyres' grip, a share of the kit's chassis grip
 };
 
 /// The model styles the model builder knows.

@@ -1,14 +1,18 @@
 # One level played headless on the virtual clock by a script (LINES, '|' between lines). The
 # first `level` end event must have what = WHAT and a rule matching RULE (a regex); with PAGE,
-# that page must have opened afterwards. SEED (default 7) picks, among others, the AI's car.
+# that page must have opened afterwards. SEED (default 7) picks, among others, the AI's car;
+# VEHICLE (default 0) is the garage vehicle driven.
 if(NOT SEED)
   set(SEED 7)
+endif()
+if(NOT VEHICLE)
+  set(VEHICLE 0)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(REPLACE "|" "\n" lines "${LINES}")
 file(WRITE ${WORK}/drive.script "${lines}\n")
-execute_process(COMMAND ${EXE} --headless --fast --language English --seed ${SEED} --play ${LEVEL} --mode ${MODE} --quit-at 240
+execute_process(COMMAND ${EXE} --headless --fast --language English --seed ${SEED} --play ${LEVEL} --mode ${MODE} --vehicle ${VEHICLE} --quit-at 240
   --data-dir ${WORK} --store-str HELP=true --script ${WORK}/drive.script --trace ${WORK}/trace.jsonl
   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 0)

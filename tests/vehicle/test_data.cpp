@@ -40,6 +40,10 @@ TEST(VehicleCatalogue, BadFieldsAreNamed) {
         {R"({"vehicles":[{"name":"a","model":{"bodyColour":[1,0,0]}}]})",
          R"(cat.json: vehicles[0].model.bodyColour: unknown key (did you mean "bodyColor"?))"},
         {R"({"vehicles":[{"cost":5}]})", "cat.json: vehicles[0].name: missing"},
+        {R"({"vehicles":[{"name":"a","model":{"power":0}}]})",
+         "cat.json: vehicles[0].model.power: expected a number from 0.2 to 5, got 0"},
+        {R"({"vehicles":[{"name":"a","model":{"grip":9}}]})",
+         "cat.json: vehicles[0].model.grip: expected a number from 0.2 to 3, got 9"},
     };
     for (const Case& c : cases) {
         VehicleCatalogue cat;

@@ -7,6 +7,7 @@
 #include "engine/ui/Icons.h"
 #include "engine/ui/Widgets.h"
 #include "tandem/frontend/CoinsUpdate.h"
+#include "tandem/frontend/FigureBars.h"
 #include "tandem/frontend/Pages.h"
 #include "tandem/frontend/Palette.h"
 #include "tandem/frontend/Showroom.h"
@@ -134,7 +135,7 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     coins.totalCoinsTxt = &coinText;
 
     // ---- the vehicle's card: name, position, figures ----
-    ui::Image& card = w::panel(world, p, "vehicleCard", {{40, -190}, {560, 350}, {0, 1}}, palette::panel, 30);
+    ui::Image& card = w::panel(world, p, "vehicleCard", {{40, -190}, {560, 560}, {0, 1}}, palette::panel, 30);
     engine::Transform& c = card.transform();
     upgrade.vehicleNameTxt =
         &caption(world, c, "vehicleNameTxt", "", {{40, -28}, {490, 80}, {0, 1}}, 54, glm::vec4(1.0f));
@@ -145,6 +146,25 @@ GarageParts BuildGaragePage(engine::World& world, engine::Transform& canvas, con
     upgrade.truckPowerTxt = &figureRow(world, c, "truckPowerTxt", "POWER", -150);
     upgrade.truckTorqueTxt = &figureRow(world, c, "truckTorqueTxt", "TOP SPEED", -220);
     upgrade.truckWeightTxt = &figureRow(world, c, "truckWeightTxt", "WEIGHT", -290);
+
+    // ---- the figures as steps: where the vehicle stands in the garage ----
+    w::panel(world, c, "figuresDivider", {{0, -350}, {520, 4}, {0.5f, 1}}, glm::vec4(1, 1, 1, 0.15f), 0);
+    engine::GameObject& figures = w::rect(world, c, "figureBars", {{0, -360}, {560, 200}, {0.5f, 1}}).gameObject();
+    auto& bars = figures.addComponent<FigureBars>();
+    bars.steps = FigureBars::StepsOf(garage.vehicles);
+    bars.lit = palette::gold;
+    const char* labels[FigureBars::kFigures] = {"TOP SPEED", "ACCELERATION", "GRIP"};
+    for (int f = 0; f < FigureBars::kFigures; ++f) {
+        const float y = -20.0f - 60.0f * static_cast<float>(f);
+        const std::string row = std::string("figure") + std::to_string(f);
+        caption(world, figures.transform(), row + "Label", labels[f], {{40, y}, {230, 44}, {0, 1}}, 28, kCaption);
+        for (int s = 0; s < FigureBars::kSteps; ++s) {
+            ui::Image& step = w::panel(world, figures.transform(), row + "Step" + std::to_string(s),
+                                       {{280.0f + 24.0f * static_cast<float>(s), y - 8.0f}, {18, 28}, {0, 1}},
+                                       bars.unlit, 4);
+            bars.bars[static_cast<std::size_t>(f)].emplace_back(&step);
+        }
+    }
 
     // ---- browsing and the price between the arrows ----
     ui::Button& prev = roundButton(world, p, "previousBtn", ui::icons::arrow(ui::icons::Direction::Left),

@@ -23,6 +23,7 @@ void AiManager::start() {
 
 void AiManager::onTriggerEnter(const engine::Contact& contact) {
     if (!contact.otherObject || !contact.otherObject->compareTag("LC")) return;
+    if (GameManager* g = GameManager::instance.get()) g->TraceArrival(false);
     if (GameManager::eRaceResults == raceResults::palyerWin) return;
     GameManager* gm = GameManager::instance.get();
     // Re-entering the finish, or arriving after the level was decided, changes nothing.

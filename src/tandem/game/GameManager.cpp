@@ -36,6 +36,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tandem {
 
 namespace {
@@ -366,6 +369,28 @@ void GameManager::BrakeToHalt(engine::GameObject* vehicle) {
         car->canControl = true;
         car->holdInput(0.0f, 0.0f, 1.0f);
     }
+}
+
+void GameManager::TraceArrival(bool player) {
+    bool& arrived = player ? playerArrived_ : aiArrived_;
+    if (arrived) return;
+    arrived = true;
+    if (!engine::Trace::enabled()) return;
+    nlohmann::json fields = {{"who", player ? "player" : "ai"},
+                             {"level", CurrentLevelNumber()},
+                             {"mode", playWithoutChain ? "race" : "chained"}};
+    // The other car's road still to go, measured along the AI's route, and its speed now.
+    engine::GameObject* other = player ? AiBody() : PlayerBody();
+    const vehicle::AICarController* ai =
+        aiVehicle ? aiVehicle->getComponentInChildren<vehicle::AICarController>(true) : nullptr;
+    if (other && ai && !ai->route().empty()) {
+        const vehicle::Route& r = ai->route();
+        const float toGo = std::max(r.length() - r.project(other->transform().position()).distance, 0.0f);
+        fields["otherToGo"] = std::round(static_cast<double>(toGo) * 10.0) / 10.0;
+        if (auto* car = other->getComponent<vehicle::CarController>())
+            fields["otherKmh"] = std::round(static_cast<double>(car->forwardSpeed()) * 10.0) / 10.0;
+    }
+    engine::Trace::emit("arrival", std::move(fields));
 }
 
 void GameManager::UpdateCoinText() {

@@ -94,6 +94,9 @@ public:
     /// Brings both cars to a halt where they are and takes every driver off them; the cars stay
     /// on screen behind the result page.
     void StopVehicles();
+    /// Writes the trace's `arrival` event the first time each car enters the finish, decided or
+    /// not, with how far the other car still had to go: what a race's margin is measured by.
+    void TraceArrival(bool player);
     void UpdateCoinText();
     void CountDown();
     void HideInstruction_1();
@@ -144,6 +147,7 @@ private:
     void BrakeToHalt(engine::GameObject* vehicle);
 
     bool ended_ = false;
+    bool playerArrived_ = false, aiArrived_ = false;
     bool failPending_ = false;
     bool refused_ = false;
 };

@@ -295,6 +295,9 @@ void buildRaceTracker(World& world, Transform& canvas, GameManager& gm) {
     auto rival = patch("rivalSpeedHolder", "rivalSpeedPatch", {1.0f, 1.0f}, -30, kRed, "RIVAL km/h", "rivalSpeedTxt");
     tracker.yourSpeedTxt = mine.second;
     tracker.rivalSpeedTxt = rival.second;
+    // Traced, like the chained readout: the speeds a race was driven at are read from the trace.
+    tracker.yourSpeedTxt->setTraced(true);
+    tracker.rivalSpeedTxt->setTraced(true);
     tracker.playersSpeedTextPatch = {mine.first, rival.first};
 }
 

@@ -45,6 +45,7 @@ void PlayerManager::update() {
 
 void PlayerManager::onTriggerEnter(const engine::Contact& contact) {
     if (!contact.otherObject || !contact.otherObject->compareTag("LC")) return;
+    if (GameManager* g = GameManager::instance.get()) g->TraceArrival(true);
     if (GameManager::eRaceResults == raceResults::aiWin) return;
     GameManager* gm = GameManager::instance.get();
     // A level already decided (the AI's finish, a failure on its way) is not won again.

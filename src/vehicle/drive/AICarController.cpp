@@ -35,6 +35,13 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     if (!body) return true;
     const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
     sinceRelease_ += dt;
+    // Tied to a partner, the car pulls as hard as the partner's car: a stronger car beside it
+    // could otherwise out-accelerate it and tear the chain it cannot follow.
+    if (ownPower_ < 0.0f) ownPower_ = car.power;
+    car.power = ownPower_;
+    if (engine::physics::RigidBody* mate = partner_.get())
+        if (auto* mateCar = mate->gameObject().getComponent<CarController>())
+            car.power = std::max(ownPower_, mateCar->power);
     float target = maxSpeed;
     bool behind = false;
     if (engine::physics::RigidBody* mate = partner_.get(); mate && !follower_.route().empty()) {

@@ -73,7 +73,8 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
     follower_.settings.maxSteerAngle = car.steerLimit();
     if (speed_ > 0.0f) {
         follower_.settings.maxSpeed = speed_;
-        follower_.settings.maxLateralAccel = raceLateralAccel;
+        follower_.settings.maxLateralAccel =
+            raceLateralAccel * (raceReferenceGrip > 0.0f ? car.chassis.grip / raceReferenceGrip : 1.0f);
         follower_.settings.brakeDecel = raceBrakeDecel;
         follower_.settings.crestAccel = raceCrestAccel;
         follower_.settings.sagAccel = raceSagAccel;

@@ -24,6 +24,9 @@ public:
     /// braking ahead of bends (raceLateralAccel m/s² in them), crests and dips (down to
     /// raceMinVerticalSpeed at most: a kicker is cleared by speed).
     float raceLateralAccel = 5.5f;
+    /// The tyre grip raceLateralAccel is meant for: a car with grippier tyres takes its bends
+    /// faster in proportion, as a driver would who feels the car hold.
+    float raceReferenceGrip = 1.2f;
     float raceBrakeDecel = 6.0f;
     float raceCrestAccel = 12.0f;
     float raceSagAccel = 16.0f;

@@ -27,6 +27,7 @@ CarController::CarController(const CarController& o)
     : engine::Cloneable<CarController>(o),
       chassis(o.chassis),
       canControl(o.canControl),
+      power(o.power),
       onEngineSound(o.onEngineSound),
       wheels_(o.wheels_),
       states_(o.wheels_.size()),
@@ -200,6 +201,7 @@ float CarController::powertrainStep(const DriveCommand& cmd, const StepFrame& f,
         driveTorque = powertrain_.step(f.dt, std::max(forwardKmh_, 0.0f), cmd.throttle, cmd.boost);
     }
     if (chassis.referenceMass > 0.0f) driveTorque *= f.mass / chassis.referenceMass;
+    driveTorque *= power;
     return driveTorque;
 }
 
@@ -294,7 +296,7 @@ void CarController::tyreForces(engine::physics::RigidBody& body, const StepFrame
     s.slip = vLat;
 
     float fx = 0.0f;
-    fx += wheelTorque / w.radius;
+    fx += wheelTorque / (chassis.driveRadius > 0.0f ? chassis.driveRadius : w.radius);
     const bool lock = cmd.handbrake && w.handbrake;
     float brakeForce = brake * tuning_.brakeTorque / w.radius + (lock ? tuning_.brakeTorque * 2.0f / w.radius : 0.0f);
     brakeForce += chassis.rollingResistance * s.load;

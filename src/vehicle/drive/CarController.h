@@ -134,6 +134,9 @@ public:
     // ---- who drives ----
     /// The player's input drives the car only while this is on (StopCar / StartCar).
     bool canControl = true;
+    /// The vehicle's own engine pull: the drive torque of the tuning is multiplied by it, so a
+    /// game's fixed tuning still leaves the vehicles apart.
+    float power = 1.0f;
     /// Holds inputs (throttle -1..1, steer -1..1, brake 0..1) until changed or cleared; they
     /// stand in for the player's input and obey canControl.
     void holdInput(float throttle, float steer, float brake);

@@ -37,6 +37,8 @@ VehicleParts VehicleFactory::create(engine::World& world, const VehicleSpec& spe
 
     auto& car = body.addComponent<CarController>();
     car.chassis = kit.chassis;
+    car.chassis.grip *= spec.grip;
+    car.power = spec.power;
     EngineTuning t = kit.tuning;
     t.topSpeed = spec.topSpeed;
     car.setTuning(t);
@@ -65,6 +67,7 @@ VehicleParts VehicleFactory::create(engine::World& world, const VehicleSpec& spe
     if (options.autopilot) {
         auto& ap = body.addComponent<Autopilot>();
         ap.settings = kit.driver;
+        ap.raceReferenceGrip = kit.chassis.grip;
         p.autopilot = &ap;
     }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "tandem/frontend/FigureBars.h"
 #include "tandem/frontend/GaragePage.h"
 #include "tandem/frontend/Showroom.h"
 #include "tandem/frontend/UIInputHandler.h"
@@ -69,12 +70,12 @@ public:
         e->addSubsystem<engine::TweenSystem>();
         return e;
     }
-    void build() {
+    void build(const vehicle::VehicleCatalogue& garage = catalogue()) {
         engine::World& world = engine_->world();
         world.beginBuild();
         world.createObject("UIInputHandler").addComponent<tandem::UIInputHandler>();
         engine::ui::Canvas& canvas = engine::ui::widgets::canvas(world, "Canvas");
-        parts = tandem::BuildGaragePage(world, canvas.transform(), catalogue());
+        parts = tandem::BuildGaragePage(world, canvas.transform(), garage);
         world.endBuild();
     }
     /// What the page handler's Open_Upgrade does: the page and the showroom shown.
@@ -139,7 +140,7 @@ TEST_F(GarageTest, AFreshInstallationOpensOnTheFreeVehicleWithTheHintForTwoSecon
     EXPECT_FALSE(scene.shown(g.buyBtn));
     EXPECT_EQ(GarageScene::text(g.priceText), "0");
     EXPECT_EQ(GarageScene::text(g.vehicleNameTxt), "Jcura ");
-    EXPECT_EQ(GarageScene::text(g.truckPowerTxt), "410 HP");
+    EXPECT_EQ(GarageScene::text(g.truckPowerTxt), catalogue().vehiclePower[0]);
     EXPECT_EQ(GarageScene::text(g.currentCarDisplayTxt), "") << "showing the page leaves the position text";
     EXPECT_FALSE(scene.shown(g.loading));
     EXPECT_TRUE(g.mainCam->enabled()) << "the showroom camera draws while the garage shows";
@@ -289,7 +290,7 @@ TEST_F(GarageTest, TheTraceReportsThePageAndTheTextsAPlayerReads) {
     EXPECT_EQ(texts[page + "priceBox/priceText"], std::to_string(costOf(1)));
     EXPECT_EQ(texts[page + "currentCarDisplayTxt"], "2/30");
     EXPECT_EQ(texts[page + "vehicleCard/vehicleNameTxt"], "Rugatte");
-    EXPECT_EQ(texts[page + "vehicleCard/truckPowerTxt"], "460 HP");
+    EXPECT_EQ(texts[page + "vehicleCard/truckPowerTxt"], catalogue().vehiclePower[1]);
     EXPECT_EQ(texts[page + "coinBox/totalCoins"], "0");
 }
 
@@ -328,7 +329,11 @@ TEST_F(GarageTest, TheTurntableIsDownWhileTheVehicleSwapsAndRisesAfter) {
 }
 
 TEST_F(GarageTest, TheEndsAreIgnoredAndCaptionsPastThePowerTableStay) {
-    scene.build();
+    // The ten-entry power table of the garage's defaults.
+    vehicle::VehicleCatalogue garage = catalogue();
+    garage.vehiclePower = {"410 HP", "460 HP", "510 HP", "310 HP", "450 HP",
+                           "510 HP", "480 HP", "540 HP", "680 HP", "476 HP"};
+    scene.build(garage);
     scene.open();
     Upgrade& g = scene.garage();
     g.PreviousClick();  // at index 0 with the button left visible: nothing
@@ -493,4 +498,39 @@ TEST_F(GarageOnScreen, MouseClicksBrowseAndBuyOnceAndTheShowroomIsDrawnOnlyWithT
     s.run(0.1);
     EXPECT_FALSE(g.mainCam->enabled());
     EXPECT_EQ(render_->lastFrame().cameras, 0) << "nothing 3D is drawn once the garage is gone";
+}
+
+// The card's figure bars: each row lights as many steps as the vehicle on display stands high in
+// the garage, repainted as the player browses; a better vehicle never shows a shorter bar.
+TEST_F(GarageTest, TheFigureBarsFollowTheVehicleOnDisplayAndNeverFallAlongTheGarage) {
+    scene.build();
+    scene.open();
+    auto* bars = scene.engine_->world().findObjectOfType<tandem::FigureBars>();
+    ASSERT_NE(bars, nullptr);
+    auto lit = [&] {
+        std::array<int, tandem::FigureBars::kFigures> n{};
+        for (int f = 0; f < tandem::FigureBars::kFigures; ++f)
+            for (const auto& step : bars->bars[static_cast<std::size_t>(f)])
+                n[static_cast<std::size_t>(f)] += step->color() == bars->lit ? 1 : 0;
+        return n;
+    };
+    scene.run(0.1);
+    const auto first = lit();
+    EXPECT_EQ(first, (std::array<int, 3>{1, 1, 1})) << "the cheapest vehicle stands lowest";
+    auto before = first;
+    bool rose = false;
+    for (int i = 1; i < 30; ++i) {
+        scene.next();
+        const auto now = lit();
+        for (int f = 0; f < tandem::FigureBars::kFigures; ++f)
+            EXPECT_GE(now[static_cast<std::size_t>(f)], before[static_cast<std::size_t>(f)]) << "vehicle " << i;
+        rose = rose || now != before;
+        before = now;
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_EQ(before, (std::array<int, 3>{10, 10, 10})) << "the dearest vehicle stands highest";
+
+    // A garage of equal vehicles shows half bars rather than failing.
+    std::vector<vehicle::VehicleSpec> same(3);
+    for (const auto& s : tandem::FigureBars::StepsOf(same)) EXPECT_EQ(s, (std::array<int, 3>{6, 6, 6}));
 }

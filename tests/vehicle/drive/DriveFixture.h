@@ -30,6 +30,14 @@ struct DriveWorld {
     /// Garage vehicle `index` at pos with the autopilot attached (not engaged).
     vehicle::VehicleParts spawnPlayer(std::size_t index, const glm::vec3& pos, float yawDeg = 0.0f,
                                       vehicle::VehicleOptions options = {});
+    /// Garage vehicle 0's body on the kit's standard drive: top speed 200 km/h, the tuning's own
+    /// power and the chassis' own grip (the garage's figures are the game's balance, not the kit's).
+    vehicle::VehicleSpec standardCar() const {
+        vehicle::VehicleSpec s = garage.vehicles.at(0);
+        s.topSpeed = 200.0f;
+        s.power = s.grip = 1.0f;
+        return s;
+    }
     /// Whole physics steps covering `seconds`.
     void simulate(double seconds);
     template <class F>

@@ -89,6 +89,7 @@ TEST(AICarController, ReachesItsSpeedBesideAPartnerThatKeepsUp) {
     w.ground();
     auto ai = w.spawnAi(0, {4, 0.1f, 0}, vehicle::Route({{4, 0, 0}, {4, 0, 4000}}, false), 120.0f);
     ai.ai->launchRamp = 25.0f;
+    w.garage.vehicles[0] = w.standardCar();  // a partner as fast as the AI
     auto player = w.spawnPlayer(0, {0, 0.1f, 0});
     ai.ai->setPartner(player.rigidBody);
     player.autopilot->setReference(ai.ai);
@@ -125,6 +126,33 @@ TEST(Autopilot, DrivesItsOwnLaneAtTheAIsSpeedBesideIt) {
     });
     EXPECT_LT(worstGap, 0.8f) << "stays abreast of the AI, 4 m apart";
     EXPECT_LT(worstSideways, 1.0f) << "keeps to its lane";
+}
+
+TEST(Autopilot, AtFullSpeedTakesBendsFasterOnGrippierTyres) {
+    // Racing, the autopilot corners at what the tyres hold: the same car with more grip laps a
+    // stadium of tight bends sooner, and still keeps to its line.
+    auto lapDistance = [](float grip) {
+        DriveWorld w;
+        w.ground();
+        const vehicle::Route route = stadium(100.0f, 45.0f);
+        auto player = w.spawnPlayer(0, {0, 0.1f, 0});
+        player.car->chassis.grip *= grip;
+        player.autopilot->setLane(route);
+        player.autopilot->engage(150.0f);
+        float worst = 0.0f, travelled = 0.0f;
+        glm::vec3 last = player.rigidBody->position();
+        double t = 0.0;
+        w.simulate(40.0, [&] {
+            t += DriveWorld::kStep;
+            const glm::vec3 now = player.rigidBody->position();
+            travelled += glm::length(now - last);
+            last = now;
+            if (t > 3.0) worst = std::max(worst, std::abs(route.project(now).lateral));
+        });
+        EXPECT_LT(worst, 3.0f) << "grip x" << grip << " stays near its line";
+        return travelled;
+    };
+    EXPECT_GT(lapDistance(1.4f), lapDistance(1.0f) * 1.03f);
 }
 
 TEST(DriveActions, ScriptDrivesAndAutopilotsThePlayersCar) {

@@ -41,7 +41,7 @@ TEST(CarController, ReachesAndHoldsItsTopSpeedWithoutExceedingIt) {
 TEST(CarController, BrakesToAStopAndStays) {
     DriveWorld w;
     w.ground();
-    auto car = w.spawn(w.garage.vehicles[0], {0, 0.1f, -1000});
+    auto car = w.spawn(w.standardCar(), {0, 0.1f, -1000});
     car.car->holdInput(1.0f, 0.0f, 0.0f);
     w.simulate(12.0);
     const float v0 = car.car->speed();
@@ -146,6 +146,7 @@ TEST(CarController, TuningValuesChangeHowItDrives) {
         {"top speed", [](CarController& c, bool h) { c.setMaxspeed(h ? 150.0f : 90.0f); }, +maxSpeed, true},
         {"gear-shift delay", [](CarController& c, bool h) { c.setGearShiftingDelay(h ? 1.0f : 0.1f); }, +speedAfter4s,
          false},
+        {"vehicle power", [](CarController& c, bool h) { c.power = h ? 1.6f : 0.8f; }, +speedAfter4s, true},
     };
     for (const Case& c : cases) {
         float values[2];
@@ -190,4 +191,24 @@ TEST(CarController, SameInputsGiveTheSamePositions) {
     EXPECT_EQ(a.first, b.first);
     EXPECT_EQ(a.second, b.second);
     EXPECT_GT(glm::length(a.first), 50.0f) << "it did drive";
+}
+
+TEST(CarController, BigWheelsPullAsHardAsSmallOnesWhenTheDriveSuitsTheWheel) {
+    // The same vehicle on small and on big wheels (a car against a truck's 0.52 m wheels): with
+    // the drive meant for one wheel size they accelerate alike, with the torque on the wheel's own
+    // radius the big wheels fall behind.
+    auto speedAfter3s = [](float driveRadius, const char* style) {
+        DriveWorld w;
+        w.ground();
+        w.kit.chassis.driveRadius = driveRadius;
+        vehicle::VehicleSpec spec = w.garage.vehicles[0];
+        spec.style = style;
+        auto v = w.spawn(spec, {0, 0.1f, -1500});
+        v.car->holdInput(1.0f, 0.0f, 0.0f);
+        w.simulate(3.0);
+        return v.car->speed();
+    };
+    const float car = speedAfter3s(0.38f, "sports"), truck = speedAfter3s(0.38f, "truck");
+    EXPECT_NEAR(truck, car, 0.1f * car) << "matched drive";
+    EXPECT_LT(speedAfter3s(0.0f, "truck"), 0.85f * speedAfter3s(0.0f, "sports")) << "torque on the wheel's radius";
 }

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Balance report: plays the levels headless with the autopilot standing in for a good driver and
+checks that every race can be won by someone who plays the game as it comes.
+
+The driver engages 0.5 s after the touch controls appear (a person is never quicker), at full
+speed in the race and abreast of the AI in the chained mode. A race's margin is the AI's arrival
+after the player's (trace `arrival`); when the AI is stopped before it arrives, its road still to
+go at its top speed (a lower bound). A chained level's margin is the time limit left at the finish.
+
+The economy: a player completes levels 1 to n-1 once in each mode, is paid their rewards (no
+videos, no daily rewards) and buys, when the vehicles they own cannot win level n by the margin,
+the cheapest vehicle that can. Vehicles are assumed to get no worse along the garage (the report
+checks the figures), so the cheapest winner is found by bisection.
+
+Rules (exit 1 when one fails):
+  fair-start   vehicle 0 wins race levels 1-5 by at least MARGIN
+  fair-race    every race level is won by MARGIN with a vehicle the player can own by then
+  chain-hold   every chained level is completed by vehicle 0 and by the recommended vehicle
+  garage       top speed, acceleration and grip never fall along the garage (cost order), costs
+               rise, and every vehicle is better than the one before it in at least one figure
+  tiers        each vehicle bought opens a level the vehicle before it could not win by MARGIN, and
+               each tier of the garage (TIER vehicles in garage order) opens a race level that the
+               best vehicle of the tier below cannot win by MARGIN (played with the first seed)
+  curve        the recommended vehicle's margin shrinks with the level (block averages of 7
+               levels never rise) and never falls below MARGIN
+"""
+
+import argparse
+import concurrent.futures as cf
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MARGIN = 2.0
+TIER = 5  # vehicles per garage tier
+LEVELS = 35
+START = 6.52  # the controls appear at 6.02 s when the instruction is dismissed at 2 s
+
+
+ASSETS = os.path.join(ROOT, "assets")
+
+
+def load(path, assets=None):
+    with open(os.path.join(assets or ASSETS, path)) as f:
+        return json.load(f)
+
+
+class Runner:
+    def __init__(self, exe, seeds, jobs, workdir, assets=None):
+        self.exe, self.seeds, self.workdir = exe, seeds, workdir
+        self.assets = assets or ASSETS
+        self.pool = cf.ThreadPoolExecutor(max_workers=jobs)
+        self.cache = {}
+        self.catalogue = load("levels/catalogue.json", self.assets)
+
+    def ai_speed(self, level, mode):
+        return self.catalogue["aiSpeed"][level - 1][mode]
+
+    def submit(self, level, mode, vehicle):
+        """Starts the runs of every seed; result() then gives the worst of them."""
+        for seed in self.seeds:
+            key = (level, mode, vehicle, seed)
+            if key not in self.cache:
+                self.cache[key] = self.pool.submit(self._run, level, mode, vehicle, seed)
+        return self
+
+    def result(self, level, mode, vehicle):
+        self.submit(level, mode, vehicle)
+        rs = [self.cache[(level, mode, vehicle, seed)].result() for seed in self.seeds]
+        failed = [r for r in rs if not r["ok"]]
+        if failed:
+            return min(failed, key=lambda r: -1e9 if r["margin"] is None else r["margin"])
+        return min(rs, key=lambda r: r["margin"] if r["margin"] is not None else -1e9)
+
+    def _run(self, level, mode, vehicle, seed):
+        work = os.path.join(self.workdir, f"{mode}.{level}.v{vehicle}.s{seed}")
+        os.makedirs(work, exist_ok=True)
+        script = os.path.join(work, "drive.script")
+        drive = "autopilot on 150" if mode == "race" else "autopilot on"
+        with open(script, "w") as f:
+            f.write(f"2 click HideInstruction_1\n{START} {drive}\n")
+        trace = os.path.join(work, "trace.jsonl")
+        cmd = [self.exe, "--headless", "--fast", "--seed", str(seed), "--play", str(level), "--mode", mode,
+               "--vehicle", str(vehicle), "--quit-at", "240", "--data-dir", work, "--store-str", "HELP=true",
+               "--script", script, "--trace", trace, "--assets", self.assets]
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        p = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if p.returncode != 0:
+            return {"ok": False, "rule": f"exit {p.returncode}", "margin": None}
+        return self._parse(trace, level, mode)
+
+    def _parse(self, trace, level, mode):
+        end, arrivals, controls, started = None, {}, None, None
+        with open(trace) as f:
+            for line in f:
+                e = json.loads(line)
+                ev = e.get("ev")
+                if ev == "level" and e.get("what") == "start":
+                    started = e["gt"]
+                elif ev == "level" and end is None and e.get("what") in ("complete", "fail"):
+                    end = e
+                elif ev == "arrival" and e["who"] not in arrivals:
+                    arrivals[e["who"]] = e
+                elif ev == "text" and controls is None and e["path"].endswith("timeToReachText") and e["text"]:
+                    controls = e["gt"]  # the controls appear as the level timer starts
+        r = {"ok": bool(end and end["what"] == "complete"), "rule": end.get("rule") if end else "never ended",
+             "controls": controls, "margin": None}
+        if mode == "chained":
+            if r["ok"] and controls is not None:
+                limit = load(f"levels/level{level:02d}.json", self.assets).get("timeToReach", 30)
+                r["margin"] = round(limit - (end["gt"] - controls), 2)
+            return r
+        me, ai = arrivals.get("player"), arrivals.get("ai")
+        kmh = self.ai_speed(level, mode)
+        if me and ai:
+            r["margin"] = ai["gt"] - me["gt"]
+        elif me:
+            r["margin"] = me.get("otherToGo", 0.0) / (kmh / 3.6)
+            r["bound"] = True
+        elif ai and r["rule"] == "ai-won":
+            r["margin"] = -ai.get("otherToGo", 0.0) / (max(ai.get("otherKmh", 0.0), 20.0) / 3.6)
+        if r["margin"] is not None:
+            r["margin"] = round(r["margin"], 2)
+        return r
+
+
+def wins(r):
+    return r["ok"] and r["margin"] is not None and r["margin"] >= MARGIN
+
+
+def cheapest_winner(run, level, lo, n):
+    """The lowest garage index above lo that wins the race level by the margin, or None."""
+    if lo + 1 >= n or not wins(run.result(level, "race", n - 1)):
+        return None
+    hi = n - 1  # lo loses (or is owned and was tried), hi wins
+    while hi - lo > 1:
+        mid = (lo + hi) // 2
+        if wins(run.result(level, "race", mid)):
+            hi = mid
+        else:
+            lo = mid
+    return hi
+
+
+def garage_checks(garage):
+    problems = []
+    vs = garage["vehicles"]
+    def figures(v):
+        m = v["model"]
+        return (m["topSpeed"], m.get("power", 1.0), m.get("grip", 1.0))
+    for i in range(1, len(vs)):
+        a, b = figures(vs[i - 1]), figures(vs[i])
+        if vs[i]["cost"] <= vs[i - 1]["cost"]:
+            problems.append(f"vehicle {i} costs no more than vehicle {i - 1}")
+        if any(y < x for x, y in zip(a, b)):
+            problems.append(f"vehicle {i} {b} is worse than the cheaper vehicle {i - 1} {a} in a figure")
+        if all(y <= x for x, y in zip(a, b)):
+            problems.append(f"vehicle {i} is no better than the cheaper vehicle {i - 1}")
+    return problems
+
+
+def main():
+    global ASSETS
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--exe", default=os.path.join(ROOT, "build", "bin", "tandem-drive"))
+    ap.add_argument("--assets", default=ASSETS, help="the asset folder to play and read (default: the source's)")
+    ap.add_argument("--seeds", default="7,1,2", help="seeds played (the AI's car among them); a margin is the "
+                    "smallest of them")
+    ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--levels", default=f"1-{LEVELS}", help="e.g. 1-35 or 1,2,17")
+    ap.add_argument("--modes", default="race,chained")
+    ap.add_argument("--work", default=None, help="folder for the runs (default: a temporary one)")
+    ap.add_argument("--vehicle0-only", action="store_true", help="only vehicle 0's margins, no economy")
+    ap.add_argument("--check", default="all", choices=["all", "race", "chained"],
+                    help="which rules decide the exit code: all, the race's (fair-start, fair-race, garage, tiers, "
+                         "curve) or the chained mode's (chain-hold)")
+    args = ap.parse_args()
+    ASSETS = os.path.abspath(args.assets)
+
+    levels = []
+    for part in args.levels.split(","):
+        a, _, b = part.partition("-")
+        levels += list(range(int(a), int(b or a) + 1))
+    modes = args.modes.split(",")
+    garage = load("vehicles/garage.json")
+    vehicles = garage["vehicles"]
+    work = args.work or tempfile.mkdtemp(prefix="balance.")
+    seeds = [int(x) for x in args.seeds.split(",")]
+    run = Runner(args.exe, seeds, args.jobs, work)
+    rewards = run.catalogue["levelReward"]
+    failures = []
+
+    for lv in levels:
+        for mode in modes:
+            run.submit(lv, mode, 0)
+
+    # The economy walks every level from 1 so that the coins are right for a sample too.
+    owned, spent, plan = [0], 0, {}
+    if not args.vehicle0_only and "race" in modes:
+        for lv in range(1, max(levels) + 1):
+            coins = 2 * sum(rewards[: lv - 1]) - spent
+            if lv not in levels:
+                continue
+            # The vehicles owned first, cheapest first; then the cheapest better one that wins.
+            for v in owned:
+                run.submit(lv, "race", v)
+            have = [v for v in sorted(owned) if wins(run.result(lv, "race", v))]
+            k = pick = bought = None
+            if have:
+                k = pick = have[0]
+            else:
+                k = cheapest_winner(run, lv, max(owned), len(vehicles))
+                if k is not None and vehicles[k]["cost"] <= coins:
+                    pick = bought = k
+                    owned.append(k)
+                    spent += vehicles[k]["cost"]
+            affordable = max(i for i, v in enumerate(vehicles) if v["cost"] <= coins or i in owned)
+            plan[lv] = {"coins": coins, "cheapest": k, "pick": pick, "bought": bought, "affordable": affordable}
+        for lv, p in plan.items():
+            if p["pick"] is not None:
+                run.submit(lv, "race", p["pick"])
+                if "chained" in modes:
+                    run.submit(lv, "chained", p["pick"])
+
+    def fmt(r):
+        if r is None:
+            return "-"
+        if r["margin"] is None:
+            return "fail:" + r["rule"]
+        s = f"{r['margin']:+.1f}"
+        if r.get("bound"):
+            s = ">" + s
+        if not r["ok"]:
+            s += " " + r["rule"]
+        return s
+
+    print(f"seeds {args.seeds}; start {START} s (controls + 0.5 s); margin rule {MARGIN} s; runs in {work}")
+    print(f"{'lvl':>3} {'mode':<7} {'AI':>4} {'veh0':>14} {'rec':>4} {'rec margin':>14} {'coins':>6} "
+          f"{'buys':>5} {'can buy up to':>13}")
+    controls = set()
+    for lv in levels:
+        for mode in modes:
+            r0 = run.result(lv, mode, 0)
+            if r0.get("controls") is not None:
+                controls.add(round(r0["controls"], 2))
+            p = plan.get(lv, {})
+            pick = p.get("pick")
+            rr = run.result(lv, mode, pick) if pick is not None and (mode == "race" or "chained" in modes) else None
+            coins = p.get("coins", "")
+            buys = p.get("bought")
+            print(f"{lv:>3} {mode:<7} {run.ai_speed(lv, mode):>4} {fmt(r0):>14} "
+                  f"{'' if pick is None else pick:>4} {fmt(rr):>14} {coins:>6} "
+                  f"{'' if buys is None else buys:>5} {p.get('affordable', ''):>13}")
+            if mode == "race" and lv <= 5 and not wins(r0):
+                failures.append(f"fair-start: vehicle 0 does not win race level {lv} by {MARGIN} s ({fmt(r0)})")
+            if mode == "chained" and not r0["ok"]:
+                failures.append(f"chain-hold: vehicle 0 fails chained level {lv} ({r0['rule']})")
+            if args.vehicle0_only:
+                continue
+            if mode == "race":
+                if pick is None:
+                    why = "no vehicle wins" if p.get("cheapest") is None else \
+                        f"vehicle {p['cheapest']} costs {vehicles[p['cheapest']]['cost']}, the player has {coins}"
+                    failures.append(f"fair-race: race level {lv}: {why}")
+                elif not wins(rr):
+                    failures.append(f"fair-race: race level {lv}: vehicle {pick} wins by {fmt(rr)}")
+            elif rr is not None and not rr["ok"]:
+                failures.append(f"chain-hold: vehicle {pick} fails chained level {lv} ({rr['rule']})")
+    print(f"controls appeared at game second(s) {sorted(controls)}")
+
+    if not args.vehicle0_only and "race" in modes and plan and args.check != "chained":
+        for msg in garage_checks(garage):
+            failures.append("garage: " + msg)
+        # Each purchase opens a level that the vehicle used before could not win comfortably.
+        prev = 0
+        for lv in sorted(plan):
+            b = plan[lv]["bought"]
+            if b is None:
+                continue
+            if wins(run.result(lv, "race", prev)):
+                failures.append(f"tiers: vehicle {b}, bought for level {lv}, was not needed there")
+            prev = b
+        # Each tier is worth its price: its cheapest vehicle wins a race the tier below cannot.
+        first = Runner(args.exe, seeds[:1], args.jobs, work, ASSETS)
+        first.pool = run.pool
+        tiers = range(1, (len(vehicles) + TIER - 1) // TIER)
+        for t in tiers:
+            for lv in levels:
+                first.submit(lv, "race", t * TIER)
+                first.submit(lv, "race", t * TIER - 1)
+        opened = {}
+        for t in tiers:
+            opened[t] = [lv for lv in levels if wins(first.result(lv, "race", t * TIER))
+                         and not wins(first.result(lv, "race", t * TIER - 1))]
+            if not opened[t]:
+                failures.append(f"tiers: tier {t} (vehicle {t * TIER}) wins no race that vehicle {t * TIER - 1} cannot")
+        print("levels each tier opens: " + "; ".join(f"tier {t}: {opened[t]}" for t in tiers))
+        margins = [(lv, run.result(lv, "race", plan[lv]["pick"])["margin"]) for lv in sorted(plan)
+                   if plan[lv]["pick"] is not None]
+        blocks = {}
+        for lv, m in margins:
+            blocks.setdefault((lv - 1) // 7, []).append(m)
+        means = [round(sum(v) / len(v), 2) for _, v in sorted(blocks.items())]
+        print(f"recommended vehicle's mean margin by blocks of 7 levels: {means}")
+        if len(levels) == LEVELS and any(b > a for a, b in zip(means, means[1:])):
+            failures.append(f"curve: the margin does not shrink with the level: {means}")
+        print("recommended: " + " ".join(f"{lv}:{p['pick']}" for lv, p in sorted(plan.items())))
+        print("purchases: " + ", ".join(f"level {lv}: vehicle {p['bought']} ({vehicles[p['bought']]['cost']})"
+                                        for lv, p in sorted(plan.items()) if p["bought"] is not None))
+
+    if args.check == "race":
+        failures = [f for f in failures if not f.startswith("chain-hold")]
+    elif args.check == "chained":
+        failures = [f for f in failures if f.startswith("chain-hold")]
+    for f in failures:
+        print("RULE FAILED: " + f)
+    print("all rules hold" if not failures else f"{len(failures)} rule(s) failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
