@@ -44,12 +44,68 @@ struct RunContext::Modules {
     engine::ui::EventSystem* events = nullptr;
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
+    engine::ui::UiOverlay* overlay = nullptr;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
 RunContext::~RunContext() = default;
 
 namespace {
+
+// The program's own start, for the start-up figures of --stats (set before main runs).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
+// --stats: the moment each of the first scenes is first on screen, printed (and flushed) as it
+// happens so that a start-up benchmark reading the output times it from outside too.
+class StartupReport : public engine::Subsystem {
+public:
+    StartupReport(engine::Engine& engine, engine::render::RenderSystem& render) : engine_(engine), render_(render) {}
+    void sceneLoaded() override { waiting_ = true; }
+    void endFrame() override {
+        if (!render_.drawing() || render_.framesDrawn() == drawnBefore_) return;
+        drawnBefore_ = render_.framesDrawn();
+        if (!first_) {
+            first_ = true;
+            std::fprintf(stdout, "startup: first frame presented %.1f ms\n", msSinceStart());
+        }
+        if (waiting_ && reported_ < 3) {
+            waiting_ = false;
+            ++reported_;
+            std::fprintf(stdout, "startup: scene %s on screen %.1f ms\n", engine_.scenes().activeSceneName().c_str(),
+                         msSinceStart());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    engine::Engine& engine_;
+    engine::render::RenderSystem& render_;
+    int drawnBefore_ = 0;
+    int reported_ = 0;
+    bool first_ = false;
+    bool waiting_ = true;
+};
+
+void printStats(RunContext::Modules& m) {
+    const engine::render::RenderSystem& r = *m.render;
+    std::fprintf(stdout, "frame times: %s\n", r.frameTimes().summary().c_str());
+    std::fprintf(stdout, "render times: %s\n", r.renderTimes().summary().c_str());
+    std::fprintf(stdout, "frames drawn %d, left undrawn (unchanged) %d\n", r.framesDrawn(), r.framesSkipped());
+    const engine::render::DrawCounters& c = r.lastFrame();
+    std::fprintf(stdout,
+                 "last drawn frame: cameras %d, draw calls %d, items %d, triangles %lld, particles %d, "
+                 "3D fragments %lld",
+                 c.cameras, c.drawCalls, c.items, static_cast<long long>(c.triangles), c.particles,
+                 static_cast<long long>(c.fragments));
+    if (m.overlay)
+        std::fprintf(stdout, ", interface batches %u, triangles %u", m.overlay->renderer().lastBatches(),
+                     m.overlay->renderer().lastTriangles());
+    std::fprintf(stdout, "\n");
+}
 
 // Names a store file that had to be moved aside. The program may read the wall clock; the
 // store and the game never do.
@@ -139,9 +195,15 @@ bool setUpModules(RunContext& run, std::string& error) {
     e.addSubsystem<engine::ads::MobileAds>();
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
-    m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
+    engine::render::RenderSystem::Config renderConfig;
+    // A frame that would look like the one on screen is not drawn again (an idle menu).
+    renderConfig.skipUnchangedFrames = engine::Settings::getBool("render.skipUnchangedFrames", true);
+    renderConfig.sharpUpscale = engine::Settings::getBool("render.sharpUpscale", renderConfig.sharpUpscale);
+    m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get(), renderConfig);
+    if (run.options.stats) m.render->setCountFragments(true);
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
-    e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    m.overlay = &e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    if (run.options.stats) e.addSubsystem<StartupReport>(e, *m.render);
     // Permission questions need someone to see them; headless runs leave them unanswered.
     if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
@@ -151,8 +213,7 @@ bool setUpModules(RunContext& run, std::string& error) {
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
     RunContext::Modules& m = *run.modules;
-    if (run.options.stats && m.render)
-        std::fprintf(stdout, "frame times: %s\n", m.render->frameTimes().summary().c_str());
+    if (run.options.stats && m.render) printStats(m);
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.
     run.engine.shutdown();

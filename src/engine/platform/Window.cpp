@@ -125,7 +125,14 @@ bool Window::handleEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshSize(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            refreshSize();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
         default: break;
     }
     return before != drawable_ || beforeSize != size_;

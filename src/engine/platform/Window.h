@@ -60,6 +60,13 @@ public:
     void refreshSize();
 
     void swap();
+    /// True once after the window was shown, uncovered or resized: what is on screen may be
+    /// gone, so a renderer that leaves unchanged frames undrawn must draw the next one.
+    bool takeRedrawRequest() {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
     void setTitle(const std::string& title);
     bool makeCurrent();
 
@@ -89,6 +96,7 @@ private:
     bool gles_ = false;
     bool doubleBuffered_ = true;
     bool videoInit_ = false;
+    bool redraw_ = true;
 };
 
 }  // namespace engine::platform

@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/render/gl/Gl.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Sprite.h"
@@ -155,8 +156,33 @@ UiOverlay::UiOverlay(UiSystem& ui, render::RenderSystem& renderer, int order) : 
     // Without GL (the null renderer) passes never run; UiSystem keeps its own screen size then.
     if (!renderer.drawing()) return;
     ui_.setBuildInRender(false);
+    // The signature builds the frame's list; the pass then draws that list (or builds its own
+    // when the renderer did not ask).
     pass_ = render_.addOverlayPass(
-        [this](const render::FrameTarget& t) { gl_.draw(ui_.build(t.pixelSize), t.pixelSize, t.framebuffer); }, order);
+        [this](const render::FrameTarget& t) {
+            const DrawList& list = prebuilt_ ? ui_.drawList() : ui_.build(t.pixelSize);
+            prebuilt_ = false;
+            gl_.draw(list, t.pixelSize, t.framebuffer);
+        },
+        order,
+        [this](const render::FrameTarget& t) {
+            prebuilt_ = true;
+            return signatureOf(ui_.build(t.pixelSize));
+        });
+}
+
+std::uint64_t signatureOf(const DrawList& list) {
+    render::FrameSignature s;
+    s.addBytes(list.vertices().data(), list.vertices().size() * sizeof(UiVertex));
+    for (const DrawBatch& b : list.batches()) {
+        s.add(b.sprite.get());
+        if (b.sprite) s.add(b.sprite->version());
+        // A camera's texture changes with what its camera sees, which the renderer hashes itself.
+        s.add(b.externalTexture);
+        s.add(b.first);
+        s.add(b.count);
+    }
+    return s.value();
 }
 
 UiOverlay::~UiOverlay() {
