@@ -31,6 +31,7 @@
 
 #include <spdlog/spdlog.h>
 #include <chrono>
+#include <future>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -68,10 +69,6 @@ public:
     void endFrame() override {
         if (!render_.drawing() || render_.framesDrawn() == drawnBefore_) return;
         drawnBefore_ = render_.framesDrawn();
-        if (!first_) {
-            first_ = true;
-            std::fprintf(stdout, "startup: first frame presented %.1f ms\n", msSinceStart());
-        }
         if (waiting_ && reported_ < 3) {
             waiting_ = false;
             ++reported_;
@@ -86,9 +83,17 @@ private:
     engine::render::RenderSystem& render_;
     int drawnBefore_ = 0;
     int reported_ = 0;
-    bool first_ = false;
     bool waiting_ = true;
 };
+
+// A cleared window shown before anything else is loaded or compiled (no shader needed).
+void presentFirstFrame(engine::platform::Window& window, bool stats) {
+    if (!window.presentCleared({0.0f, 0.0f, 0.0f, 1.0f})) return;
+    if (stats) {
+        std::fprintf(stdout, "startup: first frame presented %.1f ms\n", msSinceStart());
+        std::fflush(stdout);
+    }
+}
 
 void printStats(RunContext::Modules& m) {
     const engine::render::RenderSystem& r = *m.render;
@@ -164,17 +169,31 @@ void openWindow(RunContext& run) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
+    // The window first, and a first (plain) frame on it at once: everything after this is
+    // loaded while the player already sees the game's window.
+    openWindow(run);
+    if (m.window) presentFirstFrame(*m.window, run.options.stats);
     openStore(run);
     // Headless runs record what would have been played; a machine without a sound card falls
     // back to the same silent device.
     engine::Audio::installDefault(run.options.headless);
-    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error))
-        return false;
+    // The sounds decode on a worker while the modules and the renderer's shaders are made here;
+    // nothing below touches the sound device before the join.
+    std::string soundError;
+    auto sounds = std::async(std::launch::async, [&soundError] {
+        return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
+                                              soundError);
+    });
+    const auto joinSounds = [&] {
+        if (sounds.valid() && !sounds.get()) error = soundError;
+        return error.empty();
+    };
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
-                                                "meta/daily_rewards.json", error))
+                                                "meta/daily_rewards.json", error)) {
+        joinSounds();
         return false;
+    }
 
-    openWindow(run);
     engine::Engine& e = run.engine;
     // Frame order of the subsystems: input first (after the script that injects into it), then
     // the pointer events, the interface layout, tweens, physics steps and finally drawing.
@@ -204,6 +223,7 @@ bool setUpModules(RunContext& run, std::string& error) {
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     m.overlay = &e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
     if (run.options.stats) e.addSubsystem<StartupReport>(e, *m.render);
+    if (!joinSounds()) return false;
     // Permission questions need someone to see them; headless runs leave them unanswered.
     if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});

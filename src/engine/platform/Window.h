@@ -3,6 +3,7 @@
 // the renderer draws into it and the input layer forwards window events to it.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ public:
     void refreshSize();
 
     void swap();
+    /// Clears the window to one colour and shows it: a first frame that needs no shader, for
+    /// the moments before the renderer is ready. False without a GL context.
+    bool presentCleared(glm::vec4 color);
     /// True once after the window was shown, uncovered or resized: what is on screen may be
     /// gone, so a renderer that leaves unchanged frames undrawn must draw the next one.
     bool takeRedrawRequest() {

@@ -31,6 +31,7 @@ RenderSystem::RenderSystem(platform::Window* window, Config config) : window_(wi
     };
     target_.pixelSize = target_.logicalSize = config_.headlessSize;
     if (const char* env = std::getenv("TD_RENDER_SCALE")) config_.renderScale = std::strtof(env, nullptr);
+    if (const char* env = std::getenv("TD_SHARP_UPSCALE")) config_.sharpUpscale = std::string(env) != "0";
     if (window_ && window_->glContext()) {
         software_ = window_->softwareRenderer();
         window_->makeCurrent();
@@ -152,6 +153,7 @@ void RenderSystem::render() {
         // A screenshot needs this frame's pixels; an uncovered window needs them again.
         const bool mustDraw = !pendingScreenshots_.empty() || (window_->takeRedrawRequest() && signature);
         if (signature && lastSignature_ == signature && !mustDraw) {
+            precompileShaders();
             ++framesSkipped_;
             renderTimes_.add(statsClock_() - start);
             return;  // the picture on screen is this frame's already
@@ -196,8 +198,17 @@ void RenderSystem::render() {
     }
     writeScreenshots();
     if (scene_ && config_.swapBuffers) window_->swap();
-    if (scene_) limitFramesInFlight();
+    if (scene_) {
+        limitFramesInFlight();
+        precompileShaders();
+    }
     renderTimes_.add(statsClock_() - start);
+}
+
+// After the first frame is on screen: the shader variants not built at start, two a frame.
+void RenderSystem::precompileShaders() {
+    if (shadersReady_ || framesDrawn_ == 0) return;
+    shadersReady_ = scene_->precompileSome(2);
 }
 
 // Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has

@@ -54,7 +54,8 @@ public:
         /// variable TD_RENDER_SCALE, when set, wins (for measuring).
         float renderScale = 0.0f;
         /// Stretch the scaled 3D to the nearest pixel when the window is a whole multiple of it
-        /// (each scene pixel becomes a clean square block), filtered otherwise.
+        /// (each scene pixel becomes a clean square block), filtered otherwise. The environment
+        /// variable TD_SHARP_UPSCALE (0 or 1), when set, wins (for measuring).
         bool sharpUpscale = false;
         /// Leave a frame undrawn (no drawing, no swap: the screen keeps the last picture) when
         /// everything it depends on is as it was for the frame on screen: cameras, renderers,
@@ -148,6 +149,8 @@ private:
     /// This frame's digest, or nothing when the frame must be drawn whatever came before.
     std::optional<std::uint64_t> frameSignature();
     std::optional<std::uint64_t> lastSignature_;
+    void precompileShaders();
+    bool shadersReady_ = false;
     void beginFragmentCount();
     void endFragmentCount();
     bool countFragments_ = false;

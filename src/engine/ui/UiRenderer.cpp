@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/Texture2D.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/DrawList.h"
@@ -52,8 +53,9 @@ void uploadSprite(const Sprite& s, std::uint64_t generation) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, s.width()), std::max(1, s.height()), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, s.pixels().empty() ? nullptr : s.pixels().data());
-    const bool mip = s.smooth() && s.mipmaps() && (s.width() > 1 || s.height() > 1);
-    if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mip = s.smooth() && s.mipmaps() && (s.width() > 1 || s.height() > 1) && !s.pixels().empty();
+    if (mip) gl::uploadMipLevels(s.pixels().data(), s.width(), s.height());
+    else glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     s.smooth() ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.smooth() ? GL_LINEAR : GL_NEAREST);

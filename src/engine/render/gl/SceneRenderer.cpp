@@ -74,10 +74,11 @@ bool SceneRenderer::init(std::string* error) {
     if (!sky_.build(fog + sources::kSkyVertex, fog + sources::kSkyFragment, error, "sky")) return false;
     if (!particles_.build(sources::kParticleVertex, fog + sources::kParticleFragment, error, "particles")) return false;
     if (!present_.build(sources::kPresentVertex, sources::kPresentFragment, error, "present")) return false;
-    // The common variant is built now so a broken shader shows at start, not mid-level.
+    // The common variant is built now so a broken shader shows at start, not mid-level; the
+    // others follow a few a frame once the first frame is on screen (precompileSome), so no
+    // level stalls on a compile the first time a lamp comes into view and the start does not
+    // wait for all of them.
     litTried_.fill(false);
-    // Every variant now, so no level stalls on a compile the first time a lamp comes into view.
-    for (int v = 0; v < kVariantCount; ++v) litProgram(v);
     if (!litProgram(kLit).valid()) {
         if (error && error->empty()) *error = "lit shader failed";
         return false;
@@ -87,6 +88,15 @@ bool SceneRenderer::init(std::string* error) {
     buildSkyDome();
     buildParticleQuad();
     return checkErrors("renderer init");
+}
+
+bool SceneRenderer::precompileSome(int count) {
+    for (int v = 0; v < kVariantCount && count > 0; ++v) {
+        if (litTried_[static_cast<std::size_t>(v)]) continue;
+        litProgram(v);
+        --count;
+    }
+    return std::all_of(litTried_.begin(), litTried_.end(), [](bool t) { return t; });
 }
 
 void SceneRenderer::buildSkyDome() {
