@@ -47,16 +47,18 @@ public:
         /// Swap the window's buffers at the end of render() (off for benchmarks that only finish).
         bool swapBuffers = true;
         /// Share of the window's width and height the cameras that draw on screen use: below 1
-        /// the 3D is drawn into an offscreen image that is stretched (filtered) to the window,
+        /// the 3D is drawn into an offscreen image that is stretched to the window (sharpUpscale),
         /// and the overlays (the interface) still draw at full size, so text stays sharp.
         /// 0 picks one: 1 on a GPU; on a software rasteriser (llvmpipe, softpipe), where every
         /// pixel costs CPU time, about kSoftwareSceneLines lines of 3D. The environment
         /// variable TD_RENDER_SCALE, when set, wins (for measuring).
         float renderScale = 0.0f;
         /// Stretch the scaled 3D to the nearest pixel when the window is a whole multiple of it
-        /// (each scene pixel becomes a clean square block), filtered otherwise. The environment
-        /// variable TD_SHARP_UPSCALE (0 or 1), when set, wins (for measuring).
-        bool sharpUpscale = false;
+        /// (each scene pixel becomes a clean square block; about 2 ms a frame cheaper than the
+        /// filtered stretch at 1280x720 under llvmpipe with two threads, for harder edges);
+        /// filtered otherwise, or when off. The environment variable TD_SHARP_UPSCALE (0 or 1),
+        /// when set, wins (for measuring).
+        bool sharpUpscale = true;
         /// Leave a frame undrawn (no drawing, no swap: the screen keeps the last picture) when
         /// everything it depends on is as it was for the frame on screen: cameras, renderers,
         /// lights, the scene's look and every overlay pass's signature. Off while any overlay
