@@ -81,8 +81,8 @@ double processCpuMs() {
 // as in play (sky, fog, sun); engine frame + glFinish, reported as the median and 99th
 // percentile the frame budget is written in. Run under llvmpipe with LP_NUM_THREADS=2.
 // TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
-// TD_RENDER_SCALE overrides the renderer's automatic render scale; TD_BENCH_SHARP stretches the
-// 3D to the nearest pixel; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
+// TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
+// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
 void BM_RenderLevel(benchmark::State& state) {
     engine::platform::WindowConfig wc;
     wc.hidden = true;
@@ -100,9 +100,7 @@ void BM_RenderLevel(benchmark::State& state) {
     double cpuPerFrame = 0.0;
     {
         engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
-        engine::render::RenderSystem::Config rc;
-        rc.sharpUpscale = std::getenv("TD_BENCH_SHARP") != nullptr;
-        auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get(), rc);
+        auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get());
         eng.frame();
         const auto& def = catalogue().levels[static_cast<std::size_t>(state.range(0) - 1)];
         engine::World& w = eng.world();
