@@ -205,10 +205,9 @@ void RenderSystem::render() {
     renderTimes_.add(statsClock_() - start);
 }
 
-// After the first frame is on screen: the shader variants not built at start, two a frame.
+// After the first frame is on screen: the shader variants this scene may need, two a frame.
 void RenderSystem::precompileShaders() {
-    if (shadersReady_ || framesDrawn_ == 0) return;
-    shadersReady_ = scene_->precompileSome(2);
+    if (framesDrawn_ > 0) scene_->precompileFor(queue_, 2);
 }
 
 // Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has

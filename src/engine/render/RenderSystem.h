@@ -152,7 +152,6 @@ private:
     std::optional<std::uint64_t> frameSignature();
     std::optional<std::uint64_t> lastSignature_;
     void precompileShaders();
-    bool shadersReady_ = false;
     void beginFragmentCount();
     void endFragmentCount();
     bool countFragments_ = false;

@@ -75,9 +75,9 @@ bool SceneRenderer::init(std::string* error) {
     if (!particles_.build(sources::kParticleVertex, fog + sources::kParticleFragment, error, "particles")) return false;
     if (!present_.build(sources::kPresentVertex, sources::kPresentFragment, error, "present")) return false;
     // The common variant is built now so a broken shader shows at start, not mid-level; the
-    // others follow a few a frame once the first frame is on screen (precompileSome), so no
-    // level stalls on a compile the first time a lamp comes into view and the start does not
-    // wait for all of them.
+    // ones a scene's materials can ask for follow a few a frame once the first frame is on
+    // screen (precompileFor), so no level stalls on a compile the first time a lamp comes into
+    // view, and the start waits for none of them.
     litTried_.fill(false);
     if (!litProgram(kLit).valid()) {
         if (error && error->empty()) *error = "lit shader failed";
@@ -90,13 +90,25 @@ bool SceneRenderer::init(std::string* error) {
     return checkErrors("renderer init");
 }
 
-bool SceneRenderer::precompileSome(int count) {
-    for (int v = 0; v < kVariantCount && count > 0; ++v) {
-        if (litTried_[static_cast<std::size_t>(v)]) continue;
-        litProgram(v);
-        --count;
+void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+    // Each variant costs the driver about 2 MB, so only those this scene's materials can ask
+    // for: their plain variant, and with lamps or blob shadows when the scene has any.
+    bool lamps = false, blobs = !BlobShadow::all().empty();
+    for (const Light* l : Light::all()) lamps = lamps || (l->type == LightType::Point && l->intensity > 0.0f);
+    for (const MeshRenderer* r : queue.renderers()) {
+        for (const MaterialPtr& m : r->materials) {
+            if (!m) continue;
+            const int plain = (m->lit ? kLit : 0) | (m->flatShading ? kFlat : 0) | (m->mainTexture ? kTextured : 0);
+            const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
+            for (int v : {plain, plain | (lights ? kPointLights : 0), plain | (shadows ? kShadows : 0),
+                          plain | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
+                if (count <= 0) return;
+                if (litTried_[static_cast<std::size_t>(v)]) continue;
+                litProgram(v);
+                --count;
+            }
+        }
     }
-    return std::all_of(litTried_.begin(), litTried_.end(), [](bool t) { return t; });
 }
 
 void SceneRenderer::buildSkyDome() {
