@@ -27,6 +27,7 @@
 #include "tandem/game/PlayerManager.h"
 #include "tandem/game/PlayerModel.h"
 #include "tandem/meta/DailyRewardsConfig.h"
+#include "tandem/services/PromotionCards.h"
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
@@ -169,6 +170,9 @@ void openWindow(RunContext& run) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
+    // The boot scene's promotion pictures are painted on a worker while the window and the
+    // modules are made (the boot scene then finds them done).
+    auto pictures = std::async(std::launch::async, [] { tandem::PromotionCards(); });
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.
     openWindow(run);
