@@ -158,7 +158,15 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["scene_h"] = scene.y;
 }
 // The heaviest level of each theme by triangles: desert 6, highway 14, snow 18, water 28, city 33.
-BENCHMARK(BM_RenderLevel)->Arg(6)->Arg(14)->Arg(18)->Arg(28)->Arg(33)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevel)
+    ->Arg(6)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(28)
+    ->Arg(33)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -68,8 +68,8 @@ double processCpuSeconds(pid_t pid) {
 // measures its processor time over that many seconds starting two seconds later; then ends it.
 StartTimes launchOnce(bool menu, int run, double idleSeconds = 0.0, double* idleCores = nullptr) {
     const char* program = std::getenv("TD_PROGRAM") ? std::getenv("TD_PROGRAM") : TD_PROGRAM;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("td-bench-start-" + std::to_string(getpid()) + "-" + std::to_string(run));
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("td-bench-start-" + std::to_string(getpid()) + "-" + std::to_string(run));
     std::filesystem::remove_all(data);
     const std::string quitAt = std::to_string(static_cast<int>(idleSeconds) + 8);
     std::vector<std::string> args = {program, "--data-dir", data.string(), "--stats", "--quit-at", quitAt};

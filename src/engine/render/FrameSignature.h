@@ -25,9 +25,9 @@ public:
     template <typename T>
     void add(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
-        static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> ||
-                          std::is_same_v<T, bool>,
-                      "add the fields one by one: padding bytes are not part of the value");
+        static_assert(
+            std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> || std::is_same_v<T, bool>,
+            "add the fields one by one: padding bytes are not part of the value");
         addBytes(&v, sizeof v);
     }
     void add(const glm::vec2& v) { addBytes(&v, sizeof v); }

@@ -156,7 +156,7 @@ private:
     void endFragmentCount();
     bool countFragments_ = false;
     unsigned fragmentQueries_[2] = {0, 0};
-    int fragmentQuery_ = 0;       ///< the one this frame uses
+    int fragmentQuery_ = 0;  ///< the one this frame uses
     bool fragmentPending_[2] = {false, false};
     std::int64_t fragments_ = -1;  ///< the latest result read
     int framesDrawn_ = 0;

@@ -1,8 +1,8 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/render/FrameSignature.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/Texture2D.h"
-#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Sprite.h"

@@ -381,7 +381,10 @@ TEST_F(GlScene, UnchangedFramesAreLeftUndrawnUntilSomethingTheyShowChanges) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"the box moves", [&] { r.transform().setPosition({0.2f, 0, 5}); }},
+        {"the box moves",
+         [&] {
+             r.transform().setPosition({0.2f, 0, 5});
+         }},
         {"its colour", [&] { r.material().color = kGreen; }},
         {"its mesh is edited", [&] { r.mesh->markChanged(); }},
         {"a new mesh where the old one lived", [&] { r.mesh = share(shapes::box(glm::vec3(0.5f))); }},

@@ -85,7 +85,9 @@ std::vector<std::uint8_t> halve(const std::uint8_t* src, int w, int h, int& outW
     outW = std::max(1, w / 2);
     outH = std::max(1, h / 2);
     std::vector<std::uint8_t> dst(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
-    const auto row = [&](int y) { return src + static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) * 4; };
+    const auto row = [&](int y) {
+        return src + static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) * 4;
+    };
     for (int y = 0; y < outH; ++y) {
         const std::uint8_t* r0 = row(2 * y);
         const std::uint8_t* r1 = row(2 * y + 1);
