@@ -81,7 +81,8 @@ double processCpuMs() {
 // as in play (sky, fog, sun); engine frame + glFinish, reported as the median and 99th
 // percentile the frame budget is written in. Run under llvmpipe with LP_NUM_THREADS=2.
 // TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
-// TD_RENDER_SCALE overrides the renderer's automatic render scale.
+// TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
+// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
 void BM_RenderLevel(benchmark::State& state) {
     engine::platform::WindowConfig wc;
     wc.hidden = true;
@@ -121,6 +122,8 @@ void BM_RenderLevel(benchmark::State& state) {
                 t->gameObject().setActive(false);
             }
         }
+        if (std::getenv("TD_BENCH_NOSKY")) engine::render::RenderSettings::current().skybox.reset();
+        if (std::getenv("TD_BENCH_NOFOG")) engine::render::RenderSettings::current().fog = false;
         auto place = [&](int frame) {
             const std::size_t i = static_cast<std::size_t>(frame) % (lane.size() - 3);
             camObj.transform().setPosition(lane[i] + glm::vec3(0.0f, 3.0f, 0.0f));
@@ -154,7 +157,16 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["scene_h"] = scene.y;
 }
-BENCHMARK(BM_RenderLevel)->Arg(1)->Arg(29)->Arg(35)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+// The heaviest level of each theme by triangles: desert 6, highway 14, snow 18, water 28, city 33.
+BENCHMARK(BM_RenderLevel)
+    ->Arg(6)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(28)
+    ->Arg(33)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,10 +28,12 @@
 #include "tandem/game/PlayerModel.h"
 #include "tandem/meta/DailyRewardsConfig.h"
 #include "tandem/meta/LanguageFlags.h"
+#include "tandem/services/PromotionCards.h"
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
 #include <chrono>
+#include <future>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -45,12 +47,72 @@ struct RunContext::Modules {
     engine::ui::EventSystem* events = nullptr;
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
+    engine::ui::UiOverlay* overlay = nullptr;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
 RunContext::~RunContext() = default;
 
 namespace {
+
+// The program's own start, for the start-up figures of --stats (set before main runs).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
+// --stats: the moment each of the first scenes is first on screen, printed (and flushed) as it
+// happens so that a start-up benchmark reading the output times it from outside too.
+class StartupReport : public engine::Subsystem {
+public:
+    StartupReport(engine::Engine& engine, engine::render::RenderSystem& render) : engine_(engine), render_(render) {}
+    void sceneLoaded() override { waiting_ = true; }
+    void endFrame() override {
+        if (!render_.drawing() || render_.framesDrawn() == drawnBefore_) return;
+        drawnBefore_ = render_.framesDrawn();
+        if (waiting_ && reported_ < 3) {
+            waiting_ = false;
+            ++reported_;
+            std::fprintf(stdout, "startup: scene %s on screen %.1f ms\n", engine_.scenes().activeSceneName().c_str(),
+                         msSinceStart());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    engine::Engine& engine_;
+    engine::render::RenderSystem& render_;
+    int drawnBefore_ = 0;
+    int reported_ = 0;
+    bool waiting_ = true;
+};
+
+// A cleared window shown before anything else is loaded or compiled (no shader needed).
+void presentFirstFrame(engine::platform::Window& window, bool stats) {
+    if (!window.presentCleared({0.0f, 0.0f, 0.0f, 1.0f})) return;
+    if (stats) {
+        std::fprintf(stdout, "startup: first frame presented %.1f ms\n", msSinceStart());
+        std::fflush(stdout);
+    }
+}
+
+void printStats(RunContext::Modules& m) {
+    const engine::render::RenderSystem& r = *m.render;
+    std::fprintf(stdout, "frame times: %s\n", r.frameTimes().summary().c_str());
+    std::fprintf(stdout, "render times: %s\n", r.renderTimes().summary().c_str());
+    std::fprintf(stdout, "frames drawn %d, left undrawn (unchanged) %d\n", r.framesDrawn(), r.framesSkipped());
+    const engine::render::DrawCounters& c = r.lastFrame();
+    std::fprintf(stdout,
+                 "last drawn frame: cameras %d, draw calls %d, items %d, triangles %lld, particles %d, "
+                 "3D fragments %lld",
+                 c.cameras, c.drawCalls, c.items, static_cast<long long>(c.triangles), c.particles,
+                 static_cast<long long>(c.fragments));
+    if (m.overlay)
+        std::fprintf(stdout, ", interface batches %u, triangles %u", m.overlay->renderer().lastBatches(),
+                     m.overlay->renderer().lastTriangles());
+    std::fprintf(stdout, "\n");
+}
 
 // Names a store file that had to be moved aside. The program may read the wall clock; the
 // store and the game never do.
@@ -109,21 +171,40 @@ void openWindow(RunContext& run) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
+    // The boot scene's promotion pictures are painted on a worker while the window and the
+    // modules are made (the boot scene then finds them done).
+    auto pictures = std::async(std::launch::async, [] { tandem::PromotionCards(); });
+    // The window first, and a first (plain) frame on it at once: everything after this is
+    // loaded while the player already sees the game's window.
+    openWindow(run);
+    if (m.window) presentFirstFrame(*m.window, run.options.stats);
     openStore(run);
     // Headless runs record what would have been played; a machine without a sound card falls
     // back to the same silent device.
     engine::Audio::installDefault(run.options.headless);
-    if (!tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json", error))
-        return false;
+    // The sounds decode on a worker while the modules and the renderer's shaders are made here;
+    // nothing below touches the sound device before the join.
+    std::string soundError;
+    auto sounds = std::async(std::launch::async, [&soundError] {
+        return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
+                                              soundError);
+    });
+    const auto joinSounds = [&] {
+        if (sounds.valid() && !sounds.get()) error = soundError;
+        return error.empty();
+    };
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
-                                                "meta/daily_rewards.json", error))
+                                                "meta/daily_rewards.json", error)) {
+        joinSounds();
         return false;
+    }
     // After the languages (read with the startup files): each flag names one of them.
     if (!tandem::LanguageFlags::loadShared(engine::Paths::asset("meta/language_flags.json"), "meta/language_flags.json",
-                                           error))
+                                           error)) {
+        joinSounds();
         return false;
+    }
 
-    openWindow(run);
     engine::Engine& e = run.engine;
     // Frame order of the subsystems: input first (after the script that injects into it), then
     // the pointer events, the interface layout, tweens, physics steps and finally drawing.
@@ -144,9 +225,16 @@ bool setUpModules(RunContext& run, std::string& error) {
     e.addSubsystem<engine::ads::MobileAds>();
     e.addSubsystem<engine::TweenSystem>();
     e.addSubsystem<engine::physics::PhysicsWorld>();
-    m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get());
+    engine::render::RenderSystem::Config renderConfig;
+    // A frame that would look like the one on screen is not drawn again (an idle menu).
+    renderConfig.skipUnchangedFrames = engine::Settings::getBool("render.skipUnchangedFrames", true);
+    renderConfig.sharpUpscale = engine::Settings::getBool("render.sharpUpscale", renderConfig.sharpUpscale);
+    m.render = &e.addSubsystem<engine::render::RenderSystem>(m.window.get(), renderConfig);
+    if (run.options.stats) m.render->setCountFragments(true);
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
-    e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    m.overlay = &e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
+    if (run.options.stats) e.addSubsystem<StartupReport>(e, *m.render);
+    if (!joinSounds()) return false;
     // Permission questions need someone to see them; headless runs leave them unanswered.
     if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
@@ -156,8 +244,7 @@ bool setUpModules(RunContext& run, std::string& error) {
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
     RunContext::Modules& m = *run.modules;
-    if (run.options.stats && m.render)
-        std::fprintf(stdout, "frame times: %s\n", m.render->frameTimes().summary().c_str());
+    if (run.options.stats && m.render) printStats(m);
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.
     run.engine.shutdown();

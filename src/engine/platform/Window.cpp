@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace engine::platform {
 
@@ -64,15 +65,23 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
 
-    // Try MSAA first; drivers without it refuse either the window or the context. A software
-    // rasteriser gets none unless asked: it would cost more than the whole rest of the frame.
-    for (int samples : {config.msaaSamples, 0}) {
-        if (samples < 0) continue;
+    // A software rasteriser gets no MSAA unless asked: it would cost more than the whole rest of
+    // the frame. So unless it is, the first try has none, and only a GPU is made again with the
+    // samples asked for (a software start then makes its window and context once). Drivers
+    // without MSAA refuse either the window or the context: the last try has none again.
+    const bool wantMsaa = config.msaaSamples > 0;
+    std::vector<int> tries;
+    if (!wantMsaa) tries = {0};
+    else if (config.msaaOnSoftware) tries = {config.msaaSamples, 0};
+    else tries = {0, config.msaaSamples, 0};
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+        const int samples = tries[t];
+        const bool last = t + 1 == tries.size();
         setContextAttributes(config.gles, samples);
         w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       config.size.x, config.size.y, flags);
         if (!w->window_) {
-            if (samples == 0) return fail(std::string("cannot open window: ") + SDL_GetError());
+            if (last) return fail(std::string("cannot open window: ") + SDL_GetError());
             continue;
         }
         w->context_ = SDL_GL_CreateContext(w->window_);
@@ -80,13 +89,14 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
             SDL_GL_MakeCurrent(w->window_, w->context_);
             const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             w->renderer_ = r ? r : "";
-            if (samples == 0 || config.msaaOnSoftware || !w->softwareRenderer()) break;
+            const bool probe = t == 0 && samples == 0 && wantMsaa && !last;
+            if (!probe || w->softwareRenderer()) break;
             SDL_GL_DeleteContext(w->context_);
             w->context_ = nullptr;
         }
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
-        if (samples == 0) return fail(std::string("cannot create GL context: ") + SDL_GetError());
+        if (last) return fail(std::string("cannot create GL context: ") + SDL_GetError());
     }
     if (!w->context_) return fail("cannot create GL context");
     w->gles_ = config.gles;
@@ -125,7 +135,14 @@ bool Window::handleEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshSize(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            refreshSize();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
         default: break;
     }
     return before != drawable_ || beforeSize != size_;
@@ -133,6 +150,16 @@ bool Window::handleEvent(const SDL_Event& event) {
 
 void Window::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::presentCleared(glm::vec4 color) {
+    if (!makeCurrent()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_.x, drawable_.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+    return true;
 }
 
 void Window::setTitle(const std::string& title) {

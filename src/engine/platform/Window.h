@@ -3,6 +3,7 @@
 // the renderer draws into it and the input layer forwards window events to it.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -60,6 +61,16 @@ public:
     void refreshSize();
 
     void swap();
+    /// Clears the window to one colour and shows it: a first frame that needs no shader, for
+    /// the moments before the renderer is ready. False without a GL context.
+    bool presentCleared(glm::vec4 color);
+    /// True once after the window was shown, uncovered or resized: what is on screen may be
+    /// gone, so a renderer that leaves unchanged frames undrawn must draw the next one.
+    bool takeRedrawRequest() {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
     void setTitle(const std::string& title);
     bool makeCurrent();
 
@@ -89,6 +100,7 @@ private:
     bool gles_ = false;
     bool doubleBuffered_ = true;
     bool videoInit_ = false;
+    bool redraw_ = true;
 };
 
 }  // namespace engine::platform

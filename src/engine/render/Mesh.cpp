@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 #include "engine/render/gl/GpuMesh.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -20,6 +22,11 @@ Bounds Bounds::transformed(const glm::mat4& m) const {
 }
 
 void Mesh::GpuDeleter::operator()(GpuMesh* g) const { delete g; }
+
+std::uint64_t Mesh::nextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     : vertices_(std::move(vertices)), indices_(std::move(indices)) {
@@ -50,7 +57,7 @@ void Mesh::set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
 }
 
 void Mesh::markChanged() {
-    ++revision_;
+    revision_ = nextRevision();
     recalculateBounds();
 }
 
@@ -75,7 +82,7 @@ void Mesh::recalculateNormals() {
         const float len = glm::length(acc[i]);
         vertices_[i].normal = len > 1e-12f ? acc[i] / len : glm::vec3(0, 1, 0);
     }
-    ++revision_;
+    revision_ = nextRevision();
 }
 
 void Mesh::makeFlat() {
@@ -115,7 +122,7 @@ void Mesh::transform(const glm::mat4& m) {
 void Mesh::setColor(const Color& c) {
     const glm::u8vec4 b = toBytes(c);
     for (Vertex& v : vertices_) v.color = b;
-    ++revision_;
+    revision_ = nextRevision();
 }
 
 void Mesh::append(const Mesh& other, const glm::mat4& m) {

@@ -47,6 +47,8 @@ public:
     const Bounds& bounds() const { return bounds_; }
     std::size_t vertexCount() const { return vertices_.size(); }
     std::size_t triangleCount() const { return indices_.size() / 3; }
+    /// Changes with every edit, and no two meshes ever share one (so a mesh made where a deleted
+    /// one lived is still told apart from it).
     std::uint64_t revision() const { return revision_; }
 
     /// Smooth normals from the triangles (area-weighted; shared vertices are averaged).
@@ -70,7 +72,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
-    std::uint64_t revision_ = 1;
+    std::uint64_t revision_ = nextRevision();
+    static std::uint64_t nextRevision();
     struct GpuDeleter {
         void operator()(GpuMesh* g) const;
     };

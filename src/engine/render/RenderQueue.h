@@ -41,6 +41,8 @@ public:
     void build(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) const;
 
     const std::vector<WorldEntry>& worlds() const { return worlds_; }
+    /// The renderer of each entry of worlds().
+    const std::vector<const MeshRenderer*>& renderers() const { return renderers_; }
 
     /// Camera culling tests, shared with the particle and shadow code.
     static bool insideFrustum(const glm::mat4& viewProjection, const Bounds& b);

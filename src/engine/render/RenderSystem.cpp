@@ -5,6 +5,7 @@
 #include "engine/core/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -30,6 +31,7 @@ RenderSystem::RenderSystem(platform::Window* window, Config config) : window_(wi
     };
     target_.pixelSize = target_.logicalSize = config_.headlessSize;
     if (const char* env = std::getenv("TD_RENDER_SCALE")) config_.renderScale = std::strtof(env, nullptr);
+    if (const char* env = std::getenv("TD_SHARP_UPSCALE")) config_.sharpUpscale = std::string(env) != "0";
     if (window_ && window_->glContext()) {
         software_ = window_->softwareRenderer();
         window_->makeCurrent();
@@ -50,8 +52,10 @@ RenderSystem::RenderSystem(platform::Window* window, Config config) : window_(wi
 
 RenderSystem::~RenderSystem() {
     if (window_) window_->makeCurrent();
-    if (scene_)
+    if (scene_) {
         for (void* fence : framesInFlight_) glDeleteSync(static_cast<GLsync>(fence));
+        if (fragmentQueries_[0]) glDeleteQueries(2, fragmentQueries_);
+    }
     sceneImage_.reset();
     scene_.reset();
     // Meshes and textures still held elsewhere see the context end and leave their names alone.
@@ -97,9 +101,9 @@ float RenderSystem::renderScale() const {
     return std::clamp(s, 0.1f, 1.0f);
 }
 
-int RenderSystem::addOverlayPass(OverlayPass pass, int order) {
+int RenderSystem::addOverlayPass(OverlayPass pass, int order, OverlaySignature signature) {
     const int id = nextOverlayId_++;
-    overlays_.push_back({id, order, std::move(pass)});
+    overlays_.push_back({id, order, std::move(pass), std::move(signature)});
     std::stable_sort(overlays_.begin(), overlays_.end(),
                      [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return id;
@@ -119,6 +123,23 @@ void RenderSystem::defineScriptActions(Script& script) {
 
 void RenderSystem::sceneUnloading() { RenderSettings::reset(); }
 
+std::optional<std::uint64_t> RenderSystem::frameSignature() {
+    if (!config_.skipUnchangedFrames) return std::nullopt;
+    FrameSignature s;
+    s.add(target_.pixelSize);
+    s.add(scene3d_.pixelSize);
+    s.add(config_.sharpUpscale);
+    bool alwaysChanges = false;
+    addSceneToSignature(s, queue_, alwaysChanges);
+    if (alwaysChanges) return std::nullopt;
+    for (const Overlay& o : overlays_) {
+        if (!o.signature) return std::nullopt;
+        s.add(o.id);
+        s.add(o.signature(target_));
+    }
+    return s.value();
+}
+
 void RenderSystem::render() {
     const double start = statsClock_();
     if (lastFrameMs_ >= 0.0) frameTimes_.add(start - lastFrameMs_);
@@ -127,8 +148,19 @@ void RenderSystem::render() {
     updateTarget();
     if (scene_) {
         window_->makeCurrent();
-        scene_->counters().reset();
         queue_.beginFrame();
+        const std::optional<std::uint64_t> signature = frameSignature();
+        // A screenshot needs this frame's pixels; an uncovered window needs them again.
+        const bool mustDraw = !pendingScreenshots_.empty() || (window_->takeRedrawRequest() && signature);
+        if (signature && lastSignature_ == signature && !mustDraw) {
+            precompileShaders();
+            ++framesSkipped_;
+            renderTimes_.add(statsClock_() - start);
+            return;  // the picture on screen is this frame's already
+        }
+        lastSignature_ = signature;
+        ++framesDrawn_;
+        scene_->counters().reset();
         std::vector<Camera*> cameras = Camera::allCameras();
         // Increasing depth; equal depths keep texture cameras first so the screen can show them.
         std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -136,12 +168,20 @@ void RenderSystem::render() {
             return (a->targetTexture != nullptr) > (b->targetTexture != nullptr);
         });
         bool screenDrawn = false;
+        beginFragmentCount();
         for (const Camera* c : cameras) {
             scene_->drawCamera(*c, queue_, scene3d_);
             screenDrawn = screenDrawn || !c->targetTexture;
         }
+        endFragmentCount();
         if (screenDrawn && scene3d_.framebuffer != target_.framebuffer) {
-            scene_->present(sceneImage_->textureId(), target_.framebuffer, target_.pixelSize, !config_.sharpUpscale);
+            // A whole multiple stretched to the nearest pixel is the scene's pixels as square
+            // blocks; any other ratio is filtered, or pixels would come out uneven.
+            const bool whole = target_.pixelSize.x % scene3d_.pixelSize.x == 0 &&
+                               target_.pixelSize.y % scene3d_.pixelSize.y == 0 &&
+                               target_.pixelSize.x / scene3d_.pixelSize.x == target_.pixelSize.y / scene3d_.pixelSize.y;
+            scene_->present(sceneImage_->textureId(), target_.framebuffer, target_.pixelSize,
+                            !(config_.sharpUpscale && whole));
         } else if (!screenDrawn) {
             // No camera on screen: show black rather than last frame's leftovers.
             glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
@@ -158,8 +198,39 @@ void RenderSystem::render() {
     }
     writeScreenshots();
     if (scene_ && config_.swapBuffers) window_->swap();
-    if (scene_) limitFramesInFlight();
+    if (scene_) {
+        limitFramesInFlight();
+        precompileShaders();
+    }
     renderTimes_.add(statsClock_() - start);
+}
+
+// After the first frame is on screen: the shader variants this scene may need, two a frame.
+void RenderSystem::precompileShaders() {
+    if (framesDrawn_ > 0) scene_->precompileFor(queue_, 2);
+}
+
+// Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has
+// already waited for, so reading it never stalls.
+void RenderSystem::beginFragmentCount() {
+    if (!countFragments_ || target_.gles) return;  // OpenGL ES 3.0 only tells whether any passed
+    if (!fragmentQueries_[0]) glGenQueries(2, fragmentQueries_);
+    const int q = fragmentQuery_;
+    if (fragmentPending_[q]) {
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(fragmentQueries_[q], GL_QUERY_RESULT, &samples);
+        fragments_ = static_cast<std::int64_t>(samples);
+        fragmentPending_[q] = false;
+    }
+    glBeginQuery(GL_SAMPLES_PASSED, fragmentQueries_[q]);
+}
+
+void RenderSystem::endFragmentCount() {
+    if (!countFragments_ || target_.gles) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    fragmentPending_[fragmentQuery_] = true;
+    fragmentQuery_ = 1 - fragmentQuery_;
+    scene_->counters().fragments = fragments_;
 }
 
 // Without vsync (the offscreen driver, --fast) nothing stops the CPU from queueing frames faster

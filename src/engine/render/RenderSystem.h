@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class RenderTexture;
 class RenderSystem : public Subsystem {
 public:
     using OverlayPass = std::function<void(const FrameTarget&)>;
+    /// What an overlay pass would draw this frame, as a digest (see FrameSignature).
+    using OverlaySignature = std::function<std::uint64_t(const FrameTarget&)>;
 
     struct Config {
         /// Screen size the cameras assume without a window (headless).
@@ -44,15 +47,24 @@ public:
         /// Swap the window's buffers at the end of render() (off for benchmarks that only finish).
         bool swapBuffers = true;
         /// Share of the window's width and height the cameras that draw on screen use: below 1
-        /// the 3D is drawn into an offscreen image that is stretched (filtered) to the window,
+        /// the 3D is drawn into an offscreen image that is stretched to the window (sharpUpscale),
         /// and the overlays (the interface) still draw at full size, so text stays sharp.
         /// 0 picks one: 1 on a GPU; on a software rasteriser (llvmpipe, softpipe), where every
         /// pixel costs CPU time, about kSoftwareSceneLines lines of 3D. The environment
         /// variable TD_RENDER_SCALE, when set, wins (for measuring).
         float renderScale = 0.0f;
-        /// Stretch the scaled 3D to the nearest pixel instead of filtering it: blockier edges,
-        /// about 2 ms a frame cheaper at 1280x720 under llvmpipe with two threads.
-        bool sharpUpscale = false;
+        /// Stretch the scaled 3D to the nearest pixel when the window is a whole multiple of it
+        /// (each scene pixel becomes a clean square block; about 2 ms a frame cheaper than the
+        /// filtered stretch at 1280x720 under llvmpipe with two threads, for harder edges);
+        /// filtered otherwise, or when off. The environment variable TD_SHARP_UPSCALE (0 or 1),
+        /// when set, wins (for measuring).
+        bool sharpUpscale = true;
+        /// Leave a frame undrawn (no drawing, no swap: the screen keeps the last picture) when
+        /// everything it depends on is as it was for the frame on screen: cameras, renderers,
+        /// lights, the scene's look and every overlay pass's signature. Off while any overlay
+        /// pass has no signature or particles are alive; a screenshot or an exposed window
+        /// always draws.
+        bool skipUnchangedFrames = false;
     };
     /// Height in pixels of the 3D the automatic render scale aims at on a software rasteriser.
     static constexpr int kSoftwareSceneLines = 360;
@@ -79,10 +91,19 @@ public:
     glm::ivec2 sceneSize() const { return scene3d_.pixelSize; }
     /// Changes the render scale from the next frame (0 = automatic).
     void setRenderScale(float scale) { config_.renderScale = scale; }
+    void setSkipUnchangedFrames(bool on) { config_.skipUnchangedFrames = on; }
+    /// Counts the 3D fragments that pass the depth test (DrawCounters::fragments), for --stats.
+    void setCountFragments(bool on) { countFragments_ = on; }
+    /// Frames drawn and presented, and frames left undrawn because nothing had changed.
+    int framesDrawn() const { return framesDrawn_; }
+    int framesSkipped() const { return framesSkipped_; }
+    /// The next frame is drawn whatever its signature (the window was uncovered, say).
+    void invalidate() { lastSignature_.reset(); }
 
     /// Draws after all cameras, lower order first; returns an id for removeOverlayPass.
-    /// Passes run only when drawing (not in the null renderer).
-    int addOverlayPass(OverlayPass pass, int order = 0);
+    /// Passes run only when drawing (not in the null renderer). A pass with a signature lets
+    /// unchanged frames be skipped (Config::skipUnchangedFrames); it is asked before drawing.
+    int addOverlayPass(OverlayPass pass, int order = 0, OverlaySignature signature = {});
     void removeOverlayPass(int id);
 
     /// Writes the next drawn frame (cameras and overlays) to a PNG file. The null renderer
@@ -125,7 +146,21 @@ private:
         int id;
         int order;
         OverlayPass pass;
+        OverlaySignature signature;
     };
+    /// This frame's digest, or nothing when the frame must be drawn whatever came before.
+    std::optional<std::uint64_t> frameSignature();
+    std::optional<std::uint64_t> lastSignature_;
+    void precompileShaders();
+    void beginFragmentCount();
+    void endFragmentCount();
+    bool countFragments_ = false;
+    unsigned fragmentQueries_[2] = {0, 0};
+    int fragmentQuery_ = 0;  ///< the one this frame uses
+    bool fragmentPending_[2] = {false, false};
+    std::int64_t fragments_ = -1;  ///< the latest result read
+    int framesDrawn_ = 0;
+    int framesSkipped_ = 0;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     std::vector<std::string> pendingScreenshots_;

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,12 @@ glm::u8vec4 Texture::pixel(int x, int y) const {
 void Texture::setPixels(std::vector<std::uint8_t> rgba) {
     pixels_ = std::move(rgba);
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
-    ++revision_;
+    revision_ = nextRevision();
+}
+
+std::uint64_t Texture::nextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 const gl::Texture2D& Texture::gpu() const {

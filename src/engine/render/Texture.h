@@ -25,6 +25,7 @@ public:
     glm::u8vec4 pixel(int x, int y) const;
     void setPixels(std::vector<std::uint8_t> rgba);
     const gl::TextureOptions& options() const { return options_; }
+    /// Changes with every edit; no two textures ever share one.
     std::uint64_t revision() const { return revision_; }
 
     /// The GPU texture, uploaded (or refreshed) in the current context. Renderer use.
@@ -54,7 +55,8 @@ private:
     int height_;
     std::vector<std::uint8_t> pixels_;
     gl::TextureOptions options_;
-    std::uint64_t revision_ = 1;
+    std::uint64_t revision_ = nextRevision();
+    static std::uint64_t nextRevision();
     mutable gl::Texture2D gpu_;
     mutable std::uint64_t gpuRevision_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/Sprite.h"
 
+#include <atomic>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -83,12 +85,17 @@ std::shared_ptr<Sprite> Sprite::decode(const void* data, std::size_t size, const
 
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str()), path); }
 
+std::uint64_t Sprite::nextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Sprite::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     rgba_ = std::move(rgba);
     rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
-    ++version_;
+    version_ = nextVersion();
 }
 
 glm::u8vec4 Sprite::pixel(int x, int y) const {

@@ -52,6 +52,7 @@ public:
     void setMipmaps(bool m) { mipmaps_ = m; }
 
     // ---- GPU copy, for the drawing code ----
+    /// Changes with every setPixels; no two sprites ever share one.
     std::uint64_t version() const { return version_; }
     struct GpuHandle {
         unsigned texture = 0;
@@ -69,7 +70,8 @@ private:
     float pixelsPerUnit_ = 100.0f;
     bool smooth_ = true;
     bool mipmaps_ = true;
-    std::uint64_t version_ = 1;
+    std::uint64_t version_ = nextVersion();
+    static std::uint64_t nextVersion();
     mutable GpuHandle gpu_;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/render/FrameSignature.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/Texture2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Sprite.h"
@@ -51,8 +53,9 @@ void uploadSprite(const Sprite& s, std::uint64_t generation) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, s.width()), std::max(1, s.height()), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, s.pixels().empty() ? nullptr : s.pixels().data());
-    const bool mip = s.smooth() && s.mipmaps() && (s.width() > 1 || s.height() > 1);
-    if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mip = s.smooth() && s.mipmaps() && (s.width() > 1 || s.height() > 1) && !s.pixels().empty();
+    if (mip) gl::uploadMipLevels(s.pixels().data(), s.width(), s.height());
+    else glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     s.smooth() ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.smooth() ? GL_LINEAR : GL_NEAREST);
@@ -155,8 +158,33 @@ UiOverlay::UiOverlay(UiSystem& ui, render::RenderSystem& renderer, int order) : 
     // Without GL (the null renderer) passes never run; UiSystem keeps its own screen size then.
     if (!renderer.drawing()) return;
     ui_.setBuildInRender(false);
+    // The signature builds the frame's list; the pass then draws that list (or builds its own
+    // when the renderer did not ask).
     pass_ = render_.addOverlayPass(
-        [this](const render::FrameTarget& t) { gl_.draw(ui_.build(t.pixelSize), t.pixelSize, t.framebuffer); }, order);
+        [this](const render::FrameTarget& t) {
+            const DrawList& list = prebuilt_ ? ui_.drawList() : ui_.build(t.pixelSize);
+            prebuilt_ = false;
+            gl_.draw(list, t.pixelSize, t.framebuffer);
+        },
+        order,
+        [this](const render::FrameTarget& t) {
+            prebuilt_ = true;
+            return signatureOf(ui_.build(t.pixelSize));
+        });
+}
+
+std::uint64_t signatureOf(const DrawList& list) {
+    render::FrameSignature s;
+    s.addBytes(list.vertices().data(), list.vertices().size() * sizeof(UiVertex));
+    for (const DrawBatch& b : list.batches()) {
+        s.add(b.sprite.get());
+        if (b.sprite) s.add(b.sprite->version());
+        // A camera's texture changes with what its camera sees, which the renderer hashes itself.
+        s.add(b.externalTexture);
+        s.add(b.first);
+        s.add(b.count);
+    }
+    return s.value();
 }
 
 UiOverlay::~UiOverlay() {

@@ -50,6 +50,9 @@ private:
     std::uint32_t lastTriangles_ = 0, lastBatches_ = 0;
 };
 
+/// A digest of a list's triangles, textures and their versions (the overlay's frame signature).
+std::uint64_t signatureOf(const DrawList& list);
+
 /// Draws the UiSystem's frame as an overlay pass of the renderer, after every camera and before
 /// screenshots and the swap: while it lives the UiSystem builds its DrawList in that pass at the
 /// drawable's pixel size. Add it as a subsystem after both (engine.addSubsystem<UiOverlay>(ui,
@@ -69,6 +72,7 @@ private:
     render::RenderSystem& render_;
     UiRenderer gl_;
     int pass_ = 0;
+    bool prebuilt_ = false;  ///< the renderer's signature call built this frame's list
 };
 
 }  // namespace engine::ui

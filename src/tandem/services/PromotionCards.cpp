@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <future>
+
 namespace tandem {
 
 namespace {
@@ -132,19 +135,31 @@ std::shared_ptr<const engine::ui::Sprite> stuntJumps() {
     return p.toSprite();
 }
 
+// The pictures are painted once per run, the four at the same time: they are on the start's
+// path (the boot scene's exit page and more-games page), and a sprite is never changed.
+const std::array<std::shared_ptr<const engine::ui::Sprite>, 4>& pictures() {
+    static const std::array<std::shared_ptr<const engine::ui::Sprite>, 4> painted = [] {
+        auto a = std::async(std::launch::async, cityChase);
+        auto b = std::async(std::launch::async, offroadTrucks);
+        auto c = std::async(std::launch::async, tandemDrive);
+        std::shared_ptr<const engine::ui::Sprite> d = stuntJumps();
+        return std::array<std::shared_ptr<const engine::ui::Sprite>, 4>{a.get(), b.get(), c.get(), std::move(d)};
+    }();
+    return painted;
+}
+
 }  // namespace
 
 std::vector<PromotionCard> PromotionCards() {
+    const auto& p = pictures();
     return {
-        {cityChase(), "Outrun the police through the city at night!"},
-        {offroadTrucks(), "Climb the canyon in a monster truck."},
-        {tandemDrive(), "Two cars, one chain: drive together!"},
-        {stuntJumps(), "Fly off the ramps and land the stunt!"},
+        {p[0], "Outrun the police through the city at night!"},
+        {p[1], "Climb the canyon in a monster truck."},
+        {p[2], "Two cars, one chain: drive together!"},
+        {p[3], "Fly off the ramps and land the stunt!"},
     };
 }
 
-std::shared_ptr<const engine::ui::Sprite> PromotionPlaceholder(int slot) {
-    return slot == 0 ? offroadTrucks() : stuntJumps();
-}
+std::shared_ptr<const engine::ui::Sprite> PromotionPlaceholder(int slot) { return pictures()[slot == 0 ? 1 : 3]; }
 
 }  // namespace tandem

@@ -19,6 +19,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace engine;
 using namespace engine::render;
@@ -355,4 +356,53 @@ TEST_F(GlScene, PointLightLightsOnlyWhatItReachesOnALargeSurface) {
     EXPECT_EQ(at(px, kW / 2 + 6, kH / 2), at(unlitPx, kW / 2 + 6, kH / 2));
     EXPECT_EQ(at(px, 2, 2), at(unlitPx, 2, 2));
     EXPECT_EQ(at(px, kW - 3, kH - 3), at(unlitPx, kW - 3, kH - 3));
+}
+
+TEST_F(GlScene, UnchangedFramesAreLeftUndrawnUntilSomethingTheyShowChanges) {
+    renderer_->setSkipUnchangedFrames(true);
+    camera(kBlue);
+    MeshRenderer& r = box(kRed, {0, 0, 5});
+    GameObject& sun = world().createObject("sun");
+    Light& light = sun.addComponent<Light>(LightType::Directional);
+    std::uint64_t overlay = 1;
+    renderer_->addOverlayPass([](const FrameTarget&) {}, 0, [&](const FrameTarget&) { return overlay; });
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    const auto drawnAfter = [&](const std::function<void()>& change) {
+        change();
+        const int before = renderer_->framesDrawn();
+        engine_->frame();
+        return renderer_->framesDrawn() - before;
+    };
+    EXPECT_EQ(drawnAfter([] {}), 0) << "nothing changed";
+    EXPECT_EQ(renderer_->framesSkipped(), 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the box moves",
+         [&] {
+             r.transform().setPosition({0.2f, 0, 5});
+         }},
+        {"its colour", [&] { r.material().color = kGreen; }},
+        {"its mesh is edited", [&] { r.mesh->markChanged(); }},
+        {"a new mesh where the old one lived", [&] { r.mesh = share(shapes::box(glm::vec3(0.5f))); }},
+        {"the light", [&] { light.intensity = 0.5f; }},
+        {"the fog", [&] { RenderSettings::current().fog = true; }},
+        {"the overlay", [&] { ++overlay; }},
+        {"it is switched off", [&] { r.setEnabled(false); }},
+        {"a screenshot is due", [&] { renderer_->requestScreenshot((testing::TempDir() + "/unchanged.png")); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawnAfter(c.change), 1) << c.what;
+        EXPECT_EQ(drawnAfter([] {}), 0) << "after " << c.what;
+    }
+    EXPECT_TRUE(near(centre(renderer_->readScreen()), kBlue)) << "the last picture drawn stays on screen";
+
+    renderer_->invalidate();
+    EXPECT_EQ(drawnAfter([] {}), 1) << "an invalidated frame is drawn";
+    renderer_->addOverlayPass([](const FrameTarget&) {});
+    EXPECT_EQ(drawnAfter([] {}), 1) << "a pass without a signature";
+    EXPECT_EQ(drawnAfter([] {}), 1) << "... is drawn every frame";
 }

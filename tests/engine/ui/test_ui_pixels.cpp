@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -148,6 +149,36 @@ TEST_F(UiPixels, ChangedSpritePixelsReachTheScreen) {
     paint(0, 255);
     draw();
     EXPECT_EQ(at(320, 180), glm::ivec4(0, 255, 0, 255));
+}
+
+// With unchanged frames left undrawn, whatever changes in the interface still reaches the
+// screen: a repainted sprite, a text of the same width, an element that moves.
+TEST_F(UiPixels, AChangedInterfaceIsDrawnAndAnUnchangedOneIsNot) {
+    if (!Fonts::available()) GTEST_SKIP() << "font missing";
+    renderer->setSkipUnchangedFrames(true);
+    Canvas& c = canvas();
+    auto sprite = Sprite::fromPixels(1, 1, {255, 0, 0, 255});
+    Image& pic = box(c.gameObject(), "pic", {0.5f, 0.5f}, {-300, 0}, {150, 150}, {1, 1, 1, 1});
+    pic.setSprite(sprite);
+    Text& txt = element(c.gameObject(), "n", {0.5f, 0.5f}, {300, 0}, {300, 150}).gameObject().addComponent<Text>();
+    txt.setText("1");
+    txt.setFontSize(120.0f);
+    draw();
+    const auto drawnAfter = [&](const std::function<void()>& change) {
+        change();
+        const int before = renderer->framesDrawn();
+        draw();
+        return renderer->framesDrawn() - before;
+    };
+    EXPECT_EQ(drawnAfter([] {}), 0);
+    const std::vector<std::uint8_t> one = shot;
+    EXPECT_EQ(drawnAfter([&] { txt.setText("7"); }), 1);
+    EXPECT_NE(shot, one) << "the new digit is on screen";
+    EXPECT_EQ(drawnAfter([&] { sprite->setPixels(1, 1, {0, 255, 0, 255}); }), 1);
+    EXPECT_EQ(at(320 - 100, 180), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(drawnAfter([&] { pic.rect().setAnchoredPosition({-250, 0}); }), 1);
+    EXPECT_EQ(drawnAfter([] {}), 0);
+    EXPECT_GE(renderer->framesSkipped(), 2);
 }
 
 TEST_F(UiPixels, ImageShowsACameraRenderTextureTheRightWayUp) {

@@ -74,10 +74,11 @@ bool SceneRenderer::init(std::string* error) {
     if (!sky_.build(fog + sources::kSkyVertex, fog + sources::kSkyFragment, error, "sky")) return false;
     if (!particles_.build(sources::kParticleVertex, fog + sources::kParticleFragment, error, "particles")) return false;
     if (!present_.build(sources::kPresentVertex, sources::kPresentFragment, error, "present")) return false;
-    // The common variant is built now so a broken shader shows at start, not mid-level.
+    // The common variant is built now so a broken shader shows at start, not mid-level; the
+    // ones a scene's materials can ask for follow a few a frame once the first frame is on
+    // screen (precompileFor), so no level stalls on a compile the first time a lamp comes into
+    // view, and the start waits for none of them.
     litTried_.fill(false);
-    // Every variant now, so no level stalls on a compile the first time a lamp comes into view.
-    for (int v = 0; v < kVariantCount; ++v) litProgram(v);
     if (!litProgram(kLit).valid()) {
         if (error && error->empty()) *error = "lit shader failed";
         return false;
@@ -87,6 +88,27 @@ bool SceneRenderer::init(std::string* error) {
     buildSkyDome();
     buildParticleQuad();
     return checkErrors("renderer init");
+}
+
+void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+    // Each variant costs the driver about 2 MB, so only those this scene's materials can ask
+    // for: their plain variant, and with lamps or blob shadows when the scene has any.
+    bool lamps = false, blobs = !BlobShadow::all().empty();
+    for (const Light* l : Light::all()) lamps = lamps || (l->type == LightType::Point && l->intensity > 0.0f);
+    for (const MeshRenderer* r : queue.renderers()) {
+        for (const MaterialPtr& m : r->materials) {
+            if (!m) continue;
+            const int plain = (m->lit ? kLit : 0) | (m->flatShading ? kFlat : 0) | (m->mainTexture ? kTextured : 0);
+            const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
+            for (int v : {plain, plain | (lights ? kPointLights : 0), plain | (shadows ? kShadows : 0),
+                          plain | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
+                if (count <= 0) return;
+                if (litTried_[static_cast<std::size_t>(v)]) continue;
+                litProgram(v);
+                --count;
+            }
+        }
+    }
 }
 
 void SceneRenderer::buildSkyDome() {

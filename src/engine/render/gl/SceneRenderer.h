@@ -38,6 +38,9 @@ public:
 
     /// Builds shaders and buffers in the current context.
     bool init(std::string* error);
+    /// Builds up to `count` of the shader variants the queue's renderers may need (with the
+    /// scene's lamps and blob shadows) that are not built yet.
+    void precompileFor(const RenderQueue& queue, int count);
     /// Draws one camera into its texture or the screen target.
     void drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen);
     /// Stretches a colour texture over the whole of framebuffer (size pixels), filtered

@@ -49,4 +49,10 @@ private:
     bool mipmaps_ = false;
 };
 
+/// Uploads levels 1.. of the bound RGBA8 texture whose level 0 is `rgba` (w x h): each pixel
+/// the mean of the 2x2 block above it (the last row or column again where a size is odd), the
+/// box filter glGenerateMipmap uses. Made on the CPU because a software rasteriser's
+/// glGenerateMipmap draws every level, which cost the menu's first frame a quarter of a second.
+void uploadMipLevels(const std::uint8_t* rgba, int w, int h);
+
 }  // namespace engine::render::gl

@@ -70,9 +70,10 @@ void buildItems(TemplateContext& b) {
 /// "Scenery/Scenery_k": everything static that was merged, one object per stretch.
 void buildSceneryObjects(TemplateContext& b) {
     static const engine::render::MaterialPtr material = [] {
-        auto mat = engine::render::makeMaterial(engine::render::Color(1.0f), "scenery");
-        mat->flatShading = true;
-        return mat;
+        // Every scenery piece is built faceted (flat shapes, boxes): lit per vertex it looks the
+        // same as facets lit per pixel, and most of a city's screen is scenery, where the
+        // per-pixel facet normals cost the software rasteriser most.
+        return engine::render::makeMaterial(engine::render::Color(1.0f), "scenery");
     }();
     engine::GameObject& sceneryRoot = b.child(*b.root, LevelObjects::Scenery);
     for (std::size_t k = 0; k < b.scenery.size(); ++k) {

@@ -1,0 +1,127 @@
+// bench_soak: the 35 levels played one after another in one run, drawn at 1280x720 offscreen
+// (the level scene with its interface, vehicles and map camera, as the player gets it from the
+// level selection), two seconds of each; the process's resident memory after each level, and
+// what the software driver takes on its own (the window, its context and a first frame before
+// any scene). Prints a row per level; counters: the driver's share, the peak a level adds on
+// top of it, and the growth from the first level to the last and over the second half.
+// TD_SOAK_LEVELS=N plays fewer.
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
+#include "engine/events/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "tandem/game/InGameScene.h"
+#include "tandem/state/SharedState.h"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A field of /proc/self/status in MiB (VmRSS: now, VmHWM: the peak so far).
+double statusMiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == field) {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(in, key);
+    }
+    return 0.0;
+}
+
+void BM_SoakLevels(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    const int levels = std::getenv("TD_SOAK_LEVELS") ? std::atoi(std::getenv("TD_SOAK_LEVELS")) : 35;
+    const double before = statusMiB("VmRSS:");
+    engine::platform::WindowConfig wc;
+    wc.hidden = true;
+    wc.vsync = false;
+    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
+    std::string error;
+    auto window = engine::platform::Window::create(wc, &error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    window->presentCleared({0, 0, 0, 1});
+    glFinish();
+    const double driver = statusMiB("VmRSS:") - before;
+    double first = 0.0, last = 0.0, peak = 0.0, middle = 0.0;
+    for (auto _ : state) {
+        engine::Paths::setAssetRoot(TD_SOURCE_ASSETS);
+        engine::KeyValueStore store;
+        store.openInMemory();
+        engine::Store::bind(&store);
+        store.setString("HELP", "true");
+        {
+            engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
+            auto& input = eng.addSubsystem<engine::input::Input>();
+            eng.addSubsystem<engine::ui::EventSystem>(&input);
+            engine::ui::UiSystem::Config uiConfig;
+            uiConfig.screenSize = {1280, 720};
+            auto& ui = eng.addSubsystem<engine::ui::UiSystem>(eng.dispatcher(), uiConfig);
+            eng.addSubsystem<engine::TweenSystem>();
+            eng.addSubsystem<engine::physics::PhysicsWorld>();
+            auto& render = eng.addSubsystem<engine::render::RenderSystem>(window.get());
+            eng.addSubsystem<engine::ui::UiOverlay>(ui, render);
+            eng.scenes().registerScene(2, "InGame", tandem::BuildInGameScene);
+            const double base = statusMiB("VmRSS:");
+            std::printf("%-6s %10s %10s\n", "level", "RSS MiB", "peak MiB");
+            for (int level = 1; level <= levels; ++level) {
+                tandem::MenuShared::playWithoutChain = level % 2 == 0;
+                tandem::LevelSelectionShared::LevelNumber = level;
+                tandem::UpgradeShared::carIndex = 0;
+                tandem::GameManagerShared::cameFromMenu = true;
+                eng.scenes().loadSceneNow("InGame");
+                for (int f = 0; f < 120; ++f) eng.frame();
+                glFinish();
+                const double rss = statusMiB("VmRSS:");
+                if (level == 1) first = rss;
+                if (level == (levels + 1) / 2) middle = rss;
+                last = rss;
+                std::printf("%-6d %10.1f %10.1f\n", level, rss, statusMiB("VmHWM:"));
+                std::fflush(stdout);
+            }
+            peak = statusMiB("VmHWM:") - base;
+        }
+        engine::Store::unbindIf(&store);
+    }
+    state.counters["driver_MiB"] = driver;
+    state.counters["level_peak_MiB"] = peak;
+    state.counters["growth_MiB"] = last - first;
+    // The levels grow with their number (the longest are in the middle and at the end), so the
+    // heap's high mark climbs early; a leak shows as growth over the second half too.
+    state.counters["second_half_growth_MiB"] = last - middle;
+    state.counters["rss_first_MiB"] = first;
+    state.counters["rss_last_MiB"] = last;
+}
+BENCHMARK(BM_SoakLevels)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
