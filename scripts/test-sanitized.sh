@@ -28,10 +28,11 @@ fi
 if [ "$mode" = all ] || [ "$mode" = --thread ]; then
   # Only the tests whose code runs on more than one thread: the main-thread dispatcher, toasts
   # posted from any thread, the web client's worker, the configuration downloads and the
-  # advertising SDK's worker with the rewarded videos and the analytics uploads.
+  # advertising SDK's worker with the rewarded videos and the analytics uploads, and the promotion
+  # pictures painted on workers.
   TD_BUILD_TARGETS="engine_core_tests engine_ui_tests engine_web_tests engine_ads_tests engine_analytics_tests game_services_tests" \
     "$root/scripts/build.sh" "$root/build-tsan" RelWithDebInfo -DTD_TSAN=ON -DTD_BUILD_BENCH=OFF
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   ctest --test-dir "$root/build-tsan" --output-on-failure --parallel "$jobs" --timeout 900 \
-    -R 'Dispatcher|Toast|WebFixture|ConfigReader|Ads|AdActions|Rewarded|AnalyticsService|AnalyticsUpload'
+    -R 'Dispatcher|Toast|WebFixture|ConfigReader|Ads|AdActions|Rewarded|AnalyticsService|AnalyticsUpload|Promotion'
 fi
