@@ -8,14 +8,22 @@ after the player's (trace `arrival`); when the AI is stopped before it arrives, 
 go at its top speed (a lower bound). A chained level's margin is the time limit left at the finish.
 
 The economy: a player completes levels 1 to n-1 once in each mode, is paid their rewards (no
-videos, no daily rewards) and buys, when the vehicles they own cannot win level n by the margin,
-the cheapest vehicle that can. Vehicles are assumed to get no worse along the garage (the report
+videos, no daily rewards) and buys, when the vehicles they own cannot win race level n by the
+margin or none of them is fast enough for chained level n, the cheapest vehicle that does both.
+The recommended vehicle of a race level is the cheapest vehicle owned that wins it; the chained
+level is driven in the same vehicle when it is fast enough, else in the cheapest one owned that is. Vehicles are assumed to get no worse along the garage (the report
 checks the figures), so the cheapest winner is found by bisection.
 
 Rules (exit 1 when one fails):
   fair-start   vehicle 0 wins race levels 1-5 by at least MARGIN
   fair-race    every race level is won by MARGIN with a vehicle the player can own by then
   chain-hold   every chained level is completed by vehicle 0 and by the recommended vehicle
+  chain-speed  the recommended vehicle of every chained level tops out at least SPEED_MARGIN km/h
+               above the announced AI speed (its top speed as the garage caption shows it), so the
+               AI, which slows only while its partner lags, keeps the announced speed. The drive
+               fades out over the last 3 km/h below the top speed, and the chain's pull costs a
+               little more. The figure is checked rather than the AI's measured average speed,
+               which curves, the AI's launch and the partner's power lower on every road alike
   garage       top speed, acceleration and grip never fall along the garage (cost order), costs
                rise, and every vehicle is better than the one before it in at least one figure
   tiers        each vehicle bought opens a level the vehicle before it could not win by MARGIN, and
@@ -28,6 +36,7 @@ Rules (exit 1 when one fails):
 import argparse
 import concurrent.futures as cf
 import json
+import math
 import os
 import subprocess
 import sys
@@ -37,6 +46,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MARGIN = 2.0
 TIER = 5  # vehicles per garage tier
 LEVELS = 35
+SPEED_MARGIN = 5  # km/h above the chained AI's announced speed
 START = 6.52  # the controls appear at 6.02 s when the instruction is dismissed at 2 s
 
 
@@ -145,6 +155,15 @@ def cheapest_winner(run, level, lo, n):
     return hi
 
 
+def top_speed(vehicle):
+    """The top speed as the garage caption shows it (rounded half away from zero, km/h)."""
+    return math.floor(vehicle["model"]["topSpeed"] + 0.5)
+
+
+def keeps_up(vehicle, kmh):
+    return top_speed(vehicle) >= kmh + SPEED_MARGIN
+
+
 def garage_checks(garage):
     problems = []
     vs = garage["vehicles"]
@@ -176,7 +195,7 @@ def main():
     ap.add_argument("--vehicle0-only", action="store_true", help="only vehicle 0's margins, no economy")
     ap.add_argument("--check", default="all", choices=["all", "race", "chained"],
                     help="which rules decide the exit code: all, the race's (fair-start, fair-race, garage, tiers, "
-                         "curve) or the chained mode's (chain-hold)")
+                         "curve) or the chained mode's (chain-hold, chain-speed)")
     args = ap.parse_args()
     ASSETS = os.path.abspath(args.assets)
 
@@ -204,26 +223,40 @@ def main():
             coins = 2 * sum(rewards[: lv - 1]) - spent
             if lv not in levels:
                 continue
-            # The vehicles owned first, cheapest first; then the cheapest better one that wins.
+            # The vehicles owned first, cheapest first; then the cheapest better one that wins the
+            # race and is fast enough for the chained level.
+            chain_kmh = run.ai_speed(lv, "chained") if "chained" in modes else 0
+            fast = [i for i, v in enumerate(vehicles) if keeps_up(v, chain_kmh)]
             for v in owned:
                 run.submit(lv, "race", v)
             have = [v for v in sorted(owned) if wins(run.result(lv, "race", v))]
-            k = pick = bought = None
-            if have:
-                k = pick = have[0]
-            else:
-                k = cheapest_winner(run, lv, max(owned), len(vehicles))
+            keepers = [v for v in sorted(owned) if v in fast]
+            k = bought = None
+            if have and keepers:
+                k = have[0]
+            elif fast:
+                lo = max(owned) if not have else -1
+                if not keepers:
+                    lo = max(lo, fast[0] - 1)
+                k = cheapest_winner(run, lv, lo, len(vehicles))
                 if k is not None and vehicles[k]["cost"] <= coins:
-                    pick = bought = k
+                    bought = k
                     owned.append(k)
                     spent += vehicles[k]["cost"]
+                    have = [v for v in sorted(owned) if v == k or wins(run.result(lv, "race", v))]
+                    keepers = [v for v in sorted(owned) if v in fast]
             affordable = max(i for i, v in enumerate(vehicles) if v["cost"] <= coins or i in owned)
-            plan[lv] = {"coins": coins, "cheapest": k, "pick": pick, "bought": bought, "affordable": affordable}
+            pick = have[0] if have else None
+            # The chained level is driven in the race's vehicle when it is fast enough.
+            chain_pick = pick if pick in keepers else keepers[0] if keepers else None
+            plan[lv] = {"coins": coins, "cheapest": k, "pick": pick, "bought": bought,
+                        "chain_pick": chain_pick, "fast": fast[0] if fast else None,
+                        "affordable": affordable}
         for lv, p in plan.items():
             if p["pick"] is not None:
                 run.submit(lv, "race", p["pick"])
-                if "chained" in modes:
-                    run.submit(lv, "chained", p["pick"])
+            if p["chain_pick"] is not None and "chained" in modes:
+                run.submit(lv, "chained", p["chain_pick"])
 
     def fmt(r):
         if r is None:
@@ -238,8 +271,8 @@ def main():
         return s
 
     print(f"seeds {args.seeds}; start {START} s (controls + 0.5 s); margin rule {MARGIN} s; runs in {work}")
-    print(f"{'lvl':>3} {'mode':<7} {'AI':>4} {'veh0':>14} {'rec':>4} {'rec margin':>14} {'coins':>6} "
-          f"{'buys':>5} {'can buy up to':>13}")
+    print(f"{'lvl':>3} {'mode':<7} {'AI':>4} {'veh0':>14} {'rec':>4} {'rec km/h':>8} {'rec margin':>14} "
+          f"{'coins':>6} {'buys':>5} {'can buy up to':>13}")
     controls = set()
     for lv in levels:
         for mode in modes:
@@ -247,12 +280,13 @@ def main():
             if r0.get("controls") is not None:
                 controls.add(round(r0["controls"], 2))
             p = plan.get(lv, {})
-            pick = p.get("pick")
-            rr = run.result(lv, mode, pick) if pick is not None and (mode == "race" or "chained" in modes) else None
+            pick = p.get("pick") if mode == "race" else p.get("chain_pick")
+            rr = run.result(lv, mode, pick) if pick is not None else None
+            kmh = "" if pick is None else top_speed(vehicles[pick])
             coins = p.get("coins", "")
             buys = p.get("bought")
             print(f"{lv:>3} {mode:<7} {run.ai_speed(lv, mode):>4} {fmt(r0):>14} "
-                  f"{'' if pick is None else pick:>4} {fmt(rr):>14} {coins:>6} "
+                  f"{'' if pick is None else pick:>4} {kmh:>8} {fmt(rr):>14} {coins:>6} "
                   f"{'' if buys is None else buys:>5} {p.get('affordable', ''):>13}")
             if mode == "race" and lv <= 5 and not wins(r0):
                 failures.append(f"fair-start: vehicle 0 does not win race level {lv} by {MARGIN} s ({fmt(r0)})")
@@ -267,8 +301,18 @@ def main():
                     failures.append(f"fair-race: race level {lv}: {why}")
                 elif not wins(rr):
                     failures.append(f"fair-race: race level {lv}: vehicle {pick} wins by {fmt(rr)}")
-            elif rr is not None and not rr["ok"]:
-                failures.append(f"chain-hold: vehicle {pick} fails chained level {lv} ({rr['rule']})")
+            elif "race" in modes:
+                if rr is not None and not rr["ok"]:
+                    failures.append(f"chain-hold: vehicle {pick} fails chained level {lv} ({rr['rule']})")
+                ai = run.ai_speed(lv, mode)
+                if pick is None:
+                    k = p.get("cheapest")
+                    why = f"no vehicle tops {ai + SPEED_MARGIN} km/h" if p.get("fast") is None else \
+                        "no vehicle fast enough wins the race" if k is None else \
+                        f"vehicle {k} costs {vehicles[k]['cost']}, the player has {coins}"
+                    failures.append(f"chain-speed: chained level {lv} (AI {ai} km/h): {why}")
+                elif not keeps_up(vehicles[pick], ai):
+                    failures.append(f"chain-speed: vehicle {pick} tops {kmh} km/h on chained level {lv} (AI {ai})")
     print(f"controls appeared at game second(s) {sorted(controls)}")
 
     if not args.vehicle0_only and "race" in modes and plan and args.check != "chained":
@@ -280,7 +324,8 @@ def main():
             b = plan[lv]["bought"]
             if b is None:
                 continue
-            if wins(run.result(lv, "race", prev)):
+            if wins(run.result(lv, "race", prev)) and ("chained" not in modes or
+                                                       keeps_up(vehicles[prev], run.ai_speed(lv, "chained"))):
                 failures.append(f"tiers: vehicle {b}, bought for level {lv}, was not needed there")
             prev = b
         # Each tier is worth its price: its cheapest vehicle wins a race the tier below cannot.
@@ -307,14 +352,16 @@ def main():
         print(f"recommended vehicle's mean margin by blocks of 7 levels: {means}")
         if len(levels) == LEVELS and any(b > a for a, b in zip(means, means[1:])):
             failures.append(f"curve: the margin does not shrink with the level: {means}")
-        print("recommended: " + " ".join(f"{lv}:{p['pick']}" for lv, p in sorted(plan.items())))
+        print("recommended (race, and chained where it differs): " + " ".join(
+            f"{lv}:{p['pick']}" + ("" if p["chain_pick"] in (p["pick"], None) else f"/{p['chain_pick']}")
+            for lv, p in sorted(plan.items())))
         print("purchases: " + ", ".join(f"level {lv}: vehicle {p['bought']} ({vehicles[p['bought']]['cost']})"
                                         for lv, p in sorted(plan.items()) if p["bought"] is not None))
 
     if args.check == "race":
-        failures = [f for f in failures if not f.startswith("chain-hold")]
+        failures = [f for f in failures if not f.startswith("chain-")]
     elif args.check == "chained":
-        failures = [f for f in failures if f.startswith("chain-hold")]
+        failures = [f for f in failures if f.startswith("chain-")]
     for f in failures:
         print("RULE FAILED: " + f)
     print("all rules hold" if not failures else f"{len(failures)} rule(s) failed")
