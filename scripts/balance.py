@@ -24,6 +24,9 @@ Rules (exit 1 when one fails):
                fades out over the last 3 km/h below the top speed, and the chain's pull costs a
                little more. The figure is checked rather than the AI's measured average speed,
                which curves, the AI's launch and the partner's power lower on every road alike
+  chain-all    (--every-vehicle, on its own: about 1 minute with 8 jobs for levels 20-35 and one seed)
+               every garage vehicle holds the chain on every chained level, so that no vehicle a
+               player buys makes a level impossible
   garage       top speed, acceleration and grip never fall along the garage (cost order), costs
                rise, and every vehicle is better than the one before it in at least one figure
   tiers        each vehicle bought opens a level the vehicle before it could not win by MARGIN, and
@@ -104,20 +107,29 @@ class Runner:
 
     def _parse(self, trace, level, mode):
         end, arrivals, controls, started = None, {}, None, None
+        peak, strained = 0.0, None  # the chain gauge's highest value and when it first passed half
         with open(trace) as f:
             for line in f:
-                e = json.loads(line)
+                try:
+                    e = json.loads(line)
+                except json.JSONDecodeError:
+                    continue  # a line torn at exit, after the level's end
                 ev = e.get("ev")
                 if ev == "level" and e.get("what") == "start":
                     started = e["gt"]
                 elif ev == "level" and end is None and e.get("what") in ("complete", "fail"):
                     end = e
+                elif ev == "gauge" and e["path"].endswith("chainGauge") and end is None:
+                    peak = max(peak, e["value"])
+                    if strained is None and e["value"] >= 0.5:
+                        strained = e["gt"]
                 elif ev == "arrival" and e["who"] not in arrivals:
                     arrivals[e["who"]] = e
                 elif ev == "text" and controls is None and e["path"].endswith("timeToReachText") and e["text"]:
                     controls = e["gt"]  # the controls appear as the level timer starts
         r = {"ok": bool(end and end["what"] == "complete"), "rule": end.get("rule") if end else "never ended",
-             "controls": controls, "margin": None}
+             "controls": controls, "margin": None, "peak": peak, "strained": strained,
+             "end": end["gt"] if end else None}
         if mode == "chained":
             if r["ok"] and controls is not None:
                 limit = load(f"levels/level{level:02d}.json", self.assets).get("timeToReach", 30)
@@ -181,6 +193,50 @@ def garage_checks(garage):
     return problems
 
 
+def parse_levels(text):
+    levels = []
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        levels += list(range(int(a), int(b or a) + 1))
+    return levels
+
+
+def every_vehicle(args):
+    """chain-all: every vehicle of the garage holds the chain on every chained level given, so that no
+    vehicle a player buys makes a level impossible."""
+    levels = parse_levels(args.levels if args.levels != f"1-{LEVELS}" else "20-35")
+    seeds = [int(x) for x in args.seeds.split(",")]
+    if args.seeds == "7,1,2":
+        seeds = seeds[:1]
+    vehicles = load("vehicles/garage.json")["vehicles"]
+    work = args.work or tempfile.mkdtemp(prefix="balance.")
+    run = Runner(args.exe, seeds, args.jobs, work)
+    for lv in levels:
+        for v in range(len(vehicles)):
+            run.submit(lv, "chained", v)
+    failures = []
+    print(f"seeds {','.join(map(str, seeds))}; start {START} s; every vehicle on chained levels "
+          f"{levels[0]}-{levels[-1]}; runs in {work}")
+    print(f"{'lvl':>3}  time left per vehicle (x: failed)")
+    for lv in levels:
+        cells = []
+        for v in range(len(vehicles)):
+            r = run.result(lv, "chained", v)
+            if r["ok"]:
+                cells.append(f"{r['margin']:.0f}" if r["margin"] is not None else "ok")
+                continue
+            cells.append("x")
+            where = f" at {r['end']:.1f} s" if r.get("end") is not None else ""
+            gauge = f", gauge peak {r['peak']:.2f}" + (f", past 0.5 at {r['strained']:.1f} s"
+                                                      if r.get("strained") is not None else "")
+            failures.append(f"chain-all: vehicle {v} fails chained level {lv} ({r['rule']}{where}{gauge})")
+        print(f"{lv:>3}  " + " ".join(f"{c:>3}" for c in cells))
+    for f in failures:
+        print("RULE FAILED: " + f)
+    print("all rules hold" if not failures else f"{len(failures)} rule(s) failed")
+    return 1 if failures else 0
+
+
 def main():
     global ASSETS
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -196,13 +252,15 @@ def main():
     ap.add_argument("--check", default="all", choices=["all", "race", "chained"],
                     help="which rules decide the exit code: all, the race's (fair-start, fair-race, garage, tiers, "
                          "curve) or the chained mode's (chain-hold, chain-speed)")
+    ap.add_argument("--every-vehicle", action="store_true",
+                    help="the chain-all rule only: every garage vehicle on the chained levels (default 20-35, "
+                         "the first seed), listing where the chain breaks")
     args = ap.parse_args()
     ASSETS = os.path.abspath(args.assets)
+    if args.every_vehicle:
+        return every_vehicle(args)
 
-    levels = []
-    for part in args.levels.split(","):
-        a, _, b = part.partition("-")
-        levels += list(range(int(a), int(b or a) + 1))
+    levels = parse_levels(args.levels)
     modes = args.modes.split(",")
     garage = load("vehicles/garage.json")
     vehicles = garage["vehicles"]
