@@ -36,19 +36,12 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
     sinceRelease_ += dt;
     // Tied to a partner, the car pulls as hard as the partner's car: a stronger car beside it
-    // could otherwise out-accelerate it and tear the chain it cannot follow. It grips as well, or
-    // that pull spins its wheels out of a bend and it slides off the line beside its partner.
-    if (ownPower_ < 0.0f) {
-        ownPower_ = car.power;
-        ownGrip_ = car.chassis.grip;
-    }
+    // could otherwise out-accelerate it and tear the chain it cannot follow.
+    if (ownPower_ < 0.0f) ownPower_ = car.power;
     car.power = ownPower_;
-    car.chassis.grip = ownGrip_;
     if (engine::physics::RigidBody* mate = partner_.get())
-        if (auto* mateCar = mate->gameObject().getComponent<CarController>()) {
+        if (auto* mateCar = mate->gameObject().getComponent<CarController>())
             car.power = std::max(ownPower_, mateCar->power);
-            car.chassis.grip = std::max(ownGrip_, mateCar->chassis.grip);
-        }
     float target = maxSpeed;
     bool behind = false;
     if (engine::physics::RigidBody* mate = partner_.get(); mate && !follower_.route().empty()) {

@@ -65,7 +65,6 @@ private:
     float launchClock_ = 0.0f;  // how far up the launch ramp the car may aim
     float target_ = 0.0f;
     float ownPower_ = -1.0f;  // the car's own power, taken at its first drive (-1: not yet)
-    float ownGrip_ = -1.0f;   // the car's own tyre grip, taken with its power
 };
 
 }  // namespace vehicle

@@ -187,24 +187,3 @@ TEST(DriveActions, ScriptDrivesAndAutopilotsThePlayersCar) {
     EXPECT_LT(car->speed(), 1.0f);
     EXPECT_FALSE(script.parse("0 autopilot\n", "bad.script", error)) << "autopilot needs on or off";
 }
-
-TEST(AICarController, TiedToAStrongerPartnerPullsAndGripsAsWellAsItThenGetsItsOwnBack) {
-    // A stronger partner's pull on weaker tyres spins the AI's wheels out of a bend; both are
-    // matched while tied, and the AI's own figures return once it is not.
-    DriveWorld w;
-    w.ground();
-    auto partner = w.spawn(w.garage.vehicles[0], {-5, 0.1f, 0}, 0.0f);
-    auto ai = w.spawnAi(0, {0, 0.1f, 0}, vehicle::Route({{0, 0, 0}, {0, 0, 3000}}, false), 80.0f);
-    const float ownPower = ai.car->power, ownGrip = ai.car->chassis.grip;
-    partner.car->power = ownPower * 2.0f;
-    partner.car->chassis.grip = ownGrip * 1.5f;
-    ai.ai->setPartner(partner.rigidBody);
-    ai.ai->release();
-    w.simulate(0.5);
-    EXPECT_FLOAT_EQ(ai.car->power, partner.car->power);
-    EXPECT_FLOAT_EQ(ai.car->chassis.grip, partner.car->chassis.grip);
-    ai.ai->setPartner(nullptr);
-    w.simulate(0.1);
-    EXPECT_FLOAT_EQ(ai.car->power, ownPower);
-    EXPECT_FLOAT_EQ(ai.car->chassis.grip, ownGrip);
-}
