@@ -35,6 +35,12 @@ sed "s#https://files.pelluvo.invalid#$host#g" "$assets/config/PelluvoRacingLands
 cp "$assets/config/TandemDrive.xml" "$www/main.xml"
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$www" >/dev/null 2>&1 &
 server=$!
+# The game downloads its configuration once, at start: the host must be listening by then.
+for _ in $(seq 1 100); do
+  python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 0.2)' "$port" \
+    2>/dev/null && break
+  sleep 0.1
+done
 printf '{"services": {"XMLLink": "%s/main.xml", "menuAdHosts": ["%s", "%s"]}}\n' "$host" "$host" "$host" \
   >"$work/settings.json"
 
