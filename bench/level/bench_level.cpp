@@ -1,6 +1,7 @@
 // Building a level template (road, colliders, merged scenery, hazards) and copying it as the
 // level controller does, for a short, a middle and the longest level. Counters: draw items
 // (renderers switched on with the copy), scenery props and triangles.
+#include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -84,16 +85,8 @@ double processCpuMs() {
 // TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
 // stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
 void BM_RenderLevel(benchmark::State& state) {
-    engine::platform::WindowConfig wc;
-    wc.hidden = true;
-    wc.vsync = false;
-    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
-    std::string error;
-    auto window = engine::platform::Window::create(wc, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    auto window = bench::openWindow(state, bench::offscreenConfig());
+    if (!window) return;
     engine::render::FrameStats stats;
     engine::render::DrawCounters last;
     glm::ivec2 scene{0};

@@ -5,6 +5,7 @@
 // any scene). Prints a row per level; counters: the driver's share, the peak a level adds on
 // top of it, and the growth from the first level to the last and over the second half.
 // TD_SOAK_LEVELS=N plays fewer.
+#include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -52,16 +53,8 @@ void BM_SoakLevels(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     const int levels = std::getenv("TD_SOAK_LEVELS") ? std::atoi(std::getenv("TD_SOAK_LEVELS")) : 35;
     const double before = statusMiB("VmRSS:");
-    engine::platform::WindowConfig wc;
-    wc.hidden = true;
-    wc.vsync = false;
-    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
-    std::string error;
-    auto window = engine::platform::Window::create(wc, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    auto window = bench::openWindow(state, bench::offscreenConfig());
+    if (!window) return;
     window->presentCleared({0, 0, 0, 1});
     glFinish();
     const double driver = statusMiB("VmRSS:") - before;

@@ -8,6 +8,7 @@
 // TD_BENCH_SHOT=FILE writes the garage as browsing starts; TD_BENCH_TRACE=1 prints every browsing frame above 16 ms;
 // TD_BENCH_NOLAMPS=1 switches the showroom's point lights off.
 
+#include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -59,16 +60,10 @@ const vehicle::VehicleCatalogue& catalogue() {
 }
 
 std::unique_ptr<engine::platform::Window> openWindow(benchmark::State& state) {
-    engine::platform::WindowConfig wc;
-    wc.hidden = true;
-    wc.vsync = false;
+    engine::platform::WindowConfig wc = bench::offscreenConfig();
     wc.msaaSamples = 0;
     wc.size = {1280, 720};
-    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
-    std::string error;
-    auto window = engine::platform::Window::create(wc, &error);
-    if (!window) state.SkipWithError(("no GL context: " + error).c_str());
-    return window;
+    return bench::openWindow(state, wc);
 }
 
 /// The engine of a menu scene that draws: tweens, the interface and the renderer.

@@ -5,6 +5,7 @@
 // Knobs for finding where the time goes: TD_BENCH_W=640 (window width), TD_BENCH_NORAIN,
 // TD_BENCH_NOMAP, TD_BENCH_NOFOG, TD_BENCH_NOSKY, TD_BENCH_NOTEX, TD_BENCH_TRACE (print frames twice the median).
 
+#include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Window.h"
@@ -155,18 +156,11 @@ int buildLevel(World& w, const std::vector<glm::vec3>& path) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-    platform::WindowConfig wc;
-    wc.hidden = true;
-    wc.vsync = false;
+    platform::WindowConfig wc = bench::offscreenConfig();
     wc.msaaSamples = static_cast<int>(state.range(0));
     if (const char* w = std::getenv("TD_BENCH_W")) wc.size = {std::atoi(w), std::atoi(w) * 9 / 16};
-    if (!std::getenv("SDL_VIDEODRIVER")) wc.videoDriver = "offscreen";
-    std::string error;
-    auto window = platform::Window::create(wc, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
+    auto window = bench::openWindow(state, wc);
+    if (!window) return;
     std::vector<double> samples;
     int items = 0;
     DrawCounters last;
