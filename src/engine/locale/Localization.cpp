@@ -32,16 +32,26 @@ std::string withoutRegion(std::string_view s) {
     return std::string(s);
 }
 
-// The numbered arguments "{0}", "{1}"... a text uses.
-std::set<int> arguments(std::string_view s) {
-    std::set<int> out;
+// Calls found(start, length, n) for each numbered argument "{n}" of s, in order.
+template <class Found>
+void scanArguments(std::string_view s, Found&& found) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '{') continue;
         std::size_t j = i + 1;
-        int n = 0;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && j - i < 4) n = n * 10 + (s[j++] - '0');
-        if (j > i + 1 && j < s.size() && s[j] == '}') out.insert(n);
+        std::size_t n = 0;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && j - i < 4)
+            n = n * 10 + static_cast<std::size_t>(s[j++] - '0');
+        if (j > i + 1 && j < s.size() && s[j] == '}') {
+            found(i, j + 1 - i, n);
+            i = j;
+        }
     }
+}
+
+// The numbered arguments "{0}", "{1}"... a text uses.
+std::set<std::size_t> arguments(std::string_view s) {
+    std::set<std::size_t> out;
+    scanArguments(s, [&](std::size_t, std::size_t, std::size_t n) { out.insert(n); });
     return out;
 }
 
@@ -189,20 +199,14 @@ std::string Localization::format(std::string_view id, std::span<const std::strin
 std::string substitute(std::string_view pattern, std::span<const std::string> args) {
     std::string out;
     out.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '{') {
-            std::size_t j = i + 1;
-            std::size_t n = 0;
-            while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) && j - i < 4)
-                n = n * 10 + static_cast<std::size_t>(pattern[j++] - '0');
-            if (j > i + 1 && j < pattern.size() && pattern[j] == '}' && n < args.size()) {
-                out += args[n];
-                i = j;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
+    std::size_t copied = 0;
+    scanArguments(pattern, [&](std::size_t start, std::size_t length, std::size_t n) {
+        if (n >= args.size()) return;  // no such argument: the text stays as written
+        out.append(pattern, copied, start - copied);
+        out += args[n];
+        copied = start + length;
+    });
+    out.append(pattern, copied);
     return out;
 }
 
