@@ -24,7 +24,7 @@ Rules (exit 1 when one fails):
                fades out over the last 3 km/h below the top speed, and the chain's pull costs a
                little more. The figure is checked rather than the AI's measured average speed,
                which curves, the AI's launch and the partner's power lower on every road alike
-  chain-all    (--every-vehicle, on its own: about 1 minute with 8 jobs for levels 20-35 and one seed)
+  chain-all    (--every-vehicle, on its own: about 4 minutes with 8 jobs for every level and seed)
                every garage vehicle holds the chain on every chained level, so that no vehicle a
                player buys makes a level impossible
   garage       top speed, acceleration and grip never fall along the garage (cost order), costs
@@ -204,10 +204,8 @@ def parse_levels(text):
 def every_vehicle(args):
     """chain-all: every vehicle of the garage holds the chain on every chained level given, so that no
     vehicle a player buys makes a level impossible."""
-    levels = parse_levels(args.levels if args.levels != f"1-{LEVELS}" else "20-35")
+    levels = parse_levels(args.levels)
     seeds = [int(x) for x in args.seeds.split(",")]
-    if args.seeds == "7,1,2":
-        seeds = seeds[:1]
     vehicles = load("vehicles/garage.json")["vehicles"]
     work = args.work or tempfile.mkdtemp(prefix="balance.")
     run = Runner(args.exe, seeds, args.jobs, work)
@@ -253,8 +251,8 @@ def main():
                     help="which rules decide the exit code: all, the race's (fair-start, fair-race, garage, tiers, "
                          "curve) or the chained mode's (chain-hold, chain-speed)")
     ap.add_argument("--every-vehicle", action="store_true",
-                    help="the chain-all rule only: every garage vehicle on the chained levels (default 20-35, "
-                         "the first seed), listing where the chain breaks")
+                    help="the chain-all rule only: every garage vehicle on the chained levels with every seed, "
+                         "listing where the chain breaks")
     args = ap.parse_args()
     ASSETS = os.path.abspath(args.assets)
     if args.every_vehicle:
