@@ -19,6 +19,7 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/PermissionDialog.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
@@ -48,6 +49,7 @@ struct RunContext::Modules {
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
     engine::ui::UiOverlay* overlay = nullptr;
+    std::future<void> prepaint;  ///< pictures painted ahead of their first showing
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
@@ -171,9 +173,12 @@ void openWindow(RunContext& run) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
-    // The boot scene's promotion pictures are painted on a worker while the window and the
-    // modules are made (the boot scene then finds them done).
-    auto pictures = std::async(std::launch::async, [] { tandem::PromotionCards(); });
+    // The promotion pictures (the boot scene's exit and more-games pages) are painted on a
+    // worker, so that the page that first shows one finds it done; nothing draws them headless.
+    if (!run.options.headless)
+        m.prepaint = std::async(std::launch::async, [] {
+            for (const tandem::PromotionCard& card : tandem::PromotionCards()) card.picture->pixels();
+        });
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.
     openWindow(run);
@@ -244,6 +249,7 @@ bool setUpModules(RunContext& run, std::string& error) {
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
     RunContext::Modules& m = *run.modules;
+    if (m.prepaint.valid()) m.prepaint.wait();
     if (run.options.stats && m.render) printStats(m);
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.
