@@ -34,7 +34,9 @@
 
 #include <spdlog/spdlog.h>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -156,9 +158,10 @@ void dumpStore(RunContext& run) {
 
 // The window: a real one under a display, SDL's offscreen driver (Mesa EGL) without one. A run
 // that cannot open any carries on with the null renderer, as --headless does.
-void openWindow(RunContext& run) {
+void openWindow(RunContext& run, std::function<void()> onVideoReady) {
     if (run.options.headless) return;
     engine::platform::WindowConfig config;
+    config.onVideoReady = std::move(onVideoReady);
     config.title = engine::Settings::getString("productName", "Tandem Drive");
     config.size = {engine::Settings::getInt("window.width", 1280), engine::Settings::getInt("window.height", 720)};
     config.msaaSamples = engine::Settings::getInt("window.msaa", config.msaaSamples);
@@ -179,21 +182,29 @@ bool setUpModules(RunContext& run, std::string& error) {
         m.prepaint = std::async(std::launch::async, [] {
             for (const tandem::PromotionCard& card : tandem::PromotionCards()) card.picture->pixels();
         });
-    // The window first, and a first (plain) frame on it at once: everything after this is
-    // loaded while the player already sees the game's window.
-    openWindow(run);
-    if (m.window) presentFirstFrame(*m.window, run.options.stats);
-    openStore(run);
-    // Headless runs record what would have been played; a machine without a sound card falls
-    // back to the same silent device.
-    engine::Audio::installDefault(run.options.headless);
-    // The sounds decode on a worker while the modules and the renderer's shaders are made here;
-    // nothing below touches the sound device before the join.
+    // The sound device opens and the sounds decode on a worker while the window and its
+    // context are made here (a sound server to look for, a software rasteriser to load: the two
+    // slow parts of a start). The worker waits for SDL's video to be up, as SDL's own
+    // initialisation is not to run on two threads at once. Headless runs record what would have
+    // been played; a machine without a sound card falls back to the same silent device. Nothing
+    // here touches the sound device before the join.
+    std::promise<void> videoUp;
+    std::once_flag videoUpOnce;
+    const auto startSounds = [&] { std::call_once(videoUpOnce, [&] { videoUp.set_value(); }); };
     std::string soundError;
-    auto sounds = std::async(std::launch::async, [&soundError] {
+    auto sounds = std::async(std::launch::async, [&soundError, headless = run.options.headless,
+                                                  ready = videoUp.get_future()] {
+        ready.wait();
+        engine::Audio::installDefault(headless);
         return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
                                               soundError);
     });
+    // The window first, and a first (plain) frame on it at once: everything after this is
+    // loaded while the player already sees the game's window.
+    openWindow(run, startSounds);
+    startSounds();  // headless, or no video at all
+    if (m.window) presentFirstFrame(*m.window, run.options.stats);
+    openStore(run);
     const auto joinSounds = [&] {
         if (sounds.valid() && !sounds.get()) error = soundError;
         return error.empty();
