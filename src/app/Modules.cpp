@@ -34,12 +34,12 @@
 
 #include <spdlog/spdlog.h>
 #include <chrono>
-#include <functional>
-#include <future>
-#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 
 namespace app {
 

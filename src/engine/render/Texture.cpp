@@ -71,23 +71,20 @@ namespace {
 template <class F>
 std::shared_ptr<Texture> generate(int size, const char* name, F colorAt) {
     size = std::max(1, size);
-    auto t = std::make_shared<Texture>(
-        size, size,
-        [size, colorAt = std::move(colorAt)] {
-            std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) {
-                    const glm::u8vec4 c = toBytes(colorAt(x, y));
-                    const std::size_t o =
-                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
-                        4;
-                    px[o] = c.r;
-                    px[o + 1] = c.g;
-                    px[o + 2] = c.b;
-                    px[o + 3] = c.a;
-                }
-            return px;
-        });
+    auto t = std::make_shared<Texture>(size, size, [size, colorAt = std::move(colorAt)] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const glm::u8vec4 c = toBytes(colorAt(x, y));
+                const std::size_t o =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+                px[o] = c.r;
+                px[o + 1] = c.g;
+                px[o + 2] = c.b;
+                px[o + 3] = c.a;
+            }
+        return px;
+    });
     t->name = name;
     return t;
 }

@@ -113,8 +113,9 @@ private:
                     // Straight-alpha "over".
                     const float sa = color.a * k;
                     const float oa = sa + dst.a * (1.0f - sa);
-                    const glm::vec3 rgb = oa > 0.0f ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa
-                                                    : glm::vec3(0.0f);
+                    const glm::vec3 rgb = oa > 0.0f
+                                              ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa
+                                              : glm::vec3(0.0f);
                     out = {rgb, oa};
                 }
                 for (int i = 0; i < 4; ++i)

@@ -137,7 +137,7 @@ std::shared_ptr<const engine::ui::Sprite> stuntJumps() {
 // The pictures are made once per run and painted when first shown (or read).
 const std::array<std::shared_ptr<const engine::ui::Sprite>, 4>& pictures() {
     static const std::array<std::shared_ptr<const engine::ui::Sprite>, 4> made = {cityChase(), offroadTrucks(),
-                                                                                   tandemDrive(), stuntJumps()};
+                                                                                  tandemDrive(), stuntJumps()};
     return made;
 }
 
