@@ -52,6 +52,10 @@ struct RunContext::Modules {
     engine::render::RenderSystem* render = nullptr;
     engine::ui::UiOverlay* overlay = nullptr;
     std::future<void> prepaint;  ///< pictures painted ahead of their first showing
+    std::future<bool> sounds;    ///< the sound device and the sounds, made on a worker
+    std::string soundError;
+    bool soundsJoined = false;
+    bool soundsLoaded = false;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
@@ -90,6 +94,22 @@ private:
     int drawnBefore_ = 0;
     int reported_ = 0;
     bool waiting_ = true;
+};
+
+// The sounds are joined at the end of the first frame: the boot scene is on screen by then,
+// and sounds that cannot be loaded still stop the run at its start.
+class SoundsJoin : public engine::Subsystem {
+public:
+    explicit SoundsJoin(RunContext& run) : run_(run) {}
+    void endFrame() override {
+        if (done_) return;
+        done_ = true;
+        requireSounds(run_);
+    }
+
+private:
+    RunContext& run_;
+    bool done_ = false;
 };
 
 // A cleared window shown before anything else is loaded or compiled (no shader needed).
@@ -184,20 +204,19 @@ bool setUpModules(RunContext& run, std::string& error) {
         });
     // The sound device opens and the sounds decode on a worker while the window and its
     // context are made here (a sound server to look for, a software rasteriser to load: the two
-    // slow parts of a start). The worker waits for SDL's video to be up, as SDL's own
-    // initialisation is not to run on two threads at once. Headless runs record what would have
-    // been played; a machine without a sound card falls back to the same silent device. Nothing
-    // here touches the sound device before the join.
+    // slow parts of a start), and on while the boot scene comes up, as it plays none: the
+    // scenes that do wait for them (waitForSounds). The worker starts once SDL's video is up,
+    // as SDL's own initialisation is not to run on two threads at once. Headless runs record
+    // what would have been played; a machine without a sound card falls back to the same
+    // silent device. Nothing touches the sound device before the join.
     std::promise<void> videoUp;
     std::once_flag videoUpOnce;
     const auto startSounds = [&] { std::call_once(videoUpOnce, [&] { videoUp.set_value(); }); };
-    std::string soundError;
-    auto sounds = std::async(std::launch::async, [&soundError, headless = run.options.headless,
-                                                  ready = videoUp.get_future()] {
+    m.sounds = std::async(std::launch::async, [&m, headless = run.options.headless, ready = videoUp.get_future()] {
         ready.wait();
         engine::Audio::installDefault(headless);
         return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
-                                              soundError);
+                                              m.soundError);
     });
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.
@@ -205,19 +224,15 @@ bool setUpModules(RunContext& run, std::string& error) {
     startSounds();  // headless, or no video at all
     if (m.window) presentFirstFrame(*m.window, run.options.stats);
     openStore(run);
-    const auto joinSounds = [&] {
-        if (sounds.valid() && !sounds.get()) error = soundError;
-        return error.empty();
-    };
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
                                                 "meta/daily_rewards.json", error)) {
-        joinSounds();
+        m.sounds.wait();
         return false;
     }
     // After the languages (read with the startup files): each flag names one of them.
     if (!tandem::LanguageFlags::loadShared(engine::Paths::asset("meta/language_flags.json"), "meta/language_flags.json",
                                            error)) {
-        joinSounds();
+        m.sounds.wait();
         return false;
     }
 
@@ -250,17 +265,37 @@ bool setUpModules(RunContext& run, std::string& error) {
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     m.overlay = &e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
     if (run.options.stats) e.addSubsystem<StartupReport>(e, *m.render);
-    if (!joinSounds()) return false;
+    e.addSubsystem<SoundsJoin>(run);
     // Permission questions need someone to see them; headless runs leave them unanswered.
     if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
 
+bool waitForSounds(RunContext& run, std::string& error) {
+    RunContext::Modules& m = *run.modules;
+    if (!m.soundsJoined) {
+        m.soundsJoined = true;
+        m.soundsLoaded = m.sounds.valid() && m.sounds.get();
+    }
+    if (!m.soundsLoaded) error = m.soundError;
+    return m.soundsLoaded;
+}
+
+void requireSounds(RunContext& run) {
+    std::string error;
+    if (waitForSounds(run, error)) return;
+    std::fprintf(stderr, "tandem-drive: %s\n", error.c_str());
+    spdlog::error("{}", error);
+    run.exitCode = 1;
+    run.engine.quit();
+}
+
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
     RunContext::Modules& m = *run.modules;
     if (m.prepaint.valid()) m.prepaint.wait();
+    if (m.sounds.valid()) m.sounds.wait();
     if (run.options.stats && m.render) printStats(m);
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.
