@@ -71,7 +71,7 @@ bool ShaderProgram::build(std::string_view vertexSource, std::string_view fragme
     glAttachShader(p, fs);
     glLinkProgram(p);
     // Detached, the stages are really deleted: an attached one lives on with its compiled code
-    // (about as much again as the program on a software rasteriser) for relinks we never do.
+    // (on a software rasteriser, much of what the program itself takes) for relinks we never do.
     glDetachShader(p, vs);
     glDetachShader(p, fs);
     glDeleteShader(vs);
