@@ -95,6 +95,12 @@ for run_name, rs in runs("start.json", "BM_Start").items():
     first, scene = med(rs, "first_frame_ms"), med(rs, "scene_on_screen_ms")
     row("start (%s): first frame" % what, "%.0f ms" % first, "<= 100 ms", first <= 100)
     row("start (%s): scene on screen" % what, "%.0f ms" % scene, "<= 200 ms", scene <= 200)
+for run_name, rs in runs("start.json", "BM_Headless").items():
+    what = "chained level" if run_name.split("/")[1] == "1" else "boot scene"
+    row("headless (%s, 1 game s): wall time" % what, "%.0f ms" % med(rs, "wall_ms"), "-", "-")
+    if what == "chained level":
+        peak = med(rs, "peak_MiB")
+        row("headless (%s): peak memory" % what, "%.1f MiB" % peak, "<= 40 MB (38.1 MiB)", peak <= 40e6 / 2**20)
 for run_name, rs in runs("start.json", "BM_MenuIdle").items():
     c = med(rs, "idle_cores")
     row("idle main menu", "%.3f cores" % c, "next to nothing (< 0.05)", c < 0.05)

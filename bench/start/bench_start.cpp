@@ -5,13 +5,16 @@
 // main menu (--scene MainMenu). Counters are medians over the runs, in milliseconds; the
 // iteration time is the scene's. BM_MenuIdle leaves the main menu untouched for five seconds,
 // two after it is on screen, and reports the processor time the program (every thread of it)
-// took meanwhile, in cores. TD_PROGRAM=PATH times another build of the program.
+// took meanwhile, in cores. BM_Headless runs the program without a window as outside tests do,
+// /0 the boot scene and /1 a chained level, each for one game second on the virtual clock, and
+// reports its wall time and peak resident memory. TD_PROGRAM=PATH times another build.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +162,64 @@ void BM_MenuIdle(benchmark::State& state) {
     state.counters["idle_cores"] = median(cores);
 }
 BENCHMARK(BM_MenuIdle)->Iterations(3)->Unit(benchmark::kSecond);
+
+struct HeadlessRun {
+    double wallMs = -1.0;
+    double peakMiB = 0.0;
+};
+
+// One headless run to its end: wall time from the launch and the peak resident memory.
+HeadlessRun headlessOnce(bool level, int run) {
+    const char* program = std::getenv("TD_PROGRAM") ? std::getenv("TD_PROGRAM") : TD_PROGRAM;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("td-bench-headless-" + std::to_string(getpid()) + "-" + std::to_string(run));
+    std::filesystem::remove_all(data);
+    std::vector<std::string> args = {program,   "--headless", "--fast",     "--data-dir", data.string(),
+                                     "--quit-at", "1",        "--language", "English"};
+    if (level) args.insert(args.end(), {"--play", "30", "--mode", "chained"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto t0 = Clock::now();
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    HeadlessRun r;
+    if (spawned != 0) return r;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    }
+    std::filesystem::remove_all(data);
+    return r;
+}
+
+void BM_Headless(benchmark::State& state) {
+    const bool level = state.range(0) != 0;
+    std::vector<double> wall, peak;
+    int run = 200;
+    for (auto _ : state) {
+        const HeadlessRun r = headlessOnce(level, run++);
+        if (r.wallMs < 0.0) {
+            state.SkipWithError("the headless run did not end well");
+            return;
+        }
+        wall.push_back(r.wallMs);
+        peak.push_back(r.peakMiB);
+        state.SetIterationTime(r.wallMs / 1000.0);
+    }
+    state.counters["wall_ms"] = median(wall);
+    state.counters["peak_MiB"] = median(peak);
+    state.SetLabel(level ? "chained level" : "boot scene");
+}
+BENCHMARK(BM_Headless)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

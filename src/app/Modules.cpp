@@ -19,6 +19,7 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/PermissionDialog.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebClient.h"
@@ -33,10 +34,12 @@
 
 #include <spdlog/spdlog.h>
 #include <chrono>
-#include <future>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 
 namespace app {
 
@@ -48,6 +51,11 @@ struct RunContext::Modules {
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
     engine::ui::UiOverlay* overlay = nullptr;
+    std::future<void> prepaint;  ///< pictures painted ahead of their first showing
+    std::future<bool> sounds;    ///< the sound device and the sounds, made on a worker
+    std::string soundError;
+    bool soundsJoined = false;
+    bool soundsLoaded = false;
 };
 
 RunContext::RunContext(engine::Engine& e, const Options& o, engine::Script& s) : engine(e), options(o), script(s) {}
@@ -86,6 +94,22 @@ private:
     int drawnBefore_ = 0;
     int reported_ = 0;
     bool waiting_ = true;
+};
+
+// The sounds are joined at the end of the first frame: the boot scene is on screen by then,
+// and sounds that cannot be loaded still stop the run at its start.
+class SoundsJoin : public engine::Subsystem {
+public:
+    explicit SoundsJoin(RunContext& run) : run_(run) {}
+    void endFrame() override {
+        if (done_) return;
+        done_ = true;
+        requireSounds(run_);
+    }
+
+private:
+    RunContext& run_;
+    bool done_ = false;
 };
 
 // A cleared window shown before anything else is loaded or compiled (no shader needed).
@@ -154,9 +178,10 @@ void dumpStore(RunContext& run) {
 
 // The window: a real one under a display, SDL's offscreen driver (Mesa EGL) without one. A run
 // that cannot open any carries on with the null renderer, as --headless does.
-void openWindow(RunContext& run) {
+void openWindow(RunContext& run, std::function<void()> onVideoReady) {
     if (run.options.headless) return;
     engine::platform::WindowConfig config;
+    config.onVideoReady = std::move(onVideoReady);
     config.title = engine::Settings::getString("productName", "Tandem Drive");
     config.size = {engine::Settings::getInt("window.width", 1280), engine::Settings::getInt("window.height", 720)};
     config.msaaSamples = engine::Settings::getInt("window.msaa", config.msaaSamples);
@@ -171,37 +196,43 @@ void openWindow(RunContext& run) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
-    // The boot scene's promotion pictures are painted on a worker while the window and the
-    // modules are made (the boot scene then finds them done).
-    auto pictures = std::async(std::launch::async, [] { tandem::PromotionCards(); });
+    // The promotion pictures (the boot scene's exit and more-games pages) are painted on a
+    // worker, so that the page that first shows one finds it done; nothing draws them headless.
+    if (!run.options.headless)
+        m.prepaint = std::async(std::launch::async, [] {
+            for (const tandem::PromotionCard& card : tandem::PromotionCards()) card.picture->pixels();
+        });
+    // The sound device opens and the sounds decode on a worker while the window and its
+    // context are made here (a sound server to look for, a software rasteriser to load: the two
+    // slow parts of a start), and on while the boot scene comes up, as it plays none: the
+    // scenes that do wait for them (waitForSounds). The worker starts once SDL's video is up,
+    // as SDL's own initialisation is not to run on two threads at once. Headless runs record
+    // what would have been played; a machine without a sound card falls back to the same
+    // silent device. Nothing touches the sound device before the join.
+    std::promise<void> videoUp;
+    std::once_flag videoUpOnce;
+    const auto startSounds = [&] { std::call_once(videoUpOnce, [&] { videoUp.set_value(); }); };
+    m.sounds = std::async(std::launch::async, [&m, headless = run.options.headless, ready = videoUp.get_future()] {
+        ready.wait();
+        engine::Audio::installDefault(headless);
+        return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
+                                              m.soundError);
+    });
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.
-    openWindow(run);
+    openWindow(run, startSounds);
+    startSounds();  // headless, or no video at all
     if (m.window) presentFirstFrame(*m.window, run.options.stats);
     openStore(run);
-    // Headless runs record what would have been played; a machine without a sound card falls
-    // back to the same silent device.
-    engine::Audio::installDefault(run.options.headless);
-    // The sounds decode on a worker while the modules and the renderer's shaders are made here;
-    // nothing below touches the sound device before the join.
-    std::string soundError;
-    auto sounds = std::async(std::launch::async, [&soundError] {
-        return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
-                                              soundError);
-    });
-    const auto joinSounds = [&] {
-        if (sounds.valid() && !sounds.get()) error = soundError;
-        return error.empty();
-    };
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
                                                 "meta/daily_rewards.json", error)) {
-        joinSounds();
+        m.sounds.wait();
         return false;
     }
     // After the languages (read with the startup files): each flag names one of them.
     if (!tandem::LanguageFlags::loadShared(engine::Paths::asset("meta/language_flags.json"), "meta/language_flags.json",
                                            error)) {
-        joinSounds();
+        m.sounds.wait();
         return false;
     }
 
@@ -234,16 +265,37 @@ bool setUpModules(RunContext& run, std::string& error) {
     // The interface draws over the cameras; added last, it goes before the renderer at shutdown.
     m.overlay = &e.addSubsystem<engine::ui::UiOverlay>(*m.ui, *m.render);
     if (run.options.stats) e.addSubsystem<StartupReport>(e, *m.render);
-    if (!joinSounds()) return false;
+    e.addSubsystem<SoundsJoin>(run);
     // Permission questions need someone to see them; headless runs leave them unanswered.
     if (m.window) engine::ui::PermissionDialog::install();
     for (const auto& [seconds, file] : run.options.screenshots) run.script.schedule({seconds, "screenshot", {file}, 0});
     return true;
 }
 
+bool waitForSounds(RunContext& run, std::string& error) {
+    RunContext::Modules& m = *run.modules;
+    if (!m.soundsJoined) {
+        m.soundsJoined = true;
+        m.soundsLoaded = m.sounds.valid() && m.sounds.get();
+    }
+    if (!m.soundsLoaded) error = m.soundError;
+    return m.soundsLoaded;
+}
+
+void requireSounds(RunContext& run) {
+    std::string error;
+    if (waitForSounds(run, error)) return;
+    std::fprintf(stderr, "tandem-drive: %s\n", error.c_str());
+    spdlog::error("{}", error);
+    run.exitCode = 1;
+    run.engine.quit();
+}
+
 void tearDownModules(RunContext& run) {
     if (!run.modules) return;
     RunContext::Modules& m = *run.modules;
+    if (m.prepaint.valid()) m.prepaint.wait();
+    if (m.sounds.valid()) m.sounds.wait();
     if (run.options.stats && m.render) printStats(m);
     dumpStore(run);
     // Objects and subsystems go while the window's GL context still exists.

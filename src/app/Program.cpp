@@ -132,13 +132,20 @@ int setUpModulesAndScript(RunContext& run) {
 }
 
 int loadStartScene(RunContext& run) {
-    registerScenes(run.engine.scenes());
+    registerScenes(run);
     std::string error;
     const std::string startScene = startSceneFor(run, error);
     if (startScene.empty()) {
         refuse(kBadStart, error);
         spdlog::error("{}", error);
         return kBadStart;
+    }
+    // Any scene but the boot scene plays sounds: a start straight into one waits for them here,
+    // so that sounds that cannot be loaded stop it before it begins.
+    if (startScene != "Boot" && !waitForSounds(run, error)) {
+        refuse(kCannotUse, error);
+        spdlog::error("{}", error);
+        return kCannotUse;
     }
     run.engine.scenes().loadSceneNow(startScene);
     return 0;
@@ -166,7 +173,7 @@ int runProgram(const Options& o, const char* argv0) {
     if (const int code = loadStartScene(run)) return code;
     engine.run();
     finishRun(run);
-    return 0;
+    return run.exitCode;
 }
 
 }  // namespace app

@@ -13,16 +13,21 @@
 
 namespace app {
 
-void registerScenes(engine::SceneManager& scenes) {
+void registerScenes(RunContext& run) {
+    engine::SceneManager& scenes = run.engine.scenes();
     scenes.registerScene(0, "Boot", BuildBootScene);
-    scenes.registerScene(1, "MainMenu", [](engine::World& world) {
+    scenes.registerScene(1, "MainMenu", [&run](engine::World& world) {
+        requireSounds(run);
         tandem::MenuPageBuilders pages;
         pages.garage = [](engine::World& w, engine::Transform& canvas) { return tandem::BuildGaragePage(w, canvas); };
         pages.levelSelection = tandem::BuildLevelSelectionPage;
         pages.settings = tandem::BuildSettingsPage;
         tandem::BuildMenuScene(world, pages);
     });
-    scenes.registerScene(2, "InGame", tandem::BuildInGameScene);
+    scenes.registerScene(2, "InGame", [&run](engine::World& world) {
+        requireSounds(run);
+        tandem::BuildInGameScene(world);
+    });
 }
 
 std::string startSceneFor(RunContext& run, std::string& error) {

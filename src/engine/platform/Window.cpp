@@ -59,6 +59,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video init failed: ") + SDL_GetError());
     w->videoInit_ = true;
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (config.onVideoReady) config.onVideoReady();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;

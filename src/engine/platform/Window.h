@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ struct WindowConfig {
     /// SDL video driver to use ("offscreen", "x11", ...). Empty: SDL_VIDEODRIVER if set, else
     /// "offscreen" when there is no display, else SDL's choice.
     std::string videoDriver;
+    /// Called once SDL's video is up, before the window and its context are made (the slow part
+    /// on a software rasteriser): work that must not run during SDL's own initialisation, such
+    /// as opening the sound device on another thread, can start here and overlap the rest.
+    std::function<void()> onVideoReady;
 };
 
 /// True when an X11 or Wayland display is named in the environment.

@@ -1,12 +1,16 @@
 #pragma once
 // An RGBA8 image made in code (checker, stripes, noise, radial spots) that materials share.
-// Rows are stored top first; row 0 is v = 0. The renderer uploads it on first use.
+// Rows are stored top first; row 0 is v = 0. The renderer uploads it on first use. A generated
+// image is made only when its pixels are first wanted (a run that never draws it never makes
+// it), and its CPU copy is dropped once uploaded: it can be made again.
 
 #include "engine/render/Color.h"
 #include "engine/render/gl/Texture2D.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,14 +19,22 @@ namespace engine::render {
 class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, gl::TextureOptions options = defaultOptions());
+    /// Makes width*height*4 bytes; called when the pixels are first wanted and again after
+    /// they were dropped. Safe from any thread.
+    using Generator = std::function<std::vector<std::uint8_t>()>;
+    Texture(int width, int height, Generator generator, gl::TextureOptions options = defaultOptions());
 
     /// Repeating, trilinear; pixels are used as the sRGB values they are (gamma-space shading).
     static gl::TextureOptions defaultOptions() { return {gl::Filter::Trilinear, gl::Wrap::Repeat, true, false}; }
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// The pixels, made first when they are not there yet.
+    const std::vector<std::uint8_t>& pixels() const;
     glm::u8vec4 pixel(int x, int y) const;
+    /// Whether the pixels are there now (a generated image not yet wanted, or dropped, has none).
+    bool hasPixels() const;
+    /// Replaces the pixels; they are kept from then on (they cannot be made again).
     void setPixels(std::vector<std::uint8_t> rgba);
     const gl::TextureOptions& options() const { return options_; }
     /// Changes with every edit; no two textures ever share one.
@@ -53,7 +65,10 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    Generator generator_;
+    mutable std::mutex mutex_;
+    mutable bool made_ = true;
     gl::TextureOptions options_;
     std::uint64_t revision_ = nextRevision();
     static std::uint64_t nextRevision();

@@ -25,114 +25,164 @@ float roundRectSdf(glm::vec2 p, glm::vec2 min, glm::vec2 max, float r) {
 }
 }  // namespace
 
-Painter::Painter(int width, int height)
-    : w_(std::max(1, width)),
-      h_(std::max(1, height)),
-      px_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4u, 0) {}
+class Painter::Raster {
+public:
+    Raster(int w, int h, std::vector<std::uint8_t>& px) : w_(w), h_(h), px_(px) {}
 
-template <class Sdf>
-void Painter::cover(glm::vec2 min, glm::vec2 max, Sdf sdf, glm::vec4 color, bool erase) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(min.x)) - 1),
-              y0 = std::max(0, static_cast<int>(std::floor(min.y)) - 1);
-    const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(max.x)) + 1),
-              y1 = std::min(h_ - 1, static_cast<int>(std::ceil(max.y)) + 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const float d = sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-            const float k = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (k <= 0.0f) continue;
-            std::uint8_t* p =
-                &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4u];
-            glm::vec4 dst{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-            glm::vec4 out;
-            if (erase) {
-                out = dst;
-                out.a = dst.a * (1.0f - k);
-            } else {
-                // Straight-alpha "over".
-                const float sa = color.a * k;
-                const float oa = sa + dst.a * (1.0f - sa);
-                const glm::vec3 rgb =
-                    oa > 0.0f ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa : glm::vec3(0.0f);
-                out = {rgb, oa};
-            }
-            for (int i = 0; i < 4; ++i)
-                p[i] = static_cast<std::uint8_t>(std::clamp(out[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    void fillRoundRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color) {
+        cover(
+            min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, radius); }, color);
+    }
+    void fillCircle(glm::vec2 c, float r, glm::vec4 color) {
+        cover(
+            c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, color);
+    }
+    void ring(glm::vec2 c, float r, float t, glm::vec4 color) {
+        cover(
+            c - r - t, c + r + t, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; }, color);
+    }
+    void arc(glm::vec2 c, float r, float t, float a0, float a1, glm::vec4 color) {
+        const glm::vec2 pa = c + r * glm::vec2(std::cos(a0), std::sin(a0));
+        const glm::vec2 pb = c + r * glm::vec2(std::cos(a1), std::sin(a1));
+        cover(
+            c - r - t, c + r + t,
+            [&](glm::vec2 p) {
+                float a = std::atan2(p.y - c.y, p.x - c.x);
+                while (a < a0) a += 2.0f * kPi;
+                if (a <= a1) return std::abs(glm::length(p - c) - r) - t * 0.5f;
+                return std::min(glm::length(p - pa), glm::length(p - pb)) - t * 0.5f;  // round ends
+            },
+            color);
+    }
+    void line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+        const float h = width * 0.5f;
+        cover(
+            glm::min(a, b) - h, glm::max(a, b) + h, [&](glm::vec2 p) { return segmentDistance(p, a, b) - h; }, color);
+    }
+    void fillPolygon(const std::vector<glm::vec2>& pts, glm::vec4 color) {
+        glm::vec2 lo = pts[0], hi = pts[0];
+        for (glm::vec2 p : pts) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
         }
-}
+        cover(
+            lo, hi,
+            [&](glm::vec2 p) {
+                float d = 1e9f;
+                bool inside = false;
+                for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    d = std::min(d, segmentDistance(p, pts[j], pts[i]));
+                    if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                        p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                        inside = !inside;
+                }
+                return inside ? -d : d;
+            },
+            color);
+    }
+    void eraseCircle(glm::vec2 c, float r) {
+        cover(
+            c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, glm::vec4(0.0f), true);
+    }
+    void eraseRect(glm::vec2 min, glm::vec2 max) {
+        cover(
+            min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, 0.0f); }, glm::vec4(0.0f), true);
+    }
+
+private:
+    template <class Sdf>
+    void cover(glm::vec2 min, glm::vec2 max, Sdf sdf, glm::vec4 color, bool erase = false) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(min.x)) - 1),
+                  y0 = std::max(0, static_cast<int>(std::floor(min.y)) - 1);
+        const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(max.x)) + 1),
+                  y1 = std::min(h_ - 1, static_cast<int>(std::ceil(max.y)) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float d = sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                const float k = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (k <= 0.0f) continue;
+                std::uint8_t* p =
+                    &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) *
+                         4u];
+                glm::vec4 dst{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+                glm::vec4 out;
+                if (erase) {
+                    out = dst;
+                    out.a = dst.a * (1.0f - k);
+                } else {
+                    // Straight-alpha "over".
+                    const float sa = color.a * k;
+                    const float oa = sa + dst.a * (1.0f - sa);
+                    const glm::vec3 rgb = oa > 0.0f
+                                              ? (glm::vec3(color) * sa + glm::vec3(dst) * dst.a * (1.0f - sa)) / oa
+                                              : glm::vec3(0.0f);
+                    out = {rgb, oa};
+                }
+                for (int i = 0; i < 4; ++i)
+                    p[i] = static_cast<std::uint8_t>(std::clamp(out[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            }
+    }
+
+    int w_, h_;
+    std::vector<std::uint8_t>& px_;
+};
+
+Painter::Painter(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {}
+
+void Painter::add(Shape shape) { shapes_.push_back(std::move(shape)); }
 
 void Painter::fillRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) { fillRoundRect(min, max, 0.0f, color); }
 
 void Painter::fillRoundRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color) {
     radius = std::min(radius, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    cover(
-        min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, radius); }, color);
+    add([=](Raster& r) { r.fillRoundRect(min, max, radius, color); });
 }
 
-void Painter::fillCircle(glm::vec2 c, float r, glm::vec4 color) {
-    cover(
-        c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, color);
+void Painter::fillCircle(glm::vec2 c, float radius, glm::vec4 color) {
+    add([=](Raster& r) { r.fillCircle(c, radius, color); });
 }
 
-void Painter::ring(glm::vec2 c, float r, float t, glm::vec4 color) {
-    cover(
-        c - r - t, c + r + t, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; }, color);
+void Painter::ring(glm::vec2 c, float radius, float t, glm::vec4 color) {
+    add([=](Raster& r) { r.ring(c, radius, t, color); });
 }
 
-void Painter::arc(glm::vec2 c, float r, float t, float a0, float a1, glm::vec4 color) {
-    const glm::vec2 pa = c + r * glm::vec2(std::cos(a0), std::sin(a0));
-    const glm::vec2 pb = c + r * glm::vec2(std::cos(a1), std::sin(a1));
-    cover(
-        c - r - t, c + r + t,
-        [&](glm::vec2 p) {
-            float a = std::atan2(p.y - c.y, p.x - c.x);
-            while (a < a0) a += 2.0f * kPi;
-            if (a <= a1) return std::abs(glm::length(p - c) - r) - t * 0.5f;
-            return std::min(glm::length(p - pa), glm::length(p - pb)) - t * 0.5f;  // round ends
-        },
-        color);
+void Painter::arc(glm::vec2 c, float radius, float t, float a0, float a1, glm::vec4 color) {
+    add([=](Raster& r) { r.arc(c, radius, t, a0, a1, color); });
 }
 
 void Painter::line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
-    const float h = width * 0.5f;
-    cover(
-        glm::min(a, b) - h, glm::max(a, b) + h, [&](glm::vec2 p) { return segmentDistance(p, a, b) - h; }, color);
+    add([=](Raster& r) { r.line(a, b, width, color); });
 }
 
 void Painter::fillPolygon(const std::vector<glm::vec2>& pts, glm::vec4 color) {
     if (pts.size() < 3) return;
-    glm::vec2 lo = pts[0], hi = pts[0];
-    for (glm::vec2 p : pts) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    cover(
-        lo, hi,
-        [&](glm::vec2 p) {
-            float d = 1e9f;
-            bool inside = false;
-            for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                d = std::min(d, segmentDistance(p, pts[j], pts[i]));
-                if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
-                    p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                    inside = !inside;
-            }
-            return inside ? -d : d;
-        },
-        color);
+    add([pts, color](Raster& r) { r.fillPolygon(pts, color); });
 }
 
-void Painter::eraseCircle(glm::vec2 c, float r) {
-    cover(
-        c - r, c + r, [&](glm::vec2 p) { return glm::length(p - c) - r; }, glm::vec4(0.0f), true);
+void Painter::eraseCircle(glm::vec2 c, float radius) {
+    add([=](Raster& r) { r.eraseCircle(c, radius); });
 }
 
 void Painter::eraseRect(glm::vec2 min, glm::vec2 max) {
-    cover(
-        min, max, [&](glm::vec2 p) { return roundRectSdf(p, min, max, 0.0f); }, glm::vec4(0.0f), true);
+    add([=](Raster& r) { r.eraseRect(min, max); });
 }
 
-std::shared_ptr<Sprite> Painter::toSprite() const { return Sprite::fromPixels(w_, h_, px_); }
+const std::vector<std::uint8_t>& Painter::pixels() const {
+    // Only the shapes added since the last call are painted: they go over the earlier ones.
+    if (px_.empty()) px_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4u, 0);
+    Raster raster(w_, h_, px_);
+    for (; painted_ < shapes_.size(); ++painted_) shapes_[painted_](raster);
+    return px_;
+}
+
+std::shared_ptr<Sprite> Painter::toSprite() const {
+    return Sprite::painted(w_, h_, [w = w_, h = h_, shapes = shapes_] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
+        Raster raster(w, h, px);
+        for (const Shape& s : shapes) s(raster);
+        return px;
+    });
+}
 
 namespace icons {
 
@@ -167,22 +217,27 @@ std::vector<glm::vec2> starPoints(glm::vec2 c, float outer, float inner) {
 std::shared_ptr<Sprite> roundedRect(int radius, float outline) {
     radius = std::max(1, radius);
     const int size = radius * 2 + 4;
-    Painter p(size, size);
     const float r = static_cast<float>(radius);
+    Painter p(size, size);
     p.fillRoundRect({0.0f, 0.0f}, {static_cast<float>(size), static_cast<float>(size)}, r, kWhite);
+    std::shared_ptr<Sprite> s;
     if (outline > 0.0f) {
-        const float o = outline;
         // Clear the inside, keeping a frame of the outline's width.
+        const float o = outline;
         Painter inner(size, size);
         inner.fillRoundRect({o, o}, {size - o, size - o}, std::max(0.0f, r - o), kWhite);
-        auto px = p.pixels();
-        for (std::size_t i = 3; i < px.size(); i += 4)
-            px[i] = static_cast<std::uint8_t>(px[i] * (255 - inner.pixels()[i]) / 255);
-        auto s = Sprite::fromPixels(size, size, std::move(px));
-        s->setBorder(glm::vec4(r + 1.0f));
-        return s;
+        s = Sprite::painted(size, size, [p, inner] {
+            // Painted in copies, so that no pixels stay behind in the recorded painters.
+            std::vector<std::uint8_t> px = Painter(p).pixels();
+            const Painter cutter(inner);
+            const std::vector<std::uint8_t>& cut = cutter.pixels();
+            for (std::size_t i = 3; i < px.size(); i += 4)
+                px[i] = static_cast<std::uint8_t>(px[i] * (255 - cut[i]) / 255);
+            return px;
+        });
+    } else {
+        s = p.toSprite();
     }
-    auto s = p.toSprite();
     s->setBorder(glm::vec4(r + 1.0f));
     return s;
 }

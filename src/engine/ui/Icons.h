@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace engine::ui {
 
 class Sprite;
 
-/// Paints into size.x x size.y pixels; shape coordinates are pixels, y down, (0,0) the top-left corner.
+/// Paints into size.x x size.y pixels; shape coordinates are pixels, y down, (0,0) the top-left
+/// corner. The shapes are recorded and painted only when the pixels are wanted: pixels() paints
+/// them now, toSprite() hands them to a sprite that paints them when it is first drawn or read.
 class Painter {
 public:
     Painter(int width, int height);
@@ -34,15 +37,22 @@ public:
 
     int width() const { return w_; }
     int height() const { return h_; }
-    const std::vector<std::uint8_t>& pixels() const { return px_; }
+    /// The shapes so far, painted (straight-alpha RGBA8, row 0 at the top).
+    const std::vector<std::uint8_t>& pixels() const;
+    /// A sprite of the shapes so far, painted when its pixels are first wanted.
     std::shared_ptr<Sprite> toSprite() const;
 
+    /// Where recorded shapes are painted.
+    class Raster;
+
 private:
-    template <class Sdf>
-    void cover(glm::vec2 min, glm::vec2 max, Sdf sdf, glm::vec4 color, bool erase = false);
+    using Shape = std::function<void(Raster&)>;
+    void add(Shape shape);
 
     int w_, h_;
-    std::vector<std::uint8_t> px_;
+    std::vector<Shape> shapes_;
+    mutable std::vector<std::uint8_t> px_;
+    mutable std::size_t painted_ = 0;  ///< shapes already in px_
 };
 
 namespace icons {

@@ -46,6 +46,31 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::vector<st
     return std::make_shared<Sprite>(width, height, std::move(rgba));
 }
 
+std::shared_ptr<Sprite> Sprite::painted(int width, int height, Paint paint) {
+    return std::shared_ptr<Sprite>(new Sprite(width, height, std::move(paint)));
+}
+
+Sprite::Sprite(int width, int height, Paint paint)
+    : width_(std::max(0, width)), height_(std::max(0, height)), paint_(std::move(paint)), ready_(false) {}
+
+const std::vector<std::uint8_t>& Sprite::pixels() const {
+    if (ready_.load(std::memory_order_acquire)) return rgba_;
+    std::lock_guard<std::mutex> lock(paintMutex_);
+    if (!ready_.load(std::memory_order_relaxed)) {
+        rgba_ = paint_();
+        rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+        ready_.store(true, std::memory_order_release);
+    }
+    return rgba_;
+}
+
+void Sprite::dropPixels() const {
+    if (!paint_) return;
+    std::lock_guard<std::mutex> lock(paintMutex_);
+    ready_.store(false, std::memory_order_release);
+    std::vector<std::uint8_t>().swap(rgba_);
+}
+
 std::shared_ptr<Sprite> Sprite::solid(glm::vec4 c) {
     auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return fromPixels(1, 1, {to8(c.r), to8(c.g), to8(c.b), to8(c.a)});
@@ -93,16 +118,20 @@ std::uint64_t Sprite::nextVersion() {
 void Sprite::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    std::lock_guard<std::mutex> lock(paintMutex_);
+    paint_ = nullptr;
     rgba_ = std::move(rgba);
     rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+    ready_.store(true, std::memory_order_release);
     version_ = nextVersion();
 }
 
 glm::u8vec4 Sprite::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
+    const std::vector<std::uint8_t>& px = pixels();
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
-    return {rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]};
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
 }
 
 }  // namespace engine::ui

@@ -1,12 +1,17 @@
 #pragma once
 // A picture for Image elements: RGBA8 pixels (row 0 at the top), a pivot and pixels per unit
 // as the web and asset loaders hand them over. The GPU copy is made by the interface's
-// drawing code when first drawn and released when the sprite goes.
+// drawing code when first drawn and released when the sprite goes. A picture painted in code
+// is painted only when its pixels are first wanted, so a run that never shows it (headless,
+// a page never opened) never pays for it, and its pixels may be dropped once on the GPU.
 
 #include <glm/glm.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,11 @@ public:
     Sprite& operator=(const Sprite&) = delete;
 
     static std::shared_ptr<Sprite> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Makes width*height*4 bytes; called from whichever thread first wants the pixels, and
+    /// again if they were dropped after an upload.
+    using Paint = std::function<std::vector<std::uint8_t>()>;
+    /// A picture of known size painted by `paint` when its pixels are first wanted.
+    static std::shared_ptr<Sprite> painted(int width, int height, Paint paint);
     /// Decodes PNG/JPEG bytes (SDL_image); nullptr with a logged error when they don't decode.
     static std::shared_ptr<Sprite> decode(const void* data, std::size_t size, const std::string& what = "picture");
     static std::shared_ptr<Sprite> load(const std::string& path);
@@ -29,7 +39,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     float aspect() const { return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f; }
-    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    /// The pixels, painted first when they are not there yet. Safe from any thread.
+    const std::vector<std::uint8_t>& pixels() const;
+    /// Whether the pixels are there now (a painted picture not yet wanted has none).
+    bool hasPixels() const { return ready_.load(std::memory_order_acquire); }
+    /// Whether the pixels can be made again (painted in code), so may be dropped.
+    bool repaintable() const { return static_cast<bool>(paint_); }
+    /// Drops the pixels of a repaintable picture (the drawing code, once they are on the GPU);
+    /// the next pixels() paints them again. Others keep theirs.
+    void dropPixels() const;
     /// Replaces the pixels (the GPU copy is refreshed on the next draw).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// RGBA of one pixel, 0..255 each (x right, y down).
@@ -62,9 +80,14 @@ public:
     GpuHandle& gpu() const { return gpu_; }
 
 private:
+    Sprite(int width, int height, Paint paint);
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    Paint paint_;
+    mutable std::mutex paintMutex_;
+    mutable std::atomic<bool> ready_{true};
     glm::vec2 pivot_{0.5f};
     glm::vec4 border_{0.0f};
     float pixelsPerUnit_ = 100.0f;

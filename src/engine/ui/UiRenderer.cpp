@@ -62,6 +62,8 @@ void uploadSprite(const Sprite& s, std::uint64_t generation) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     h.version = s.version();
+    // A picture painted in code can be painted again should it be wanted: no CPU copy is kept.
+    s.dropPixels();
 }
 }  // namespace
 

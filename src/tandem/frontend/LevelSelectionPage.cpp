@@ -37,16 +37,18 @@ std::shared_ptr<const ui::Sprite> cardFace() {
         const int wpx = static_cast<int>(kCardSize.x), hpx = static_cast<int>(kCardSize.y);
         ui::Painter p(wpx, hpx);
         p.fillRoundRect({0.0f, 0.0f}, {kCardSize.x, kCardSize.y}, 30.0f, glm::vec4(1.0f));
-        std::vector<std::uint8_t> px = p.pixels();
-        for (int y = 0; y < hpx; ++y) {
-            const float shade = 1.0f - 0.35f * static_cast<float>(y) / static_cast<float>(hpx);
-            for (int x = 0; x < wpx; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    auto& v = px[static_cast<std::size_t>((y * wpx + x) * 4 + c)];
-                    v = static_cast<std::uint8_t>(static_cast<float>(v) * shade);
-                }
-        }
-        return std::shared_ptr<const ui::Sprite>(ui::Sprite::fromPixels(wpx, hpx, std::move(px)));
+        return std::shared_ptr<const ui::Sprite>(ui::Sprite::painted(wpx, hpx, [p, wpx, hpx] {
+            std::vector<std::uint8_t> px = ui::Painter(p).pixels();
+            for (int y = 0; y < hpx; ++y) {
+                const float shade = 1.0f - 0.35f * static_cast<float>(y) / static_cast<float>(hpx);
+                for (int x = 0; x < wpx; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        auto& v = px[static_cast<std::size_t>((y * wpx + x) * 4 + c)];
+                        v = static_cast<std::uint8_t>(static_cast<float>(v) * shade);
+                    }
+            }
+            return px;
+        }));
     }();
     return face;
 }

@@ -21,32 +21,37 @@ std::shared_ptr<engine::ui::Sprite> giftIcon() { return icons::gift(128); }
 // The star is white, for tinting; a card's icon carries its own colour.
 std::shared_ptr<engine::ui::Sprite> starIcon() {
     auto star = icons::star(128);
-    std::vector<std::uint8_t> px = star->pixels();
-    const glm::vec3 gold(255.0f, 214.0f, 64.0f);
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c)
-            px[i + c] = static_cast<std::uint8_t>(px[i + c] * gold[static_cast<int>(c)] / 255.0f);
-    return engine::ui::Sprite::fromPixels(star->width(), star->height(), std::move(px));
+    return engine::ui::Sprite::painted(star->width(), star->height(), [star] {
+        std::vector<std::uint8_t> px = star->pixels();
+        star->dropPixels();
+        const glm::vec3 gold(255.0f, 214.0f, 64.0f);
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                px[i + c] = static_cast<std::uint8_t>(px[i + c] * gold[static_cast<int>(c)] / 255.0f);
+        return px;
+    });
 }
 std::shared_ptr<engine::ui::Sprite> carIcon() { return icons::car(128); }
 
 // A small heap of coins, for the bigger days.
 std::shared_ptr<engine::ui::Sprite> coinsIcon() {
-    const auto one = icons::coin(80);
-    const int w = 128, h = 128;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 0);
-    const int offsets[3][2] = {{0, 40}, {48, 40}, {24, 4}};  // back two, then the top one
-    for (const auto& o : offsets)
-        for (int y = 0; y < one->height(); ++y)
-            for (int x = 0; x < one->width(); ++x) {
-                const glm::u8vec4 s = one->pixel(x, y);
-                if (s.a == 0) continue;
-                std::uint8_t* d = &px[static_cast<std::size_t>(((o[1] + y) * w + o[0] + x) * 4)];
-                const float a = s.a / 255.0f;
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(s[c] * a + d[c] * (1.0f - a));
-                d[3] = static_cast<std::uint8_t>(std::min(255.0f, s.a + d[3] * (1.0f - a)));
-            }
-    return engine::ui::Sprite::fromPixels(w, h, std::move(px));
+    constexpr int w = 128, h = 128;
+    return engine::ui::Sprite::painted(w, h, [] {
+        const auto one = icons::coin(80);
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 0);
+        const int offsets[3][2] = {{0, 40}, {48, 40}, {24, 4}};  // back two, then the top one
+        for (const auto& o : offsets)
+            for (int y = 0; y < one->height(); ++y)
+                for (int x = 0; x < one->width(); ++x) {
+                    const glm::u8vec4 s = one->pixel(x, y);
+                    if (s.a == 0) continue;
+                    std::uint8_t* d = &px[static_cast<std::size_t>(((o[1] + y) * w + o[0] + x) * 4)];
+                    const float a = s.a / 255.0f;
+                    for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(s[c] * a + d[c] * (1.0f - a));
+                    d[3] = static_cast<std::uint8_t>(std::min(255.0f, s.a + d[3] * (1.0f - a)));
+                }
+        return px;
+    });
 }
 
 const data::Named<IconMaker> kIcons[] = {

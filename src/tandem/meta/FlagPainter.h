@@ -1,6 +1,6 @@
 #pragma once
 // Paints the language popup's flags from their description: bands of colour, then an optional
-// emblem, inside a thin dark border, at 3:2. Our own simplified art, drawn at start.
+// emblem, inside a thin dark border, at 3:2. Our own simplified art, painted when first shown.
 
 #include <glm/glm.hpp>
 

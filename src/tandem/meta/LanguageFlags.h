@@ -1,7 +1,7 @@
 #pragma once
-// The language popup's flags (assets/meta/language_flags.json), read, checked and painted once
-// at start. Each flag is named after the language its button selects, exactly as the
-// localisation package names it, so the package must be loaded first.
+// The language popup's flags (assets/meta/language_flags.json), read and checked once at start,
+// each painted when first shown. Each flag is named after the language its button selects,
+// exactly as the localisation package names it, so the package must be loaded first.
 //
 //   { "flags": [ { "name": "German", "bands": "horizontal", "colours": [[0,0,0], [0.87,0,0], [1,0.81,0]] },
 //                { "name": "Spanish", ..., "weights": [1, 2, 1] },
@@ -33,8 +33,8 @@ public:
 
     std::vector<FlagImage> flags;
 
-    /// Reads and paints the flags; a bad file, or a name that is no language of the package,
-    /// is false with `error` naming the file, the field and the problem.
+    /// Reads the flags (painted when first wanted); a bad file, or a name that is no language of
+    /// the package, is false with `error` naming the file, the field and the problem.
     static bool load(const std::filesystem::path& file, const std::string& name, LanguageFlags& out,
                      std::string& error);
     static bool parse(std::string_view text, const std::string& name, LanguageFlags& out, std::string& error);

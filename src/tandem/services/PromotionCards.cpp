@@ -6,7 +6,6 @@
 #include <glm/glm.hpp>
 
 #include <array>
-#include <future>
 
 namespace tandem {
 
@@ -135,17 +134,11 @@ std::shared_ptr<const engine::ui::Sprite> stuntJumps() {
     return p.toSprite();
 }
 
-// The pictures are painted once per run, the four at the same time: they are on the start's
-// path (the boot scene's exit page and more-games page), and a sprite is never changed.
+// The pictures are made once per run and painted when first shown (or read).
 const std::array<std::shared_ptr<const engine::ui::Sprite>, 4>& pictures() {
-    static const std::array<std::shared_ptr<const engine::ui::Sprite>, 4> painted = [] {
-        auto a = std::async(std::launch::async, cityChase);
-        auto b = std::async(std::launch::async, offroadTrucks);
-        auto c = std::async(std::launch::async, tandemDrive);
-        std::shared_ptr<const engine::ui::Sprite> d = stuntJumps();
-        return std::array<std::shared_ptr<const engine::ui::Sprite>, 4>{a.get(), b.get(), c.get(), std::move(d)};
-    }();
-    return painted;
+    static const std::array<std::shared_ptr<const engine::ui::Sprite>, 4> made = {cityChase(), offroadTrucks(),
+                                                                                  tandemDrive(), stuntJumps()};
+    return made;
 }
 
 }  // namespace

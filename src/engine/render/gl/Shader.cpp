@@ -70,6 +70,10 @@ bool ShaderProgram::build(std::string_view vertexSource, std::string_view fragme
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the stages are really deleted: an attached one lives on with its compiled code
+    // (on a software rasteriser, much of what the program itself takes) for relinks we never do.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

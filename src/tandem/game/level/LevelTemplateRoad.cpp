@@ -20,24 +20,25 @@ constexpr float kPierSpacing = 24.0f;
 
 using Piece = std::vector<const TrackSample*>;
 
-/// Asphalt with white edge lines and a dashed centre line, made once.
+/// Asphalt with white edge lines and a dashed centre line, made once (when first drawn).
 engine::render::TexturePtr roadTexture() {
     static engine::render::TexturePtr tex = [] {
-        auto t = engine::render::Texture::asphalt(256);
-        std::vector<std::uint8_t> px = t->pixels();
-        const int w = t->width(), h = t->height();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-                const bool edge = (u > 0.045f && u < 0.07f) || (u > 0.93f && u < 0.955f);
-                const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;  // dashed: half of each repeat
-                if (!edge && !centre) continue;
-                const std::size_t i =
-                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-                px[i] = px[i + 1] = px[i + 2] = 235;
-            }
-        t->setPixels(std::move(px));
+        constexpr int w = 256, h = 256;
+        auto t = std::make_shared<engine::render::Texture>(w, h, [] {
+            std::vector<std::uint8_t> px = engine::render::Texture::asphalt(w)->pixels();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                    const bool edge = (u > 0.045f && u < 0.07f) || (u > 0.93f && u < 0.955f);
+                    const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;  // dashed: half of each repeat
+                    if (!edge && !centre) continue;
+                    const std::size_t i =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                    px[i] = px[i + 1] = px[i + 2] = 235;
+                }
+            return px;
+        });
         t->name = "road";
         return t;
     }();
