@@ -215,8 +215,10 @@ bool setUpModules(RunContext& run, std::string& error) {
     m.sounds = std::async(std::launch::async, [&m, headless = run.options.headless, ready = videoUp.get_future()] {
         ready.wait();
         engine::Audio::installDefault(headless);
-        return tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"), "sounds/clips.json",
-                                              m.soundError);
+        const bool ok = tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"),
+                                                       "sounds/clips.json", m.soundError);
+        if (headless) tandem::SoundClips::dropSharedSamples();  // decoded only to check the files
+        return ok;
     });
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.

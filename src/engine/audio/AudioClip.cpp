@@ -8,7 +8,9 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
+    : name_(std::move(name)), samples_(std::move(samples)), frames_(samples_.size()), sampleRate_(sampleRate) {}
+
+void AudioClip::dropSamples() { std::vector<float>().swap(samples_); }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& path) {
     std::error_code ec;

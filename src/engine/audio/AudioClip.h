@@ -23,14 +23,21 @@ public:
     /// File stem for loaded clips ("menu_music"), or the name given.
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
+    /// Empty after dropSamples.
     std::span<const float> samples() const { return samples_; }
-    std::size_t frames() const { return samples_.size(); }
+    /// Length in frames (kept by dropSamples).
+    std::size_t frames() const { return frames_; }
     /// Length in seconds.
-    double duration() const { return sampleRate_ > 0 ? static_cast<double>(samples_.size()) / sampleRate_ : 0.0; }
+    double duration() const { return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0; }
+
+    /// Frees the samples and keeps the name, rate and length: for a device that never plays them
+    /// (a headless run still knows how long each sound would have lasted).
+    void dropSamples();
 
 private:
     std::string name_;
     std::vector<float> samples_;
+    std::size_t frames_;
     int sampleRate_;
 };
 

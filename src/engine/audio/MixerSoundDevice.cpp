@@ -122,7 +122,7 @@ void MixerSoundDevice::Impl::prune() {
 }
 
 Mix_Chunk* MixerSoundDevice::Impl::chunkFor(const std::shared_ptr<AudioClip>& clip) {
-    if (!open || !clip || clip->frames() == 0 || clip->sampleRate() <= 0) return nullptr;
+    if (!open || !clip || clip->samples().empty() || clip->sampleRate() <= 0) return nullptr;
     auto it = chunks.find(clip.get());
     if (it != chunks.end() && it->second->clip.lock() == clip) return it->second->chunk;
     prune();

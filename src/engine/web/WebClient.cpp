@@ -110,10 +110,14 @@ struct WebClient::Worker {
 };
 
 WebClient::WebClient(Dispatcher& dispatcher, Config config)
-    : dispatcher_(dispatcher), config_(config), worker_(std::make_unique<Worker>()) {
-    initCurlOnce();
-    worker_->multi = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    : dispatcher_(dispatcher), config_(config), worker_(std::make_unique<Worker>()) {}
+
+void WebClient::startWorker() {
+    std::call_once(started_, [this] {
+        initCurlOnce();
+        worker_->multi = curl_multi_init();
+        thread_ = std::thread([this] { run(); });
+    });
 }
 
 WebClient::~WebClient() {
@@ -162,6 +166,7 @@ bool WebClient::submit(Request request, Callback done) {
         refuse(std::move(request), std::move(done), why);
         return false;
     }
+    startWorker();
     curl_multi_wakeup(worker_->multi);
     return true;
 }
@@ -177,7 +182,7 @@ void WebClient::stop() {
         if (stopping_ && !thread_.joinable()) return;
         stopping_ = true;
     }
-    curl_multi_wakeup(worker_->multi);
+    if (worker_->multi) curl_multi_wakeup(worker_->multi);
     if (thread_.joinable()) thread_.join();
     std::vector<Callback> abandoned;
     {

@@ -97,6 +97,9 @@ private:
     void refuse(Request request, Callback done, std::string why);
     bool submit(Request request, Callback done);
     // The worker thread's loop and its steps.
+    /// curl and the worker thread come up with the first request: a run that fetches nothing
+    /// (a level played headless) never loads the TLS library's state.
+    void startWorker();
     void run();
     bool startQueued();  // false once stopping
     void finishDone();
@@ -111,6 +114,7 @@ private:
     std::size_t active_ = 0;
     bool stopping_ = false;
     std::unique_ptr<Worker> worker_;
+    std::once_flag started_;
     std::thread thread_;
 };
 

@@ -120,6 +120,15 @@ SoundClips& sharedSet() {
 
 const SoundClips& SoundClips::shared() { return sharedSet(); }
 
+void SoundClips::dropSharedSamples() {
+    SoundClips& set = sharedSet();
+    for (auto& [scene, clips] : set.scenes_)
+        for (auto& clip : clips)
+            if (clip) clip->dropSamples();
+    for (auto& [name, clip] : set.named_)
+        if (clip) clip->dropSamples();
+}
+
 bool SoundClips::loadShared(const std::filesystem::path& file, std::string& error) {
     return loadShared(file, file.string(), error);
 }

@@ -51,6 +51,9 @@ public:
     static const SoundClips& shared();
     static bool loadShared(const std::filesystem::path& file, std::string& error);
     static bool loadShared(const std::filesystem::path& file, const std::string& name, std::string& error);
+    /// Frees the shared clips' samples and keeps their lengths, for a run whose sound device
+    /// never plays them (headless).
+    static void dropSharedSamples();
 
 private:
     SoundClipTable table_;

@@ -147,6 +147,13 @@ TEST(AudioClipFiles, WavDecodesToMonoAtItsOwnRate) {
     EXPECT_NEAR(c->samples()[50], 0.5f, 1e-3f);
     EXPECT_NEAR(c->duration(), 100.0 / 11025.0, 1e-12);
 
+    // A run that never plays its clips keeps their lengths only.
+    auto kept = engine::AudioClip::loadWav(dir / "door_open.wav");
+    kept->dropSamples();
+    EXPECT_TRUE(kept->samples().empty());
+    EXPECT_EQ(kept->frames(), 100u);
+    EXPECT_NEAR(kept->duration(), 100.0 / 11025.0, 1e-12);
+
     EXPECT_EQ(engine::AudioClip::loadWav(dir / "absent.wav"), nullptr);
     std::ofstream(dir / "broken.wav") << "not a wave file";
     EXPECT_EQ(engine::AudioClip::loadWav(dir / "broken.wav"), nullptr);

@@ -242,4 +242,20 @@ TEST_F(WebFixture, StoppingAbandonsTransfersInFlightWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
+// A client that is never asked for anything starts no worker; stopping it, or asking after it
+// stopped, behaves as for one that fetched.
+TEST_F(WebFixture, AClientNeverAskedStopsAndRefusesLikeAnyOther) {
+    {
+        WebClient idle(dispatcher, {16, 2, false});
+    }
+    WebClient client(dispatcher, {16, 2, false});
+    EXPECT_EQ(client.outstanding(), 0u);
+    client.stop();
+    bool refused = false;
+    EXPECT_FALSE(client.get(req(server.url("/late")), [&](const Response& r) { refused = !r.ok; }));
+    dispatcher.drain();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(server.requested().empty());
+}
+
 }  // namespace
