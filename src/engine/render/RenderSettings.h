@@ -64,6 +64,9 @@ struct RenderSettings {
 
     /// Fraction of fog at a distance (0 = clear, 1 = only fog), as the shaders compute it.
     float fogFactor(float distance) const;
+    /// Distance beyond which a fogged surface shows the fog colour alone (to within half a step
+    /// of an 8-bit channel); infinity without fog.
+    float fogHidesBeyond() const;
 
     /// The settings in force.
     static RenderSettings& current();

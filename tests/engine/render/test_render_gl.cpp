@@ -131,7 +131,11 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
         rs.fogStartDistance = c.start;
         rs.fogEndDistance = c.end;
         nearBox.gameObject().setActive(false);
+        renderer_->setFogCulling(false);
         EXPECT_TRUE(near(centre(frame()), kGreen));
+        // All the box would show is the fog colour, so it is left out: the background shows.
+        renderer_->setFogCulling(true);
+        EXPECT_TRUE(near(centre(frame()), kBlue));
         nearBox.gameObject().setActive(true);
         const glm::ivec4 close = centre(frame());
         EXPECT_GT(close.r, close.g + 60) << "a surface 3 units away stays mostly its own colour";
