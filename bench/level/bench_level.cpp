@@ -92,7 +92,8 @@ double threadCpuMs() {
 // percentile the frame budget is written in. Run under llvmpipe with LP_NUM_THREADS=2.
 // TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
 // TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
-// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
+// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out;
+// TD_BENCH_FAR sets the camera's far plane (800 m) and TD_BENCH_SHOT=FILE saves a frame.
 void BM_RenderLevel(benchmark::State& state) {
     auto window = bench::openWindow(state, bench::offscreenConfig());
     if (!window) return;
@@ -137,6 +138,11 @@ void BM_RenderLevel(benchmark::State& state) {
             eng.frame();
         }
         glFinish();
+        // TD_BENCH_SHOT=FILE keeps the last warm-up frame as a PNG (to see what is measured).
+        if (const char* shot = std::getenv("TD_BENCH_SHOT")) {
+            renderer.requestScreenshot(shot);
+            eng.frame();
+        }
         const double cpu0 = processCpuMs(), main0 = threadCpuMs();
         int frame = 10;
         for (auto _ : state) {
