@@ -171,6 +171,9 @@ void RenderSystem::render() {
         bool screenDrawn = false;
         beginFragmentCount();
         for (const Camera* c : cameras) {
+            if (c->targetTexture && c->drawInterval > 1 && c->targetTexture->framesDrawn() > 0 &&
+                framesDrawn_ % c->drawInterval != 0)
+                continue;
             scene_->drawCamera(*c, queue_, scene3d_);
             screenDrawn = screenDrawn || !c->targetTexture;
         }

@@ -208,6 +208,27 @@ TEST_F(GlScene, CameraRendersIntoATexture) {
     EXPECT_EQ(map.targetSize(), glm::ivec2(32, 16));
 }
 
+// A map drawn every third frame: its first picture at once, then one frame in three, and the
+// texture keeps the last picture between.
+TEST_F(GlScene, TextureCameraRedrawsOnItsInterval) {
+    camera(kBlue);
+    Camera& map = camera(kGrey, -1.0f);
+    map.targetTexture = RenderTexture::create(16, 16);
+    map.drawInterval = 3;
+    MeshRenderer& b = box(kGreen, {0, 0, 4}, 1.0f);
+    std::vector<std::uint64_t> drawn;
+    for (int i = 0; i < 7; ++i) {
+        frame();
+        drawn.push_back(map.targetTexture->framesDrawn());
+    }
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{1, 1, 2, 2, 2, 3, 3}));
+    b.gameObject().setActive(false);
+    frame();  // not its frame: the green box is still in the picture
+    EXPECT_TRUE(near(at(map.targetTexture->readPixels(), 8, 8, 16), kGreen));
+    frame();
+    EXPECT_TRUE(near(at(map.targetTexture->readPixels(), 8, 8, 16), kGrey));
+}
+
 TEST_F(GlScene, TransparentSurfacesBlendBackToFront) {
     // Two half-transparent walls: the result must not depend on the order they were made in.
     camera(Color(0, 0, 0, 1));

@@ -100,13 +100,14 @@ Mesh buildingMesh(Rng& r) {
     static const std::uint32_t palette[] = {0xb8a58c, 0x9aa3ad, 0xc9b79c, 0x7d8894, 0xa9826a, 0xd6d2c4};
     const float w = r.range(8.0f, 16.0f), d = r.range(8.0f, 16.0f), h = r.range(10.0f, 42.0f);
     const Color wall = hexColor(palette[r.pick(6)]);
-    Mesh m = standing(coloured(shapes::box({w, h, d}), wall));
-    m.transform(raised(h * 0.5f));
     // Window bands: darker slabs standing slightly proud of the walls; their top and bottom are
-    // slivers 5 cm deep, never a pixel, so only the four sides are kept.
+    // slivers 5 cm deep, never a pixel, so only the four sides are kept. They come first, so
+    // the wall behind them fails the depth test instead of being shaded and then covered.
     const Color glass = hexColor(0x34475c);
     const Mesh band = trunk(coloured(shapes::box({w + 0.1f, 1.2f, d + 0.1f}), glass));
+    Mesh m;
     for (float y = 3.0f; y < h - 2.0f; y += 3.5f) m.append(band, raised(y));
+    m.append(standing(coloured(shapes::box({w, h, d}), wall)), raised(h * 0.5f));
     m.append(standing(coloured(shapes::box({w * 0.4f, 1.5f, d * 0.4f}), wall * 0.8f)), raised(h + 0.75f));
     return m;
 }
