@@ -38,6 +38,7 @@ void addMaterial(FrameSignature& s, const Material& m) {
     s.add(m.emission);
     s.add(static_cast<int>(m.blend));
     s.add(m.lit);
+    s.add(m.fogReach);
     s.add(m.flatShading);
     s.add(m.doubleSided);
     s.add(m.fog);
@@ -70,6 +71,7 @@ void addSettings(FrameSignature& s, const RenderSettings& rs) {
     s.add(sky->sunSize);
     s.add(sky->sunIntensity);
     s.add(sky->horizonFog);
+    s.add(sky->lowestElevation);
 }
 
 }  // namespace

@@ -140,6 +140,17 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
         const glm::ivec4 close = centre(frame());
         EXPECT_GT(close.r, close.g + 60) << "a surface 3 units away stays mostly its own colour";
     }
+    // A material with a shorter reach is all fog where the scene's fog is only partway.
+    renderer_->setFogCulling(false);
+    nearBox.gameObject().setActive(false);
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = 5.0f;
+    rs.fogEndDistance = 150.0f;
+    EXPECT_FALSE(near(centre(frame()), kGreen, 40));
+    far.material().fogReach = 0.4f;
+    EXPECT_TRUE(near(centre(frame()), kGreen));
+    far.material().fogReach = 1.0f;
+    renderer_->setFogCulling(true);
     // Without fog the distant box keeps its colour; a material can opt out of fog.
     nearBox.gameObject().setActive(false);
     rs.fog = false;
@@ -147,6 +158,22 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
     rs.fog = true;
     far.material().fog = false;
     EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+// The sky's dome reaches down to its lowest elevation; below it the clear colour shows (the
+// horizon colour without fog), so looking straight down tells the two apart.
+TEST_F(GlScene, SkyStopsAtItsLowestElevation) {
+    Camera& cam = camera(kBlue);
+    cam.clearFlags = ClearFlags::Skybox;
+    cam.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    auto sky = SkyMaterial::gradient(kBlue, kGrey, kRed);
+    sky->sunSize = 0.0f;
+    RenderSettings::current().skybox = sky;
+    EXPECT_TRUE(near(centre(frame()), kRed)) << "all the way down: the bottom colour";
+    sky->lowestElevation = -6.0f;
+    EXPECT_TRUE(near(centre(frame()), kGrey)) << "cut off above: the clear colour";
+    cam.transform().setEulerAngles({-90.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(near(centre(frame()), kBlue)) << "the top is drawn either way";
 }
 
 TEST_F(GlScene, PerLayerCullingDistance) {

@@ -113,23 +113,24 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
 
 void SceneRenderer::buildSkyDome() {
     // Rings of elevation, closest together around the horizon.
-    const float elevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
     constexpr int kSegments = 32;
     std::vector<glm::vec3> v;
     std::vector<std::uint32_t> idx;
-    const int rings = static_cast<int>(std::size(elevations));
+    const int rings = static_cast<int>(std::size(kSkyElevations));
     for (int r = 0; r < rings; ++r) {
-        const float e = glm::radians(elevations[r]);
+        const float e = glm::radians(kSkyElevations[static_cast<std::size_t>(r)]);
         for (int k = 0; k <= kSegments; ++k) {
             const float a = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
             v.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
         }
     }
-    for (int r = 0; r + 1 < rings; ++r)
+    for (int r = 0; r + 1 < rings; ++r) {
+        skyBandStart_[static_cast<std::size_t>(r)] = static_cast<int>(idx.size());
         for (int k = 0; k < kSegments; ++k) {
             const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
             idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
+    }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glGenBuffers(1, &skyIbo_);
@@ -204,6 +205,11 @@ void SceneRenderer::bindMaterial(const ShaderProgram& p, const Material& m) {
     p.set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
     p.set("uSpecular", m.specular);
     p.set("uFogColor", m.fog ? currentFog_ : glm::vec4(currentFog_.x, currentFog_.y, currentFog_.z, 0.0f));
+    // The frame's fog (mode, density, start, end) as this material reaches it.
+    const float reach = std::max(m.fogReach, 1e-3f);
+    p.set("uFogParams", reach == 1.0f ? currentFogParams_
+                                      : glm::vec4(currentFogParams_.x, currentFogParams_.y / reach, currentFogParams_.z,
+                                                  currentFogParams_.z + (currentFogParams_.w - currentFogParams_.z) * reach));
     if (m.mainTexture) m.mainTexture->gpu().bind(0);
     switch (m.blend) {
         case BlendMode::Opaque:
@@ -440,8 +446,14 @@ void SceneRenderer::drawSky(const Frame& f) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
+    // From the highest ring at or below the lowest elevation the sky shows: the dome under a
+    // ground that is there all round would be rasterised only to fail the depth test.
+    std::size_t band = 0;
+    while (band + 2 < std::size(kSkyElevations) && kSkyElevations[band + 1] <= s->lowestElevation) ++band;
+    const int first = skyBandStart_[band];
     glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_ - first, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     counters_.drawCalls += 1;
@@ -688,6 +700,7 @@ void SceneRenderer::setFog(Frame& f, const RenderSettings& rs) {
     currentFog_ = rs.fog ? glm::vec4(lin(rs.fogColor), 1.0f) : glm::vec4(lin(rs.fogColor), 0.0f);
     const float mode = rs.fogMode == FogMode::Linear ? 0.0f : rs.fogMode == FogMode::Exponential ? 1.0f : 2.0f;
     f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    currentFogParams_ = f.fogParams;
 }
 
 }  // namespace engine::render::gl

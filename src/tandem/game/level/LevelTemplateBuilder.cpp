@@ -21,7 +21,11 @@ namespace {
 using detail::TemplateContext;
 
 engine::render::SkyMaterialPtr skyOf(const ThemeLook& look) {
-    return engine::render::SkyMaterial::gradient(look.skyTop, look.skyHorizon, look.skyBottom, look.name);
+    auto sky = engine::render::SkyMaterial::gradient(look.skyTop, look.skyHorizon, look.skyBottom, look.name);
+    // The ground reaches 700 m past the road all round: from any camera height the play sees,
+    // it meets the sky within a degree or two of the horizon.
+    sky->lowestElevation = -6.0f;
+    return sky;
 }
 
 void buildLevelData(TemplateContext& b) {
@@ -75,11 +79,24 @@ void buildSceneryObjects(TemplateContext& b) {
         // per-pixel facet normals cost the software rasteriser most.
         return engine::render::makeMaterial(engine::render::Color(1.0f), "scenery");
     }();
+    // Small props turn wholly to fog at 60 % of the fog's span: at that distance they are a few
+    // pixels tall, and the fog culling then leaves them out instead of binning their triangles.
+    static const engine::render::MaterialPtr smallMaterial = [] {
+        auto m = material->clone();
+        m->name = "scenery props";
+        m->fogReach = 0.6f;
+        return m;
+    }();
     engine::GameObject& sceneryRoot = b.child(*b.root, LevelObjects::Scenery);
     for (std::size_t k = 0; k < b.scenery.size(); ++k) {
         if (b.scenery[k].vertexCount() == 0) continue;
         engine::GameObject& o = b.child(sceneryRoot, "Scenery_" + std::to_string(k));
         b.addMesh(o, std::move(b.scenery[k]), material);
+    }
+    for (std::size_t k = 0; k < b.smallScenery.size(); ++k) {
+        if (b.smallScenery[k].vertexCount() == 0) continue;
+        engine::GameObject& o = b.child(sceneryRoot, "SceneryProps_" + std::to_string(k));
+        b.addMesh(o, std::move(b.smallScenery[k]), smallMaterial);
     }
 }
 

@@ -302,7 +302,8 @@ void scatterScenery(TemplateContext& b) {
             Mesh temp;
             const Mesh* m = themeProp(theme, at, r, rng, kit, grid, temp);
             if (!m) continue;
-            b.addScenery(d, *m, placeAt(at.p, yaw, glm::vec3(sc)));
+            const bool building = theme == NextThemeEnum::city && m == &temp;
+            b.addScenery(d, *m, placeAt(at.p, yaw, glm::vec3(sc)), !building);
             ++b.stats.sceneryProps;
         }
     }
