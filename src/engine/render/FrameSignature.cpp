@@ -38,7 +38,6 @@ void addMaterial(FrameSignature& s, const Material& m) {
     s.add(m.emission);
     s.add(static_cast<int>(m.blend));
     s.add(m.lit);
-    s.add(m.fogReach);
     s.add(m.flatShading);
     s.add(m.doubleSided);
     s.add(m.fog);

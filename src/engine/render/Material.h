@@ -36,10 +36,6 @@ public:
     bool flatShading = false;  ///< facet normals from screen derivatives, whatever the mesh normals
     bool doubleSided = false;
     bool fog = true;
-    /// Share of the scene's fog span this material takes to turn wholly to fog: linear fog ends
-    /// at start + (end - start) * fogReach, exponential fog is that much denser. Below 1 small
-    /// things fade into the fog sooner than the ground, and are culled once they have.
-    float fogReach = 1.0f;
     /// Darkened by blob shadows above it (ground, road, ramps).
     bool receiveShadows = true;
     /// Strength of a soft highlight from the sun (0 = matte).

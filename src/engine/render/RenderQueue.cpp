@@ -48,16 +48,11 @@ bool RenderQueue::insideFrustum(const glm::mat4& m, const Bounds& b) {
 
 namespace {
 
-/// Where the fog hides all of r: every material opaque and fogged, nothing of it showing
-/// through or escaping the fog colour; infinity when something would.
-float hiddenByFogBeyond(const MeshRenderer& r, const RenderSettings& rs) {
-    float reach = 0.0f;
-    for (const auto& m : r.materials) {
-        if (!m) continue;
-        if (!m->fog || m->transparent()) return std::numeric_limits<float>::infinity();
-        reach = std::max(reach, m->fogReach);
-    }
-    return rs.fogHidesBeyond(reach > 0.0f ? reach : 1.0f);
+/// Every material opaque and fogged: nothing of it shows through or escapes the fog colour.
+bool hiddenByFog(const MeshRenderer& r) {
+    for (const auto& m : r.materials)
+        if (m && (!m->fog || m->transparent())) return false;
+    return true;
 }
 
 }  // namespace
@@ -72,8 +67,7 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
     transparent.clear();
     const glm::mat4 vp = camera.viewProjection();
     const glm::vec3 eye = camera.transform().position();
-    const RenderSettings& rs = RenderSettings::current();
-    const bool fogCulls = fogCulling_ && rs.fog;
+    const float fogged = fogCulling_ ? RenderSettings::current().fogHidesBeyond() : std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < worlds_.size(); ++i) {
         const WorldEntry& w = worlds_[i];
         if (!(camera.cullingMask & (1u << static_cast<unsigned>(w.layer & 31)))) continue;
@@ -81,7 +75,7 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
         if (nearest > camera.cullDistanceFor(w.layer)) continue;
         const MeshRenderer* r = renderers_[i];
         // The fog is worked out per vertex from the eye, and no vertex is nearer than the box.
-        if (fogCulls && nearest > hiddenByFogBeyond(*r, rs)) continue;
+        if (nearest > fogged && hiddenByFog(*r)) continue;
         if (!insideFrustum(vp, w.bounds)) continue;
         const float dist = glm::length(w.bounds.center() - eye);
         for (const auto& m : r->materials) {

@@ -30,18 +30,9 @@ float RenderSettings::fogFactor(float d) const {
     return 0.0f;
 }
 
-RenderSettings RenderSettings::withFogReach(float reach) const {
-    RenderSettings s = *this;
-    reach = std::max(reach, 1e-3f);
-    s.fogEndDistance = fogStartDistance + (fogEndDistance - fogStartDistance) * reach;
-    s.fogDensity = fogDensity / reach;
-    return s;
-}
-
-float RenderSettings::fogHidesBeyond(float reach) const {
+float RenderSettings::fogHidesBeyond() const {
     constexpr float kNone = std::numeric_limits<float>::infinity();
     if (!fog) return kNone;
-    if (reach != 1.0f) return withFogReach(reach).fogHidesBeyond();
     // 1 - factor below 1/512: the surface's own colour no longer reaches an 8-bit channel.
     constexpr float kClearLeft = 1.0f / 512.0f;
     switch (fogMode) {

@@ -69,10 +69,8 @@ struct RenderSettings {
     /// Fraction of fog at a distance (0 = clear, 1 = only fog), as the shaders compute it.
     float fogFactor(float distance) const;
     /// Distance beyond which a fogged surface shows the fog colour alone (to within half a step
-    /// of an 8-bit channel); infinity without fog. `reach` as Material::fogReach.
-    float fogHidesBeyond(float reach = 1.0f) const;
-    /// This fog for a material of Material::fogReach `reach`.
-    RenderSettings withFogReach(float reach) const;
+    /// of an 8-bit channel); infinity without fog.
+    float fogHidesBeyond() const;
 
     /// The settings in force.
     static RenderSettings& current();

@@ -140,17 +140,6 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
         const glm::ivec4 close = centre(frame());
         EXPECT_GT(close.r, close.g + 60) << "a surface 3 units away stays mostly its own colour";
     }
-    // A material with a shorter reach is all fog where the scene's fog is only partway.
-    renderer_->setFogCulling(false);
-    nearBox.gameObject().setActive(false);
-    rs.fogMode = FogMode::Linear;
-    rs.fogStartDistance = 5.0f;
-    rs.fogEndDistance = 150.0f;
-    EXPECT_FALSE(near(centre(frame()), kGreen, 40));
-    far.material().fogReach = 0.4f;
-    EXPECT_TRUE(near(centre(frame()), kGreen));
-    far.material().fogReach = 1.0f;
-    renderer_->setFogCulling(true);
     // Without fog the distant box keeps its colour; a material can opt out of fog.
     nearBox.gameObject().setActive(false);
     rs.fog = false;

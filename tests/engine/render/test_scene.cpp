@@ -97,16 +97,11 @@ TEST_F(SceneDrawing, WhatTheFogHidesWhollyIsNotDrawn) {
     box("beyond", {0, 0, 101});
     box("beyondUnfogged", {0, 0, 120}, 0, unfogged);
     box("beyondGlass", {0, 0, 120}, 0, glass);
-    // A material taking half the fog's span is only fog from 60 on.
-    auto faint = makeMaterial(Color(1.0f));
-    faint->fogReach = 0.5f;
-    box("faintInside", {0, 0, 55}, 0, faint);
-    box("faintBeyond", {0, 0, 70}, 0, faint);
-    EXPECT_EQ(visible(cam), (Names{"beyondUnfogged", "faintInside", "inside", "reachesIn"}));
+    EXPECT_EQ(visible(cam), (Names{"beyondUnfogged", "inside", "reachesIn"}));
     EXPECT_EQ(visible(cam, true), (Names{"beyondGlass"}));
 
     rs.fog = false;
-    EXPECT_EQ(visible(cam), (Names{"beyond", "beyondUnfogged", "faintBeyond", "faintInside", "inside", "reachesIn"}));
+    EXPECT_EQ(visible(cam), (Names{"beyond", "beyondUnfogged", "inside", "reachesIn"}));
     RenderSettings::reset();
 }
 
@@ -123,11 +118,6 @@ TEST(RenderSettingsTest, FogHidesBeyondWhereTheSurfaceNoLongerShows) {
         EXPECT_GE(s.fogFactor(d), 1.0f - 1.0f / 512.0f - 1e-6f) << static_cast<int>(mode);
         EXPECT_LT(s.fogFactor(d * 0.9f), 1.0f - 1.0f / 512.0f) << static_cast<int>(mode);
     }
-    // A material's reach scales the span: linear from the start, exponential by density.
-    s.fogMode = FogMode::Linear;
-    EXPECT_FLOAT_EQ(s.fogHidesBeyond(0.5f), 175.0f);
-    s.fogMode = FogMode::Exponential;
-    EXPECT_FLOAT_EQ(s.fogHidesBeyond(0.5f), s.fogHidesBeyond() * 0.5f);
     s.fogDensity = 0.0f;  // exponential fog of no density hides nothing
     EXPECT_TRUE(std::isinf(s.fogHidesBeyond()));
 }

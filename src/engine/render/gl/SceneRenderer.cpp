@@ -205,11 +205,6 @@ void SceneRenderer::bindMaterial(const ShaderProgram& p, const Material& m) {
     p.set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
     p.set("uSpecular", m.specular);
     p.set("uFogColor", m.fog ? currentFog_ : glm::vec4(currentFog_.x, currentFog_.y, currentFog_.z, 0.0f));
-    // The frame's fog (mode, density, start, end) as this material reaches it.
-    const float reach = std::max(m.fogReach, 1e-3f);
-    p.set("uFogParams", reach == 1.0f ? currentFogParams_
-                                      : glm::vec4(currentFogParams_.x, currentFogParams_.y / reach, currentFogParams_.z,
-                                                  currentFogParams_.z + (currentFogParams_.w - currentFogParams_.z) * reach));
     if (m.mainTexture) m.mainTexture->gpu().bind(0);
     switch (m.blend) {
         case BlendMode::Opaque:
@@ -700,7 +695,6 @@ void SceneRenderer::setFog(Frame& f, const RenderSettings& rs) {
     currentFog_ = rs.fog ? glm::vec4(lin(rs.fogColor), 1.0f) : glm::vec4(lin(rs.fogColor), 0.0f);
     const float mode = rs.fogMode == FogMode::Linear ? 0.0f : rs.fogMode == FogMode::Exponential ? 1.0f : 2.0f;
     f.fogParams = glm::vec4(mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-    currentFogParams_ = f.fogParams;
 }
 
 }  // namespace engine::render::gl

@@ -121,7 +121,6 @@ private:
     std::vector<ParticleBatch> particleBatches_;
     DrawCounters counters_;
     glm::vec4 currentFog_{0.0f};
-    glm::vec4 currentFogParams_{0.0f};
     int currentBlobs_ = 0;
 };
 

@@ -79,24 +79,11 @@ void buildSceneryObjects(TemplateContext& b) {
         // per-pixel facet normals cost the software rasteriser most.
         return engine::render::makeMaterial(engine::render::Color(1.0f), "scenery");
     }();
-    // Small props turn wholly to fog at 60 % of the fog's span: at that distance they are a few
-    // pixels tall, and the fog culling then leaves them out instead of binning their triangles.
-    static const engine::render::MaterialPtr smallMaterial = [] {
-        auto m = material->clone();
-        m->name = "scenery props";
-        m->fogReach = 0.6f;
-        return m;
-    }();
     engine::GameObject& sceneryRoot = b.child(*b.root, LevelObjects::Scenery);
     for (std::size_t k = 0; k < b.scenery.size(); ++k) {
         if (b.scenery[k].vertexCount() == 0) continue;
         engine::GameObject& o = b.child(sceneryRoot, "Scenery_" + std::to_string(k));
         b.addMesh(o, std::move(b.scenery[k]), material);
-    }
-    for (std::size_t k = 0; k < b.smallScenery.size(); ++k) {
-        if (b.smallScenery[k].vertexCount() == 0) continue;
-        engine::GameObject& o = b.child(sceneryRoot, "SceneryProps_" + std::to_string(k));
-        b.addMesh(o, std::move(b.smallScenery[k]), smallMaterial);
     }
 }
 

@@ -47,11 +47,10 @@ engine::render::MeshRenderer& TemplateContext::addMesh(engine::GameObject& o, en
     return o.addComponent<engine::render::MeshRenderer>(engine::render::share(std::move(m)), std::move(mat));
 }
 
-void TemplateContext::addScenery(float distance, const engine::render::Mesh& m, const glm::mat4& at, bool small) {
+void TemplateContext::addScenery(float distance, const engine::render::Mesh& m, const glm::mat4& at) {
     const int k = std::clamp(static_cast<int>(std::floor((distance + kRunUp) / kSceneryChunk)), 0, 1000);
-    std::vector<Mesh>& list = small ? smallScenery : scenery;
-    if (static_cast<int>(list.size()) <= k) list.resize(static_cast<std::size_t>(k) + 1);
-    list[static_cast<std::size_t>(k)].append(m, at);
+    if (static_cast<int>(scenery.size()) <= k) scenery.resize(static_cast<std::size_t>(k) + 1);
+    scenery[static_cast<std::size_t>(k)].append(m, at);
 }
 
 engine::GameObject& TemplateContext::trigger(engine::GameObject& o, const glm::vec3& size, const glm::vec3& centre) {

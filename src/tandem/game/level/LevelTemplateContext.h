@@ -49,7 +49,6 @@ struct TemplateContext {
     std::vector<TrackSample> deck;          ///< the drawn deck: the road plus run-up and run-off
     std::vector<ThemeChange> themeOrder;    ///< def.themeChanges in the order a car meets them
     std::vector<Mesh> scenery;              ///< merged static meshes, one per 150 m of road
-    std::vector<Mesh> smallScenery;         ///< the small props of each stretch, fading out sooner
     std::vector<glm::vec3> keepClear;       ///< ground spots with their own roads (traffic, trains)
     engine::GameObject* root = nullptr;     ///< "LevelNN"
     LevelData* data = nullptr;              ///< the root's LevelData
@@ -62,10 +61,8 @@ struct TemplateContext {
                               const glm::vec3& pos = glm::vec3(0.0f), float yaw = 0.0f);
     /// A renderer on `o`, counted in the stats as a draw item.
     engine::render::MeshRenderer& addMesh(engine::GameObject& o, Mesh m, engine::render::MaterialPtr mat);
-    /// Appends `m` placed at `at` to the scenery mesh of the stretch at road distance `distance`;
-    /// a small prop (a tree, a rock, a lamp) to the stretch's small props, which the fog takes
-    /// sooner than the big shapes, so they are not drawn far away where they would be specks.
-    void addScenery(float distance, const Mesh& m, const glm::mat4& at, bool small = false);
+    /// Appends `m` placed at `at` to the scenery mesh of the stretch at road distance `distance`.
+    void addScenery(float distance, const Mesh& m, const glm::mat4& at);
     /// A trigger box on `o`.
     engine::GameObject& trigger(engine::GameObject& o, const glm::vec3& size,
                                 const glm::vec3& centre = glm::vec3(0.0f));

@@ -302,8 +302,7 @@ void scatterScenery(TemplateContext& b) {
             Mesh temp;
             const Mesh* m = themeProp(theme, at, r, rng, kit, grid, temp);
             if (!m) continue;
-            const bool building = theme == NextThemeEnum::city && m == &temp;
-            b.addScenery(d, *m, placeAt(at.p, yaw, glm::vec3(sc)), !building);
+            b.addScenery(d, *m, placeAt(at.p, yaw, glm::vec3(sc)));
             ++b.stats.sceneryProps;
         }
     }
