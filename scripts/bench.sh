@@ -84,11 +84,13 @@ themes = {"6": "desert 6", "14": "highway 14", "18": "snow 18", "28": "water 28"
 for label, name, limit in (("all %s threads" % threads, "level_all.json", 4.0), ("2 threads", "level_two.json", 8.0)):
     for run_name, rs in sorted(runs(name, "BM_RenderLevel").items(), key=lambda kv: int(kv[0].split("/")[1])):
         level = run_name.split("/")[1]
-        m, p99, cpu = med(rs, "median_ms"), med(rs, "p99_ms"), med(rs, "cpu_ms")
+        m, p99, cpu, main = med(rs, "median_ms"), med(rs, "p99_ms"), med(rs, "cpu_ms"), med(rs, "main_cpu_ms")
         row("frame %s, %s: median" % (themes.get(level, level), label), "%.2f ms" % m, "<= %.0f ms" % limit, m <= limit)
         row("frame %s, %s: 99th" % (themes.get(level, level), label), "%.2f ms (%.2fx)" % (p99, p99 / m),
             "<= 2x median", p99 <= 2 * m)
         row("frame %s, %s: CPU" % (themes.get(level, level), label), "%.1f ms" % cpu, "(all threads)", "-")
+        if main is not None:  # the driver's set-up and binning run here, before its threads start
+            row("frame %s, %s: calling thread's CPU" % (themes.get(level, level), label), "%.1f ms" % main, "-", "-")
 
 for run_name, rs in runs("start.json", "BM_Start").items():
     what = "boot scene" if run_name.endswith("/0") or "/0/" in run_name else "main menu"

@@ -78,19 +78,29 @@ double processCpuMs() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
+// CPU time of the calling thread alone: what the driver does before its rasteriser threads
+// (vertex shading, triangle set-up and binning) plus our own frame.
+double threadCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 // One level copy drawn at 1280x720 offscreen by a camera driving the AI's lane, its look applied
 // as in play (sky, fog, sun); engine frame + glFinish, reported as the median and 99th
 // percentile the frame budget is written in. Run under llvmpipe with LP_NUM_THREADS=2.
 // TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
 // TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
-// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out.
+// stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out;
+// TD_BENCH_FAR sets the camera's far plane (800 m) and TD_BENCH_SHOT=FILE saves a frame.
 void BM_RenderLevel(benchmark::State& state) {
     auto window = bench::openWindow(state, bench::offscreenConfig());
     if (!window) return;
     engine::render::FrameStats stats;
     engine::render::DrawCounters last;
     glm::ivec2 scene{0};
-    double cpuPerFrame = 0.0;
+    double cpuPerFrame = 0.0, mainPerFrame = 0.0;
     {
         engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
         auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get());
@@ -101,7 +111,8 @@ void BM_RenderLevel(benchmark::State& state) {
         w.createObject("sun").addComponent<engine::render::Light>(engine::render::LightType::Directional);
         engine::GameObject& camObj = w.createObject("Main Camera");
         camObj.setTag("MainCamera");
-        camObj.addComponent<engine::render::Camera>().farClipPlane = 800.0f;
+        camObj.addComponent<engine::render::Camera>().farClipPlane =
+            std::getenv("TD_BENCH_FAR") ? std::strtof(std::getenv("TD_BENCH_FAR"), nullptr) : 800.0f;
         w.endBuild();
         engine::GameObject& tpl = tandem::BuildLevelTemplate(w, catalogue(), def, nullptr);
         engine::GameObject* copy = w.instantiate(tpl);
@@ -127,7 +138,12 @@ void BM_RenderLevel(benchmark::State& state) {
             eng.frame();
         }
         glFinish();
-        const double cpu0 = processCpuMs();
+        // TD_BENCH_SHOT=FILE keeps the last warm-up frame as a PNG (to see what is measured).
+        if (const char* shot = std::getenv("TD_BENCH_SHOT")) {
+            renderer.requestScreenshot(shot);
+            eng.frame();
+        }
+        const double cpu0 = processCpuMs(), main0 = threadCpuMs();
         int frame = 10;
         for (auto _ : state) {
             place(frame++);
@@ -138,7 +154,9 @@ void BM_RenderLevel(benchmark::State& state) {
             stats.add(ms);
             state.SetIterationTime(ms / 1000.0);
         }
-        cpuPerFrame = (processCpuMs() - cpu0) / std::max<double>(1.0, static_cast<double>(stats.count()));
+        const double frames = std::max<double>(1.0, static_cast<double>(stats.count()));
+        cpuPerFrame = (processCpuMs() - cpu0) / frames;
+        mainPerFrame = (threadCpuMs() - main0) / frames;
         last = renderer.lastFrame();
         scene = renderer.sceneSize();
     }
@@ -148,6 +166,7 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["median_ms"] = stats.median();
     state.counters["p99_ms"] = stats.percentile(99.0);
     state.counters["cpu_ms"] = cpuPerFrame;
+    state.counters["main_cpu_ms"] = mainPerFrame;
     state.counters["scene_h"] = scene.y;
 }
 // The heaviest level of each theme by triangles: desert 6, highway 14, snow 18, water 28, city 33.

@@ -51,6 +51,10 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Draw into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// A camera drawing into a texture redraws it on every drawInterval-th frame drawn only; the
+    /// texture keeps its last picture between (a map in a corner does not need every frame).
+    /// Its first picture is drawn at once. Screen cameras draw every frame whatever it says.
+    int drawInterval = 1;
 
     /// Sets all 32 distances at once (0 = far plane).
     void setLayerCullDistances(const std::array<float, kLayerCount>& d) { layerCullDistances = d; }

@@ -70,6 +70,7 @@ void addSettings(FrameSignature& s, const RenderSettings& rs) {
     s.add(sky->sunSize);
     s.add(sky->sunIntensity);
     s.add(sky->horizonFog);
+    s.add(sky->lowestElevation);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/render/gl/GpuMesh.h"
 
@@ -103,6 +104,32 @@ void Mesh::makeFlat() {
         }
     }
     set(std::move(out), std::move(idx));
+}
+
+void Mesh::removeFacing(const glm::vec3& direction) {
+    const glm::vec3 dir = glm::normalize(direction);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(indices_.size());
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const glm::vec3 &a = vertices_[indices_[i]].position, &b = vertices_[indices_[i + 1]].position,
+                        &c = vertices_[indices_[i + 2]].position;
+        const glm::vec3 n = glm::cross(b - a, c - a);  // outwards, as makeFlat takes it
+        const float len = glm::length(n);
+        if (len > 1e-12f && glm::dot(n / len, dir) > 0.9998f) continue;
+        kept.insert(kept.end(), {indices_[i], indices_[i + 1], indices_[i + 2]});
+    }
+    // Renumber the vertices still used, in their old order.
+    std::vector<std::uint32_t> remap(vertices_.size(), UINT32_MAX);
+    for (std::uint32_t k : kept) remap[k] = 0;
+    std::vector<Vertex> out;
+    out.reserve(vertices_.size());
+    for (std::size_t v = 0; v < vertices_.size(); ++v)
+        if (remap[v] == 0) {
+            remap[v] = static_cast<std::uint32_t>(out.size());
+            out.push_back(vertices_[v]);
+        }
+    for (std::uint32_t& k : kept) k = remap[k];
+    set(std::move(out), std::move(kept));
 }
 
 void Mesh::transform(const glm::mat4& m) {

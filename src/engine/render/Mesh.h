@@ -55,6 +55,10 @@ public:
     void recalculateNormals();
     /// Every triangle gets its own three vertices with the face normal (faceted low-poly look).
     void makeFlat();
+    /// Drops the triangles that face along `direction` (within a degree or so) and the vertices
+    /// only they used: faces no camera can see, like the underside of a prop on the ground,
+    /// which would still cost vertex work every frame.
+    void removeFacing(const glm::vec3& direction);
     /// Bakes a transform into the vertices (normals by the inverse transpose).
     void transform(const glm::mat4& m);
     /// Sets every vertex colour.

@@ -4,8 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine::render {
 
@@ -44,6 +46,17 @@ bool RenderQueue::insideFrustum(const glm::mat4& m, const Bounds& b) {
     return true;
 }
 
+namespace {
+
+/// Every material opaque and fogged: nothing of it shows through or escapes the fog colour.
+bool hiddenByFog(const MeshRenderer& r) {
+    for (const auto& m : r.materials)
+        if (m && (!m->fog || m->transparent())) return false;
+    return true;
+}
+
+}  // namespace
+
 float RenderQueue::distanceToBox(const glm::vec3& p, const Bounds& b) {
     const glm::vec3 q = glm::clamp(p, b.min, b.max);
     return glm::length(p - q);
@@ -54,12 +67,16 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
     transparent.clear();
     const glm::mat4 vp = camera.viewProjection();
     const glm::vec3 eye = camera.transform().position();
+    const float fogged = fogCulling_ ? RenderSettings::current().fogHidesBeyond() : std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < worlds_.size(); ++i) {
         const WorldEntry& w = worlds_[i];
         if (!(camera.cullingMask & (1u << static_cast<unsigned>(w.layer & 31)))) continue;
-        if (distanceToBox(eye, w.bounds) > camera.cullDistanceFor(w.layer)) continue;
-        if (!insideFrustum(vp, w.bounds)) continue;
+        const float nearest = distanceToBox(eye, w.bounds);
+        if (nearest > camera.cullDistanceFor(w.layer)) continue;
         const MeshRenderer* r = renderers_[i];
+        // The fog is worked out per vertex from the eye, and no vertex is nearer than the box.
+        if (nearest > fogged && hiddenByFog(*r)) continue;
+        if (!insideFrustum(vp, w.bounds)) continue;
         const float dist = glm::length(w.bounds.center() - eye);
         for (const auto& m : r->materials) {
             if (!m) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // What one camera sees this frame, worked out on the CPU: every enabled MeshRenderer on an
-// active object, culled by the camera's layer mask, its per-layer distances and its frustum,
-// then sorted (opaque grouped by material and mesh, near to far; transparent far to near).
+// active object, culled by the camera's layer mask, its per-layer distances, its frustum and
+// the fog (an opaque, fogged renderer wholly beyond the distance where the fog hides
+// everything would only draw the fog colour over the fog-coloured ground), then sorted (opaque grouped by material and mesh, near to far; transparent far to near).
 // The GL renderer draws these lists; tests read them directly.
 
 #include "engine/render/Bounds.h"
@@ -44,6 +45,9 @@ public:
     /// The renderer of each entry of worlds().
     const std::vector<const MeshRenderer*>& renderers() const { return renderers_; }
 
+    /// Leaves out renderers the fog hides wholly (on by default; off to compare pictures).
+    void setFogCulling(bool on) { fogCulling_ = on; }
+
     /// Camera culling tests, shared with the particle and shadow code.
     static bool insideFrustum(const glm::mat4& viewProjection, const Bounds& b);
     /// Distance from p to the nearest point of b (0 inside).
@@ -52,6 +56,7 @@ public:
 private:
     std::vector<WorldEntry> worlds_;
     std::vector<const MeshRenderer*> renderers_;
+    bool fogCulling_ = true;
 };
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::render {
 
@@ -27,6 +28,20 @@ float RenderSettings::fogFactor(float d) const {
         }
     }
     return 0.0f;
+}
+
+float RenderSettings::fogHidesBeyond() const {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    if (!fog) return kNone;
+    // 1 - factor below 1/512: the surface's own colour no longer reaches an 8-bit channel.
+    constexpr float kClearLeft = 1.0f / 512.0f;
+    switch (fogMode) {
+        case FogMode::Linear: return std::max(fogStartDistance, fogEndDistance);
+        case FogMode::Exponential: return fogDensity > 0.0f ? -std::log(kClearLeft) / fogDensity : kNone;
+        case FogMode::ExponentialSquared:
+            return fogDensity > 0.0f ? std::sqrt(-std::log(kClearLeft)) / fogDensity : kNone;
+    }
+    return kNone;
 }
 
 }  // namespace engine::render

@@ -25,6 +25,10 @@ struct SkyMaterial {
     float sunIntensity = 0.8f;
     /// How far the fog colour tints the sky near the horizon, so fogged ground meets it cleanly.
     float horizonFog = 0.65f;
+    /// Degrees below the horizon the sky is drawn to (-90: all the way down). A scene with
+    /// ground all round that never shows the sky far below the horizon raises it, and those
+    /// pixels cost nothing; below it the camera's clear colour would show.
+    float lowestElevation = -90.0f;
 
     static std::shared_ptr<SkyMaterial> gradient(const Color& top, const Color& horizon, const Color& bottom,
                                                  std::string name = "sky") {
@@ -64,6 +68,9 @@ struct RenderSettings {
 
     /// Fraction of fog at a distance (0 = clear, 1 = only fog), as the shaders compute it.
     float fogFactor(float distance) const;
+    /// Distance beyond which a fogged surface shows the fog colour alone (to within half a step
+    /// of an 8-bit channel); infinity without fog.
+    float fogHidesBeyond() const;
 
     /// The settings in force.
     static RenderSettings& current();

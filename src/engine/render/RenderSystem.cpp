@@ -32,6 +32,7 @@ RenderSystem::RenderSystem(platform::Window* window, Config config) : window_(wi
     target_.pixelSize = target_.logicalSize = config_.headlessSize;
     if (const char* env = std::getenv("TD_RENDER_SCALE")) config_.renderScale = std::strtof(env, nullptr);
     if (const char* env = std::getenv("TD_SHARP_UPSCALE")) config_.sharpUpscale = std::string(env) != "0";
+    if (const char* env = std::getenv("TD_FOG_CULL")) queue_.setFogCulling(std::string(env) != "0");
     if (window_ && window_->glContext()) {
         software_ = window_->softwareRenderer();
         window_->makeCurrent();
@@ -170,6 +171,9 @@ void RenderSystem::render() {
         bool screenDrawn = false;
         beginFragmentCount();
         for (const Camera* c : cameras) {
+            if (c->targetTexture && c->drawInterval > 1 && c->targetTexture->framesDrawn() > 0 &&
+                framesDrawn_ % c->drawInterval != 0)
+                continue;
             scene_->drawCamera(*c, queue_, scene3d_);
             screenDrawn = screenDrawn || !c->targetTexture;
         }

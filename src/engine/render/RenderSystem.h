@@ -92,6 +92,8 @@ public:
     /// Changes the render scale from the next frame (0 = automatic).
     void setRenderScale(float scale) { config_.renderScale = scale; }
     void setSkipUnchangedFrames(bool on) { config_.skipUnchangedFrames = on; }
+    /// Leaves out what the fog hides wholly (RenderQueue; on unless TD_FOG_CULL=0).
+    void setFogCulling(bool on) { queue_.setFogCulling(on); }
     /// Counts the 3D fragments that pass the depth test (DrawCounters::fragments), for --stats.
     void setCountFragments(bool on) { countFragments_ = on; }
     /// Frames drawn and presented, and frames left undrawn because nothing had changed.

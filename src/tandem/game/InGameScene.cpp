@@ -336,6 +336,9 @@ void buildMap(World& world, Transform& canvas) {
     mapCam.farClipPlane = 400.0f;
     mapCam.depth = -10.0f;
     mapCam.targetTexture = texture;
+    // Every second frame: it scrolls under the icons by about a pixel a frame at full speed, and
+    // its pass is a second walk of the level through the rasteriser.
+    mapCam.drawInterval = 2;
     mapCamObj.addComponent<FollowPlayerCam>();
 
     ui::Image& frame = w::panel(world, canvas, "mapFrame", {{30, -270}, {250, 250}, {0, 1}}, kPanel, 20);

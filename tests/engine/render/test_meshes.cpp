@@ -87,6 +87,38 @@ TEST(RenderShapes, MirroringTransformKeepsFacesOutward) {
     }
 }
 
+// The hidden faces of props go, and only they: the rest of the mesh and its vertices stay as
+// they were, renumbered.
+TEST(RenderShapes, RemoveFacingDropsOnlyThoseFacesAndTheirVertices) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        glm::vec3 direction;
+        std::size_t triangles, vertices;
+    };
+    const Case cases[] = {
+        {"box underside", shapes::box({2, 1, 3}), {0, -1, 0}, 10, 20},
+        {"flat cylinder caps", shapes::cylinder(1, 2, 6, shapes::Shading::Flat), {0, 1, 0}, 18, 54},
+        {"plane seen from below", shapes::plane({4, 4}, 2), {0, -1, 0}, 8, 9},
+        {"plane's top", shapes::plane({4, 4}, 2), {0, 1, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh m = c.mesh;
+        m.removeFacing(c.direction);
+        EXPECT_EQ(m.triangleCount(), c.triangles);
+        EXPECT_EQ(m.vertexCount(), c.vertices);
+        for (std::uint32_t i : m.indices()) ASSERT_LT(i, m.vertexCount());
+        for (std::size_t t = 0; t < m.triangleCount(); ++t)
+            EXPECT_LT(glm::dot(glm::normalize(faceNormal(m, t)), c.direction), 0.99f) << "triangle " << t;
+    }
+    // The box's sides keep their exact corners.
+    Mesh box = shapes::box({2, 1, 3});
+    box.removeFacing({0, -1, 0});
+    EXPECT_EQ(box.bounds().min, glm::vec3(-1.0f, -0.5f, -1.5f));
+    EXPECT_EQ(box.bounds().max, glm::vec3(1.0f, 0.5f, 1.5f));
+}
+
 TEST(RenderShapes, BoundsFollowTransforms) {
     const Mesh m = shapes::box({2, 2, 2});
     EXPECT_EQ(m.bounds().min, glm::vec3(-1));

@@ -131,7 +131,11 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
         rs.fogStartDistance = c.start;
         rs.fogEndDistance = c.end;
         nearBox.gameObject().setActive(false);
+        renderer_->setFogCulling(false);
         EXPECT_TRUE(near(centre(frame()), kGreen));
+        // All the box would show is the fog colour, so it is left out: the background shows.
+        renderer_->setFogCulling(true);
+        EXPECT_TRUE(near(centre(frame()), kBlue));
         nearBox.gameObject().setActive(true);
         const glm::ivec4 close = centre(frame());
         EXPECT_GT(close.r, close.g + 60) << "a surface 3 units away stays mostly its own colour";
@@ -143,6 +147,22 @@ TEST_F(GlScene, FogTakesDistantSurfacesToTheFogColour) {
     rs.fog = true;
     far.material().fog = false;
     EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+// The sky's dome reaches down to its lowest elevation; below it the clear colour shows (the
+// horizon colour without fog), so looking straight down tells the two apart.
+TEST_F(GlScene, SkyStopsAtItsLowestElevation) {
+    Camera& cam = camera(kBlue);
+    cam.clearFlags = ClearFlags::Skybox;
+    cam.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    auto sky = SkyMaterial::gradient(kBlue, kGrey, kRed);
+    sky->sunSize = 0.0f;
+    RenderSettings::current().skybox = sky;
+    EXPECT_TRUE(near(centre(frame()), kRed)) << "all the way down: the bottom colour";
+    sky->lowestElevation = -6.0f;
+    EXPECT_TRUE(near(centre(frame()), kGrey)) << "cut off above: the clear colour";
+    cam.transform().setEulerAngles({-90.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(near(centre(frame()), kBlue)) << "the top is drawn either way";
 }
 
 TEST_F(GlScene, PerLayerCullingDistance) {
@@ -202,6 +222,27 @@ TEST_F(GlScene, CameraRendersIntoATexture) {
     EXPECT_TRUE(near(at(tex, 16, 8, 32), kGreen));
     EXPECT_TRUE(near(at(tex, 1, 1, 32), kGrey));
     EXPECT_EQ(map.targetSize(), glm::ivec2(32, 16));
+}
+
+// A map drawn every third frame: its first picture at once, then one frame in three, and the
+// texture keeps the last picture between.
+TEST_F(GlScene, TextureCameraRedrawsOnItsInterval) {
+    camera(kBlue);
+    Camera& map = camera(kGrey, -1.0f);
+    map.targetTexture = RenderTexture::create(16, 16);
+    map.drawInterval = 3;
+    MeshRenderer& b = box(kGreen, {0, 0, 4}, 1.0f);
+    std::vector<std::uint64_t> drawn;
+    for (int i = 0; i < 7; ++i) {
+        frame();
+        drawn.push_back(map.targetTexture->framesDrawn());
+    }
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{1, 1, 2, 2, 2, 3, 3}));
+    b.gameObject().setActive(false);
+    frame();  // not its frame: the green box is still in the picture
+    EXPECT_TRUE(near(at(map.targetTexture->readPixels(), 8, 8, 16), kGreen));
+    frame();
+    EXPECT_TRUE(near(at(map.targetTexture->readPixels(), 8, 8, 16), kGrey));
 }
 
 TEST_F(GlScene, TransparentSurfacesBlendBackToFront) {

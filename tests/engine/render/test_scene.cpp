@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -75,6 +76,50 @@ TEST_F(SceneDrawing, CullingByLayerDistanceMaskAndFrustum) {
     cam.farClipPlane = 55.0f;
     cam.layerCullDistances[13] = 500.0f;
     EXPECT_EQ(visible(cam), (Names{"near13"}));
+}
+
+// Beyond the fog's end a fogged opaque surface is the fog colour alone; glass and unfogged
+// materials still show, and a box reaching back inside the fog is kept.
+TEST_F(SceneDrawing, WhatTheFogHidesWhollyIsNotDrawn) {
+    RenderSettings::reset();
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = 20.0f;
+    rs.fogEndDistance = 100.0f;
+    Camera& cam = camera();
+    auto unfogged = makeMaterial(Color(1.0f));
+    unfogged->fog = false;
+    auto glass = makeMaterial(Color(1, 1, 1, 0.5f));
+    glass->blend = BlendMode::Transparent;
+    box("inside", {0, 0, 90});
+    box("reachesIn", {0, 0, 100.4f});  // its near face is at 99.9
+    box("beyond", {0, 0, 101});
+    box("beyondUnfogged", {0, 0, 120}, 0, unfogged);
+    box("beyondGlass", {0, 0, 120}, 0, glass);
+    EXPECT_EQ(visible(cam), (Names{"beyondUnfogged", "inside", "reachesIn"}));
+    EXPECT_EQ(visible(cam, true), (Names{"beyondGlass"}));
+
+    rs.fog = false;
+    EXPECT_EQ(visible(cam), (Names{"beyond", "beyondUnfogged", "inside", "reachesIn"}));
+    RenderSettings::reset();
+}
+
+TEST(RenderSettingsTest, FogHidesBeyondWhereTheSurfaceNoLongerShows) {
+    RenderSettings s;
+    EXPECT_TRUE(std::isinf(s.fogHidesBeyond()));  // fog off
+    s.fog = true;
+    s.fogDensity = 0.02f;
+    for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        s.fogMode = mode;
+        s.fogStartDistance = 50;
+        s.fogEndDistance = 300;
+        const float d = s.fogHidesBeyond();
+        EXPECT_GE(s.fogFactor(d), 1.0f - 1.0f / 512.0f - 1e-6f) << static_cast<int>(mode);
+        EXPECT_LT(s.fogFactor(d * 0.9f), 1.0f - 1.0f / 512.0f) << static_cast<int>(mode);
+    }
+    s.fogDensity = 0.0f;  // exponential fog of no density hides nothing
+    EXPECT_TRUE(std::isinf(s.fogHidesBeyond()));
 }
 
 TEST_F(SceneDrawing, HiddenRenderersAndInactiveObjectsAreNotDrawn) {

@@ -113,23 +113,24 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
 
 void SceneRenderer::buildSkyDome() {
     // Rings of elevation, closest together around the horizon.
-    const float elevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
     constexpr int kSegments = 32;
     std::vector<glm::vec3> v;
     std::vector<std::uint32_t> idx;
-    const int rings = static_cast<int>(std::size(elevations));
+    const int rings = static_cast<int>(std::size(kSkyElevations));
     for (int r = 0; r < rings; ++r) {
-        const float e = glm::radians(elevations[r]);
+        const float e = glm::radians(kSkyElevations[static_cast<std::size_t>(r)]);
         for (int k = 0; k <= kSegments; ++k) {
             const float a = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
             v.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
         }
     }
-    for (int r = 0; r + 1 < rings; ++r)
+    for (int r = 0; r + 1 < rings; ++r) {
+        skyBandStart_[static_cast<std::size_t>(r)] = static_cast<int>(idx.size());
         for (int k = 0; k < kSegments; ++k) {
             const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
             idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
+    }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glGenBuffers(1, &skyIbo_);
@@ -440,8 +441,14 @@ void SceneRenderer::drawSky(const Frame& f) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
+    // From the highest ring at or below the lowest elevation the sky shows: the dome under a
+    // ground that is there all round would be rasterised only to fail the depth test.
+    std::size_t band = 0;
+    while (band + 2 < std::size(kSkyElevations) && kSkyElevations[band + 1] <= s->lowestElevation) ++band;
+    const int first = skyBandStart_[band];
     glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_ - first, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     counters_.drawCalls += 1;

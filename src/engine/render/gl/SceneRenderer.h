@@ -106,6 +106,10 @@ private:
     unsigned emptyVao_ = 0;
     unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     int skyIndexCount_ = 0;
+    /// The dome's rings of elevation (degrees), closest together around the horizon.
+    static constexpr float kSkyElevations[] = {-90, -50, -25, -12, -6, -3, -1, 0, 1, 3, 6, 10, 16, 25, 38, 55, 72, 90};
+    /// First index of the band above each ring.
+    std::array<int, std::size(kSkyElevations)> skyBandStart_{};
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     std::vector<float> instanceData_;
     std::vector<float> particleData_;

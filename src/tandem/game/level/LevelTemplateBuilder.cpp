@@ -21,7 +21,11 @@ namespace {
 using detail::TemplateContext;
 
 engine::render::SkyMaterialPtr skyOf(const ThemeLook& look) {
-    return engine::render::SkyMaterial::gradient(look.skyTop, look.skyHorizon, look.skyBottom, look.name);
+    auto sky = engine::render::SkyMaterial::gradient(look.skyTop, look.skyHorizon, look.skyBottom, look.name);
+    // The ground reaches 700 m past the road all round: from any camera height the play sees,
+    // it meets the sky within a degree or two of the horizon.
+    sky->lowestElevation = -6.0f;
+    return sky;
 }
 
 void buildLevelData(TemplateContext& b) {

@@ -34,10 +34,26 @@ struct Rng {
 
 glm::mat4 raised(float y) { return glm::translate(glm::mat4(1.0f), {0, y, 0}); }
 
+// Faces no camera sees still cost vertex work every frame, so the props leave them out.
+constexpr glm::vec3 kUp{0, 1, 0}, kDown{0, -1, 0};
+
+/// A part standing on the ground or on another part: no underside.
+Mesh standing(Mesh m) {
+    m.removeFacing(kDown);
+    return m;
+}
+
+/// A trunk whose top is inside the crown and whose foot is on the ground: no caps.
+Mesh trunk(Mesh m) {
+    m.removeFacing(kDown);
+    m.removeFacing(kUp);
+    return m;
+}
+
 // ---- low-poly props, built at the origin standing on y = 0 ----
 
 Mesh treeMesh(Rng& r) {
-    Mesh m = coloured(shapes::cylinder(0.25f, 2.0f, 6, Shading::Flat), hexColor(0x6b4a2b));
+    Mesh m = trunk(coloured(shapes::cylinder(0.25f, 2.0f, 6, Shading::Flat), hexColor(0x6b4a2b)));
     m.transform(raised(1.0f));
     const Color leaf = glm::mix(hexColor(0x3f7f35), hexColor(0x5c9e3c), r.next());
     if (r.next() < 0.5f) m.append(coloured(shapes::sphere(1.8f, 6, 4, Shading::Flat), leaf), raised(3.4f));
@@ -46,7 +62,7 @@ Mesh treeMesh(Rng& r) {
 }
 
 Mesh pineMesh(bool snowy) {
-    Mesh m = coloured(shapes::cylinder(0.25f, 1.6f, 6, Shading::Flat), hexColor(0x5a3d24));
+    Mesh m = trunk(coloured(shapes::cylinder(0.25f, 1.6f, 6, Shading::Flat), hexColor(0x5a3d24)));
     m.transform(raised(0.8f));
     const Color green = hexColor(0x2f5d3a);
     const Color white = hexColor(0xf4f7fb);
@@ -62,7 +78,7 @@ Mesh pineMesh(bool snowy) {
 Mesh cactusMesh(Rng& r) {
     const Color green = hexColor(0x4f8a3c);
     const float h = r.range(2.5f, 4.5f);
-    Mesh m = coloured(shapes::cylinder(0.35f, h, 6, Shading::Flat), green);
+    Mesh m = standing(coloured(shapes::cylinder(0.35f, h, 6, Shading::Flat), green));
     m.transform(raised(h * 0.5f));
     for (int side = -1; side <= 1; side += 2) {
         const float ay = h * r.range(0.4f, 0.65f);
@@ -84,19 +100,21 @@ Mesh buildingMesh(Rng& r) {
     static const std::uint32_t palette[] = {0xb8a58c, 0x9aa3ad, 0xc9b79c, 0x7d8894, 0xa9826a, 0xd6d2c4};
     const float w = r.range(8.0f, 16.0f), d = r.range(8.0f, 16.0f), h = r.range(10.0f, 42.0f);
     const Color wall = hexColor(palette[r.pick(6)]);
-    Mesh m = coloured(shapes::box({w, h, d}), wall);
-    m.transform(raised(h * 0.5f));
-    // Window bands: darker slabs standing slightly proud of the walls.
+    // Window bands: darker slabs standing slightly proud of the walls; their top and bottom are
+    // slivers 5 cm deep, never a pixel, so only the four sides are kept. They come first, so
+    // the wall behind them fails the depth test instead of being shaded and then covered.
     const Color glass = hexColor(0x34475c);
-    for (float y = 3.0f; y < h - 2.0f; y += 3.5f)
-        m.append(coloured(shapes::box({w + 0.1f, 1.2f, d + 0.1f}), glass), raised(y));
-    m.append(coloured(shapes::box({w * 0.4f, 1.5f, d * 0.4f}), wall * 0.8f), raised(h + 0.75f));
+    const Mesh band = trunk(coloured(shapes::box({w + 0.1f, 1.2f, d + 0.1f}), glass));
+    Mesh m;
+    for (float y = 3.0f; y < h - 2.0f; y += 3.5f) m.append(band, raised(y));
+    m.append(standing(coloured(shapes::box({w, h, d}), wall)), raised(h * 0.5f));
+    m.append(standing(coloured(shapes::box({w * 0.4f, 1.5f, d * 0.4f}), wall * 0.8f)), raised(h + 0.75f));
     return m;
 }
 
 Mesh lampMesh() {
     const Color metal = hexColor(0x5a5f66);
-    Mesh m = coloured(shapes::cylinder(0.12f, 6.0f, 5, Shading::Flat), metal);
+    Mesh m = standing(coloured(shapes::cylinder(0.12f, 6.0f, 5, Shading::Flat), metal));
     m.transform(raised(3.0f));
     m.append(coloured(shapes::box({1.6f, 0.15f, 0.3f}), metal), glm::translate(glm::mat4(1.0f), {0.7f, 6.0f, 0}));
     m.append(coloured(shapes::box({0.5f, 0.12f, 0.35f}), hexColor(0xfff2c0)),
@@ -108,7 +126,7 @@ Mesh palmIsland(Rng& r) {
     Mesh m = coloured(shapes::sphere(1.0f, 8, 4, Shading::Flat), hexColor(0xe2cf98));
     const float rad = r.range(4.0f, 8.0f);
     m.transform(glm::scale(glm::mat4(1.0f), {rad, 0.8f, rad}));
-    m.append(coloured(shapes::cylinder(0.2f, 5.0f, 5, Shading::Flat), hexColor(0x8a6a42)), raised(3.0f));
+    m.append(standing(coloured(shapes::cylinder(0.2f, 5.0f, 5, Shading::Flat), hexColor(0x8a6a42))), raised(3.0f));
     for (int i = 0; i < 5; ++i) {
         Mesh leaf = coloured(shapes::box({3.0f, 0.1f, 0.7f}), hexColor(0x3f8f3a));
         glm::mat4 t = raised(5.5f);
