@@ -18,7 +18,21 @@ float wrapAngle(float a) {
     while (a < -3.14159265f) a += 6.2831853f;
     return a;
 }
+// Below this many segments trying them all is as quick as the grid.
+constexpr int kGridFrom = 48;
 }  // namespace
+
+/// Each cell lists the segments whose bounds (a little widened) touch it, in index order.
+struct Route::Grid {
+    glm::vec2 origin{0.0f};
+    float cell = 1.0f;
+    int nx = 0, nz = 0;
+    std::vector<int> start;     // per cell: its first entry in `segments`; one more at the end
+    std::vector<int> segments;  // the cells' lists, one after the other
+
+    int cellX(float x) const { return static_cast<int>(std::floor((x - origin.x) / cell)); }
+    int cellZ(float z) const { return static_cast<int>(std::floor((z - origin.y) / cell)); }
+};
 
 Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
     for (const glm::vec3& p : points)
@@ -28,6 +42,42 @@ Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
     for (int i = 0; i < segmentCount(); ++i)
         cumulative_.push_back(cumulative_.back() + glm::distance(xz(segStart(i)), xz(segEnd(i))));
     length_ = cumulative_.back();
+    const int segs = segmentCount();
+    if (segs < kGridFrom) return;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : points_) {
+        lo = glm::min(lo, xz(p));
+        hi = glm::max(hi, xz(p));
+    }
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return;
+    auto grid = std::make_shared<Grid>();
+    // About two segments a cell along the road, and never more cells than 64 per segment.
+    const glm::vec2 size = glm::max(hi - lo, glm::vec2(1.0f));
+    grid->cell =
+        std::max({2.0f * length_ / static_cast<float>(segs), std::sqrt(size.x * size.y / (64.0f * segs)), 0.5f});
+    grid->origin = lo - glm::vec2(grid->cell * 0.5f);
+    grid->nx = grid->cellX(hi.x + grid->cell * 0.5f) + 1;
+    grid->nz = grid->cellZ(hi.y + grid->cell * 0.5f) + 1;
+    // Widened by a margin so that rounding never leaves a segment out of a cell it touches.
+    const float margin = 0.01f + grid->cell * 1e-3f;
+    std::vector<int> count(static_cast<std::size_t>(grid->nx) * static_cast<std::size_t>(grid->nz) + 1, 0);
+    auto cellsOf = [&](int i, auto&& visit) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const int x0 = std::clamp(grid->cellX(std::min(a.x, b.x) - margin), 0, grid->nx - 1);
+        const int x1 = std::clamp(grid->cellX(std::max(a.x, b.x) + margin), 0, grid->nx - 1);
+        const int z0 = std::clamp(grid->cellZ(std::min(a.y, b.y) - margin), 0, grid->nz - 1);
+        const int z1 = std::clamp(grid->cellZ(std::max(a.y, b.y) + margin), 0, grid->nz - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                visit(static_cast<std::size_t>(z) * static_cast<std::size_t>(grid->nx) + static_cast<std::size_t>(x));
+    };
+    for (int i = 0; i < segs; ++i) cellsOf(i, [&](std::size_t c) { ++count[c + 1]; });
+    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    grid->start = count;
+    grid->segments.resize(static_cast<std::size_t>(count.back()));
+    for (int i = 0; i < segs; ++i)
+        cellsOf(i, [&](std::size_t c) { grid->segments[static_cast<std::size_t>(count[c]++)] = i; });
+    grid_ = std::move(grid);
 }
 
 int Route::segmentCount() const {
@@ -58,21 +108,29 @@ Route::Projection Route::project(const glm::vec3& position, int hint, float sear
     }
     const glm::vec2 p = xz(position);
     float bestD2 = std::numeric_limits<float>::max();
-    auto consider = [&](int i) {
+    auto measure = [&](int i) {
         const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
         const glm::vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
         const glm::vec2 q = a + ab * t;
-        const float d2 = glm::dot(p - q, p - q);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best.segment = i;
-            best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
-            best.point = glm::mix(segStart(i), segEnd(i), t);
-            const glm::vec2 dir = len2 > 0.0f ? ab / std::sqrt(len2) : glm::vec2(0.0f, 1.0f);
-            best.lateral = glm::dot(p - q, rightOf(dir));
-        }
+        return glm::dot(p - q, p - q);
+    };
+    auto take = [&](int i, float d2) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 q = a + ab * t;
+        bestD2 = d2;
+        best.segment = i;
+        best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
+        best.point = glm::mix(segStart(i), segEnd(i), t);
+        const glm::vec2 dir = len2 > 0.0f ? ab / std::sqrt(len2) : glm::vec2(0.0f, 1.0f);
+        best.lateral = glm::dot(p - q, rightOf(dir));
+    };
+    auto consider = [&](int i) {
+        if (const float d2 = measure(i); d2 < bestD2) take(i, d2);
     };
     if (hint >= 0 && hint < segs) {
         // Walk outwards from the hint up to searchRadius metres each way.
@@ -93,24 +151,90 @@ Route::Projection Route::project(const glm::vec3& position, int hint, float sear
         }
         if (bestD2 <= searchRadius * searchRadius) return best;
     }
-    for (int i = 0; i < segs; ++i) consider(i);
+    if (!grid_ || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+        for (int i = 0; i < segs; ++i) consider(i);
+        return best;
+    }
+    // Rings of cells outwards from the position's cell; once the nearest segment found is nearer
+    // than everything outside the rings searched, the search is over. The answer is the one of
+    // trying every segment in order: what the hint found stays unless beaten, and of equally
+    // near segments the first wins.
+    const Grid& g = *grid_;
+    const Projection hinted = best;
+    const float hintedD2 = bestD2;
+    bestD2 = std::numeric_limits<float>::max();
+    best.segment = segs;
+    const int cx = g.cellX(p.x), cz = g.cellZ(p.y);
+    const float slack = 0.01f + g.cell * 1e-3f;
+    // Rings nearer than this lie wholly outside the grid.
+    const int first = std::max({0, -cx, cx - (g.nx - 1), -cz, cz - (g.nz - 1)});
+    auto cellAt = [&](int x, int z) {
+        const std::size_t c =
+            static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+        for (int k = g.start[c]; k < g.start[c + 1]; ++k) {
+            const int i = g.segments[static_cast<std::size_t>(k)];
+            if (const float d2 = measure(i); d2 < bestD2 || (d2 == bestD2 && i < best.segment)) take(i, d2);
+        }
+    };
+    for (int r = first;; ++r) {
+        const int z0 = std::max(cz - r, 0), z1 = std::min(cz + r, g.nz - 1);
+        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
+        for (int z = z0; z <= z1; ++z) {
+            if (z == cz - r || z == cz + r) {
+                for (int x = x0; x <= x1; ++x) cellAt(x, z);
+            } else {
+                if (cx - r >= 0) cellAt(cx - r, z);
+                if (cx + r < g.nx && r > 0) cellAt(cx + r, z);
+            }
+        }
+        if (cx - r <= 0 && cx + r >= g.nx - 1 && cz - r <= 0 && cz + r >= g.nz - 1) break;  // all of it
+        const float reach = static_cast<float>(r) * g.cell - slack;
+        if (reach > 0.0f && bestD2 < reach * reach) break;
+    }
+    if (!(bestD2 < hintedD2)) return hinted;
     return best;
 }
 
-glm::vec3 Route::pointAt(float distance) const {
-    if (points_.empty()) return glm::vec3(0.0f);
-    if (segmentCount() == 0) return points_.front();
-    const float d = wrap(distance);
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
-    int i = static_cast<int>(it - cumulative_.begin()) - 1;
-    i = std::clamp(i, 0, segmentCount() - 1);
+glm::vec3 Route::pointOnSegment(float d, int i) const {
     const float segLen = cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
     const float t = segLen > 0.0f ? (d - cumulative_[static_cast<std::size_t>(i)]) / segLen : 0.0f;
     return glm::mix(segStart(i), segEnd(i), std::clamp(t, 0.0f, 1.0f));
 }
 
+int Route::segmentAt(float d, int i) const {
+    // The last point at or before d, as a binary search over the distances would find it.
+    const int last = static_cast<int>(cumulative_.size()) - 1;
+    if (!(d == d) || i < 0 || i > last) {
+        auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
+        i = static_cast<int>(it - cumulative_.begin()) - 1;
+    } else {
+        while (i < last && cumulative_[static_cast<std::size_t>(i) + 1] <= d) ++i;
+        while (i > 0 && cumulative_[static_cast<std::size_t>(i)] > d) --i;
+        if (i == 0 && cumulative_[0] > d) i = -1;
+    }
+    return std::clamp(i, 0, segmentCount() - 1);
+}
+
+glm::vec3 Route::pointAt(float distance) const {
+    int segment = -1;
+    return pointAt(distance, segment);
+}
+
+glm::vec3 Route::pointAt(float distance, int& segment) const {
+    if (points_.empty()) return glm::vec3(0.0f);
+    if (segmentCount() == 0) return points_.front();
+    const float d = wrap(distance);
+    segment = segmentAt(d, segment);
+    return pointOnSegment(d, segment);
+}
+
 glm::vec3 Route::directionAt(float distance) const {
-    const glm::vec3 a = pointAt(distance - 1.0f), b = pointAt(distance + 1.0f);
+    int segment = -1;
+    return directionAt(distance, segment);
+}
+
+glm::vec3 Route::directionAt(float distance, int& segment) const {
+    const glm::vec3 a = pointAt(distance - 1.0f, segment), b = pointAt(distance + 1.0f, segment);
     glm::vec3 d = b - a;
     d.y = 0.0f;
     const float l = glm::length(d);
@@ -119,12 +243,13 @@ glm::vec3 Route::directionAt(float distance) const {
 
 float Route::turnAhead(float from, float span) const {
     if (empty()) return 0.0f;
-    const glm::vec3 d0 = directionAt(from);
+    int segment = -1;
+    const glm::vec3 d0 = directionAt(from, segment);
     const float h0 = headingOf(xz(d0));
     float worst = 0.0f;
     for (float s = 2.0f; s <= span; s += 2.0f) {
         if (!closed_ && from + s > length_) break;
-        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(directionAt(from + s))) - h0)));
+        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(directionAt(from + s, segment))) - h0)));
     }
     return worst;
 }
@@ -170,15 +295,17 @@ float RouteFollower::plannedSpeed(float from) const {
     const float vTop = toMps(settings.maxSpeed);
     const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
     float best = vTop;
+    int segment = -1;  // walked along with d
     for (float s = 0.0f; s <= horizon; s += 2.0f) {
         const float d = from + s;
         if (!route_.closed() && d > route_.length()) break;
         // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.
-        const glm::vec2 a = xz(route_.directionAt(d - 5.0f)), b = xz(route_.directionAt(d + 5.0f));
+        const glm::vec2 a = xz(route_.directionAt(d - 5.0f, segment)), b = xz(route_.directionAt(d + 5.0f, segment));
         const float bend = std::abs(wrapAngle(headingOf(b) - headingOf(a))) / 10.0f;  // 1/m
         float allowed = bend > 1e-4f ? std::sqrt(settings.maxLateralAccel / bend) : vTop;
         if (settings.crestAccel > 0.0f || settings.sagAccel > 0.0f) {
-            const float y0 = route_.pointAt(d - 4.0f).y, y1 = route_.pointAt(d).y, y2 = route_.pointAt(d + 4.0f).y;
+            const float y0 = route_.pointAt(d - 4.0f, segment).y, y1 = route_.pointAt(d, segment).y,
+                        y2 = route_.pointAt(d + 4.0f, segment).y;
             const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
             const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
             const float floor = toMps(settings.minVerticalSpeed);
