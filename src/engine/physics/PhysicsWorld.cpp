@@ -889,15 +889,16 @@ void PhysicsWorld::checkJoints() {
 
 namespace {
 
+/// Every hit into `hits`, or (hits null) only the nearest so far into `nearest`.
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     const RaycastOptions& options;
-    bool all;
     std::vector<RaycastHit>* hits;
-    std::vector<float> fractions;
+    RaycastHit* nearest;
     btVector3 from, to;
 
-    RayCallback(const RaycastOptions& o, bool a, std::vector<RaycastHit>* h, const btVector3& f, const btVector3& t)
-        : options(o), all(a), hits(h), from(f), to(t) {}
+    RayCallback(const RaycastOptions& o, std::vector<RaycastHit>* h, RaycastHit* n, const btVector3& f,
+                const btVector3& t)
+        : options(o), hits(h), nearest(n), from(f), to(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -934,12 +935,12 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         h.point = toGlm(from.lerp(to, r.m_hitFraction));
         h.distance = (to - from).length() * r.m_hitFraction;
         m_collisionObject = o;
-        if (all) {
+        if (hits) {
             hits->push_back(h);
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
-        hits->assign(1, h);
+        *nearest = h;
         return r.m_hitFraction;
     }
 };
@@ -966,7 +967,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     std::vector<RaycastHit> hits;
     btVector3 from, to;
     if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
-    RayCallback cb(options, true, &hits, from, to);
+    RayCallback cb(options, &hits, nullptr, from, to);
     impl_->world.rayTest(from, to, cb);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -977,11 +978,11 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            const RaycastOptions& options) {
     btVector3 from, to;
     if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
-    std::vector<RaycastHit> hits;
-    RayCallback cb(options, false, &hits, from, to);
+    RaycastHit nearest;
+    RayCallback cb(options, nullptr, &nearest, from, to);
     impl_->world.rayTest(from, to, cb);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    if (!nearest.collider) return false;
+    hit = nearest;
     return true;
 }
 
