@@ -233,23 +233,43 @@ glm::vec3 Route::directionAt(float distance) const {
     return directionAt(distance, segment);
 }
 
-glm::vec3 Route::directionAt(float distance, int& segment) const {
-    const glm::vec3 a = pointAt(distance - 1.0f, segment), b = pointAt(distance + 1.0f, segment);
-    glm::vec3 d = b - a;
+namespace {
+// Travel direction from the point a metre behind to the one a metre ahead.
+glm::vec3 directionBetween(const glm::vec3& behind, const glm::vec3& ahead) {
+    glm::vec3 d = ahead - behind;
     d.y = 0.0f;
     const float l = glm::length(d);
     return l > 1e-5f ? d / l : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+}  // namespace
+
+glm::vec3 Route::directionAt(float distance, int& segment) const {
+    const glm::vec3 a = pointAt(distance - 1.0f, segment), b = pointAt(distance + 1.0f, segment);
+    return directionBetween(a, b);
 }
 
 float Route::turnAhead(float from, float span) const {
     if (empty()) return 0.0f;
     int segment = -1;
-    const glm::vec3 d0 = directionAt(from, segment);
-    const float h0 = headingOf(xz(d0));
+    // Steps of 2 m: one direction's point ahead is, to the bit mostly, the next one's behind.
+    float lastAt = std::numeric_limits<float>::quiet_NaN();
+    glm::vec3 lastPoint(0.0f);
+    auto point = [&](float d) {
+        if (d != lastAt) {
+            lastPoint = pointAt(d, segment);
+            lastAt = d;
+        }
+        return lastPoint;
+    };
+    auto direction = [&](float d) {
+        const glm::vec3 behind = point(d - 1.0f);
+        return directionBetween(behind, point(d + 1.0f));
+    };
+    const float h0 = headingOf(xz(direction(from)));
     float worst = 0.0f;
     for (float s = 2.0f; s <= span; s += 2.0f) {
         if (!closed_ && from + s > length_) break;
-        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(directionAt(from + s, segment))) - h0)));
+        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(direction(from + s))) - h0)));
     }
     return worst;
 }
