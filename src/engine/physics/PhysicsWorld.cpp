@@ -569,7 +569,7 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
         const btTransform frameB = other->body_->getWorldTransform().inverse() *
                                    btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
         n.constraint =
-            std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
+            std::make_unique<JointConstraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
         n.bodyB = other->body_.get();
     } else {
         if (j.autoConfigure_ && !j.configured_) {
@@ -577,7 +577,7 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
             j.configured_ = true;
         }
         // Bullet's one-body form makes the world side A and our body B.
-        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, frameA, RO_XYZ);
+        n.constraint = std::make_unique<JointConstraint>(*a.body_, frameA, RO_XYZ);
         n.constraint->setFrames(btTransform(basis, toBt(j.connectedAnchor_)), frameA);
         n.bodyB = nullptr;
     }
