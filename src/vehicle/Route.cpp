@@ -3,6 +3,7 @@
 #include "vehicle/Units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,29 @@ float wrapAngle(float a) {
 }
 // Below this many segments trying them all is as quick as the grid.
 constexpr int kGridFrom = 48;
+
+/// The last few results of a function of a distance, by their exact argument: scans that step
+/// along the route ask for the same distances again a few steps later.
+template <class T, int N>
+class RecentValues {
+public:
+    RecentValues() { keys_.fill(std::numeric_limits<float>::quiet_NaN()); }
+    template <class F>
+    T get(float x, F&& compute) {
+        for (int k = 0; k < N; ++k)
+            if (keys_[static_cast<std::size_t>(k)] == x) return values_[static_cast<std::size_t>(k)];
+        const T v = compute(x);
+        keys_[static_cast<std::size_t>(next_)] = x;
+        values_[static_cast<std::size_t>(next_)] = v;
+        next_ = (next_ + 1) % N;
+        return v;
+    }
+
+private:
+    std::array<float, N> keys_;
+    std::array<T, N> values_{};
+    int next_ = 0;
+};
 }  // namespace
 
 /// Each cell lists the segments whose bounds (a little widened) touch it, in index order.
@@ -315,17 +339,27 @@ float RouteFollower::plannedSpeed(float from) const {
     const float vTop = toMps(settings.maxSpeed);
     const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
     float best = vTop;
+    // Every 2 m the points 12 m around d and the headings 10 m apart: each is asked for again
+    // a few steps on (to the bit mostly), so they are kept rather than worked out again.
     int segment = -1;  // walked along with d
+    RecentValues<glm::vec3, 16> points;
+    RecentValues<float, 8> headings;
+    auto point = [&](float x) { return points.get(x, [&](float at) { return route_.pointAt(at, segment); }); };
+    auto heading = [&](float x) {  // of directionAt(x)
+        return headings.get(x, [&](float at) {
+            const glm::vec3 behind = point(at - 1.0f);
+            return headingOf(xz(directionBetween(behind, point(at + 1.0f))));
+        });
+    };
     for (float s = 0.0f; s <= horizon; s += 2.0f) {
         const float d = from + s;
         if (!route_.closed() && d > route_.length()) break;
         // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.
-        const glm::vec2 a = xz(route_.directionAt(d - 5.0f, segment)), b = xz(route_.directionAt(d + 5.0f, segment));
-        const float bend = std::abs(wrapAngle(headingOf(b) - headingOf(a))) / 10.0f;  // 1/m
+        const float ha = heading(d - 5.0f);
+        const float bend = std::abs(wrapAngle(heading(d + 5.0f) - ha)) / 10.0f;  // 1/m
         float allowed = bend > 1e-4f ? std::sqrt(settings.maxLateralAccel / bend) : vTop;
         if (settings.crestAccel > 0.0f || settings.sagAccel > 0.0f) {
-            const float y0 = route_.pointAt(d - 4.0f, segment).y, y1 = route_.pointAt(d, segment).y,
-                        y2 = route_.pointAt(d + 4.0f, segment).y;
+            const float y0 = point(d - 4.0f).y, y1 = point(d).y, y2 = point(d + 4.0f).y;
             const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
             const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
             const float floor = toMps(settings.minVerticalSpeed);
