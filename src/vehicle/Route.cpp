@@ -289,12 +289,36 @@ float Route::turnAhead(float from, float span) const {
         const glm::vec3 behind = point(d - 1.0f);
         return directionBetween(behind, point(d + 1.0f));
     };
-    const float h0 = headingOf(xz(direction(from)));
+    const glm::vec2 f0 = xz(direction(from));
+    const float h0 = headingOf(f0);
+    auto turn = [&](const glm::vec2& f) { return std::abs(wrapAngle(headingOf(f) - h0)); };
+    // The largest turn is one of the directions that look largest by a measure without arc
+    // tangents (the sine of the turn, past a right angle 2 minus it: it grows with the turn);
+    // only those within its rounding of the largest are measured exactly.
+    constexpr int kMost = 160;
+    std::array<glm::vec2, kMost> seen;
+    std::array<float, kMost> look;
+    int n = 0;
+    float lookMost = -1.0f;
     float worst = 0.0f;
     for (float s = 2.0f; s <= span; s += 2.0f) {
         if (!closed_ && from + s > length_) break;
-        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(direction(from + s))) - h0)));
+        const glm::vec2 f = xz(direction(from + s));
+        if (n == kMost) {  // a very long span: measured as it comes
+            worst = std::max(worst, turn(f));
+            continue;
+        }
+        const float sine = std::abs(f0.x * f.y - f0.y * f.x);
+        const float l = glm::dot(f0, f) >= 0.0f ? sine : 2.0f - sine;
+        seen[static_cast<std::size_t>(n)] = f;
+        look[static_cast<std::size_t>(n)] = l;
+        lookMost = std::max(lookMost, l);
+        ++n;
     }
+    constexpr float kRounding = 1e-5f;  // well above the arc tangents' and the measure's rounding
+    for (int i = 0; i < n; ++i)
+        if (look[static_cast<std::size_t>(i)] >= lookMost - kRounding)
+            worst = std::max(worst, turn(seen[static_cast<std::size_t>(i)]));
     return worst;
 }
 

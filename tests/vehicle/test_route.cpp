@@ -145,6 +145,31 @@ TEST(Route, WalkingPointsMatchTheSearchedOnes) {
     }
 }
 
+TEST(Route, TurnAheadIsTheLargestHeadingChangeOfEveryStep) {
+    // Every 2 m up to the span, the change of heading from the start: a loop with bends beyond a
+    // right angle and back, a hairpin, and a straight (where every change is nearly nothing).
+    const Route loop = eightLoop();
+    const Route hairpin({{0, 0, 0}, {0, 0, 100}, {4, 0, 104}, {8, 0, 100}, {8, 0, 0}}, false);
+    const Route straight({{0, 0, 0}, {0.001f, 0, 300}, {0, 0, 600}}, false);
+    auto heading = [](const glm::vec3& d) { return std::atan2(d.x, d.z); };
+    for (const Route* r : {&loop, &hairpin, &straight}) {
+        for (float from = -3.0f; from < r->length(); from += 7.3f) {
+            for (float span : {1.0f, 20.0f, 90.0f, 400.0f}) {
+                const float h0 = heading(r->directionAt(from));
+                float want = 0.0f;
+                for (float s = 2.0f; s <= span; s += 2.0f) {
+                    if (!r->closed() && from + s > r->length()) break;
+                    float a = heading(r->directionAt(from + s)) - h0;
+                    while (a > 3.14159265f) a -= 6.2831853f;
+                    while (a < -3.14159265f) a += 6.2831853f;
+                    want = std::max(want, std::abs(a));
+                }
+                ASSERT_EQ(r->turnAhead(from, span), want) << "from " << from << ", span " << span;
+            }
+        }
+    }
+}
+
 TEST(RouteFollower, SteersTowardsTheLineAndSlowsBeforeCurves) {
     RouteFollower f;
     f.settings.maxSpeed = 120.0f;
