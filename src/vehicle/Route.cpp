@@ -22,27 +22,26 @@ float wrapAngle(float a) {
 // Below this many segments trying them all is as quick as the grid.
 constexpr int kGridFrom = 48;
 
-/// The last few results of a function of a distance, by their exact argument: scans that step
-/// along the route ask for the same distances again a few steps later.
+/// Results of a function of a distance along a scan in even steps, each kept in the slot of its
+/// step number: the scan asks for the same distance again a few steps on (to the bit mostly;
+/// another distance in the slot is simply worked out).
 template <class T, int N>
-class RecentValues {
+class StepValues {
 public:
-    RecentValues() { keys_.fill(std::numeric_limits<float>::quiet_NaN()); }
+    StepValues() { keys_.fill(std::numeric_limits<float>::quiet_NaN()); }
     template <class F>
-    T get(float x, F&& compute) {
-        for (int k = 0; k < N; ++k)
-            if (keys_[static_cast<std::size_t>(k)] == x) return values_[static_cast<std::size_t>(k)];
-        const T v = compute(x);
-        keys_[static_cast<std::size_t>(next_)] = x;
-        values_[static_cast<std::size_t>(next_)] = v;
-        next_ = (next_ + 1) % N;
-        return v;
+    T get(int step, float x, F&& compute) {
+        const auto i = static_cast<std::size_t>(((step % N) + N) % N);
+        if (keys_[i] != x) {
+            values_[i] = compute(x);
+            keys_[i] = x;
+        }
+        return values_[i];
     }
 
 private:
     std::array<float, N> keys_;
     std::array<T, N> values_{};
-    int next_ = 0;
 };
 }  // namespace
 
@@ -364,26 +363,29 @@ float RouteFollower::plannedSpeed(float from) const {
     const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
     float best = vTop;
     // Every 2 m the points 12 m around d and the headings 10 m apart: each is asked for again
-    // a few steps on (to the bit mostly), so they are kept rather than worked out again.
+    // a few steps on, so each is kept under its distance in 1 m steps from `from`.
     int segment = -1;  // walked along with d
-    RecentValues<glm::vec3, 16> points;
-    RecentValues<float, 8> headings;
-    auto point = [&](float x) { return points.get(x, [&](float at) { return route_.pointAt(at, segment); }); };
-    auto heading = [&](float x) {  // of directionAt(x)
-        return headings.get(x, [&](float at) {
-            const glm::vec3 behind = point(at - 1.0f);
-            return headingOf(xz(directionBetween(behind, point(at + 1.0f))));
+    StepValues<glm::vec3, 32> points;
+    StepValues<float, 32> headings;
+    auto point = [&](int key, float x) {
+        return points.get(key, x, [&](float at) { return route_.pointAt(at, segment); });
+    };
+    auto heading = [&](int key, float x) {  // of directionAt(x)
+        return headings.get(key, x, [&](float at) {
+            const glm::vec3 behind = point(key - 1, at - 1.0f);
+            return headingOf(xz(directionBetween(behind, point(key + 1, at + 1.0f))));
         });
     };
-    for (float s = 0.0f; s <= horizon; s += 2.0f) {
+    int metre = 0;  // s
+    for (float s = 0.0f; s <= horizon; s += 2.0f, metre += 2) {
         const float d = from + s;
         if (!route_.closed() && d > route_.length()) break;
         // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.
-        const float ha = heading(d - 5.0f);
-        const float bend = std::abs(wrapAngle(heading(d + 5.0f) - ha)) / 10.0f;  // 1/m
+        const float ha = heading(metre - 5, d - 5.0f);
+        const float bend = std::abs(wrapAngle(heading(metre + 5, d + 5.0f) - ha)) / 10.0f;  // 1/m
         float allowed = bend > 1e-4f ? std::sqrt(settings.maxLateralAccel / bend) : vTop;
         if (settings.crestAccel > 0.0f || settings.sagAccel > 0.0f) {
-            const float y0 = point(d - 4.0f).y, y1 = point(d).y, y2 = point(d + 4.0f).y;
+            const float y0 = point(metre - 4, d - 4.0f).y, y1 = point(metre, d).y, y2 = point(metre + 4, d + 4.0f).y;
             const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
             const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
             const float floor = toMps(settings.minVerticalSpeed);

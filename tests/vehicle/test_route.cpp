@@ -273,3 +273,45 @@ TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
         EXPECT_LE(v, c.hi) << "crest limit " << c.crestAccel << ", floor " << c.minVertical;
     }
 }
+
+TEST(RouteFollower, PlannedSpeedKeepsNoStaleStep) {
+    // Worked out step by step from the route as the plan reads it: every 2 m, the heading change
+    // over 10 m and the crest over 8 m. The plan keeps points between steps; the answer must be
+    // the same to the bit wherever it starts, on a loop and on a hilly open road.
+    RouteFollower f;
+    f.settings.maxSpeed = 160.0f;
+    f.settings.maxLateralAccel = 5.5f;
+    f.settings.brakeDecel = 6.0f;
+    f.settings.crestAccel = 12.0f;
+    f.settings.sagAccel = 16.0f;
+    f.settings.minVerticalSpeed = 90.0f;
+    auto naive = [&f](float from) {
+        const Route& r = f.route();
+        const float vTop = vehicle::toMps(f.settings.maxSpeed), decel = f.settings.brakeDecel;
+        float best = vTop;
+        auto wrap = [](float a) {
+            while (a > 3.14159265f) a -= 6.2831853f;
+            while (a < -3.14159265f) a += 6.2831853f;
+            return a;
+        };
+        for (float s = 0.0f; s <= vTop * vTop / (2.0f * decel) + 10.0f; s += 2.0f) {
+            const float d = from + s;
+            if (!r.closed() && d > r.length()) break;
+            const glm::vec3 a = r.directionAt(d - 5.0f), b = r.directionAt(d + 5.0f);
+            const float bend = std::abs(wrap(std::atan2(b.x, b.z) - std::atan2(a.x, a.z))) / 10.0f;
+            float allowed = bend > 1e-4f ? std::sqrt(f.settings.maxLateralAccel / bend) : vTop;
+            const float crest = (2.0f * r.pointAt(d).y - r.pointAt(d - 4.0f).y - r.pointAt(d + 4.0f).y) / 16.0f;
+            const float limit = crest > 0.0f ? f.settings.crestAccel : f.settings.sagAccel;
+            const float floor = vehicle::toMps(f.settings.minVerticalSpeed);
+            if (std::abs(crest) > 1e-4f && allowed > floor)
+                allowed = std::min(allowed, std::max(std::sqrt(limit / std::abs(crest)), floor));
+            best = std::min(best, std::sqrt(allowed * allowed + 2.0f * decel * s));
+        }
+        return vehicle::toKmh(best);
+    };
+    for (Route r : {eightLoop(), bumpAt300(), straightBendStraight(40.0f)}) {
+        f.setRoute(r);
+        for (float from = -2.0f; from < r.length(); from += 13.7f)
+            ASSERT_EQ(f.plannedSpeed(from), naive(from)) << "from " << from;
+    }
+}
