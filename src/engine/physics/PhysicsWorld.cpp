@@ -13,7 +13,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace engine::physics {
 
@@ -96,6 +98,92 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+/// Where a static triangle mesh has triangles, in square cells of the world's XZ plane: its
+/// bounds alone (a curving strip of road) cover several times the ground its triangles do, and
+/// a ray that meets none of its cells cannot hit it, so the mesh's own tree need not be walked.
+struct MeshCoverage {
+    static constexpr float kCell = 4.0f;
+    glm::vec2 origin{0.0f};
+    int nx = 0, nz = 0;
+    std::vector<std::uint8_t> cells;
+
+    static MeshCoverage of(const btBvhTriangleMeshShape& shape, const btTransform& placed) {
+        MeshCoverage m;
+        const btStridingMeshInterface& mesh = *shape.getMeshInterface();
+        const btVector3 scale = mesh.getScaling();
+        std::vector<std::array<glm::vec2, 2>> boxes;  // each triangle's XZ bounds, widened
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+            const unsigned char *vertices = nullptr, *indices = nullptr;
+            int vertexCount = 0, vertexStride = 0, indexStride = 0, triangles = 0;
+            PHY_ScalarType vertexType, indexType;
+            mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                                  indexStride, triangles, indexType, part);
+            for (int t = 0; t < triangles; ++t) {
+                glm::vec2 a(std::numeric_limits<float>::max()), b(std::numeric_limits<float>::lowest());
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned char* ip = indices + static_cast<std::ptrdiff_t>(t) * indexStride;
+                    const int i = indexType == PHY_SHORT   ? reinterpret_cast<const unsigned short*>(ip)[k]
+                                  : indexType == PHY_UCHAR ? ip[k]
+                                                           : reinterpret_cast<const int*>(ip)[k];
+                    const unsigned char* vp = vertices + static_cast<std::ptrdiff_t>(i) * vertexStride;
+                    btVector3 v;
+                    if (vertexType == PHY_DOUBLE) {
+                        const auto* d = reinterpret_cast<const double*>(vp);
+                        v.setValue(static_cast<btScalar>(d[0]), static_cast<btScalar>(d[1]),
+                                   static_cast<btScalar>(d[2]));
+                    } else {
+                        const auto* f = reinterpret_cast<const float*>(vp);
+                        v.setValue(f[0], f[1], f[2]);
+                    }
+                    const btVector3 w = placed * (v * scale);
+                    a = glm::min(a, glm::vec2(w.x(), w.z()));
+                    b = glm::max(b, glm::vec2(w.x(), w.z()));
+                }
+                // Wider than any rounding between this and the ray test's own arithmetic.
+                const float margin =
+                    0.05f + 1e-4f * std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+                boxes.push_back({a - glm::vec2(margin), b + glm::vec2(margin)});
+                lo = glm::min(lo, boxes.back()[0]);
+                hi = glm::max(hi, boxes.back()[1]);
+            }
+            mesh.unLockReadOnlyVertexBase(part);
+        }
+        if (boxes.empty() || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
+            !std::isfinite(hi.y))
+            return m;
+        m.origin = lo;
+        m.nx = static_cast<int>((hi.x - lo.x) / kCell) + 1;
+        m.nz = static_cast<int>((hi.y - lo.y) / kCell) + 1;
+        if (static_cast<double>(m.nx) * m.nz > 4.0e6) return MeshCoverage{};  // too spread out to be worth it
+        m.cells.assign(static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz), 0);
+        for (const auto& box : boxes) {
+            const int x0 = m.cellX(box[0].x), x1 = m.cellX(box[1].x), z0 = m.cellZ(box[0].y), z1 = m.cellZ(box[1].y);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) m.cells[m.at(x, z)] = 1;
+        }
+        return m;
+    }
+    bool usable() const { return !cells.empty(); }
+    /// False only when no cell under the segment's XZ bounds holds a triangle.
+    bool mayHit(const btVector3& from, const btVector3& to) const {
+        const int x0 = cellX(std::min(from.x(), to.x())), x1 = cellX(std::max(from.x(), to.x()));
+        const int z0 = cellZ(std::min(from.z(), to.z())), z1 = cellZ(std::max(from.z(), to.z()));
+        if (x1 < 0 || z1 < 0 || x0 >= nx || z0 >= nz) return false;
+        for (int z = std::max(z0, 0); z <= std::min(z1, nz - 1); ++z)
+            for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x)
+                if (cells[at(x, z)]) return true;
+        return false;
+    }
+
+private:
+    int cellX(float x) const { return static_cast<int>(std::floor((x - origin.x) / kCell)); }
+    int cellZ(float z) const { return static_cast<int>(std::floor((z - origin.y) / kCell)); }
+    std::size_t at(int x, int z) const {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x);
+    }
+};
+
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
@@ -120,6 +208,8 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> previous;
     std::vector<PairRecord> current;
     std::vector<PairRecord> exits, enters;  // this step's changes, kept to reuse their storage
+    /// Static triangle meshes' coverage, by the collision object's second user index.
+    std::vector<MeshCoverage> coverage;
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -515,6 +605,14 @@ void PhysicsWorld::buildStandalone(Collider& c) {
         o.setActivationState(ISLAND_SLEEPING);
     }
     o.setCollisionFlags(flags);
+    if (!c.attached_ && !c.trigger_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        MeshCoverage cover =
+            MeshCoverage::of(static_cast<const btBvhTriangleMeshShape&>(*c.shape_), o.getWorldTransform());
+        if (cover.usable()) {
+            o.setUserIndex2(static_cast<int>(impl_->coverage.size()));
+            impl_->coverage.push_back(std::move(cover));
+        }
+    }
     c.layerUsed_ = layerOf(c);
     impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld_ = true;
@@ -568,8 +666,7 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
         }
         const btTransform frameB = other->body_->getWorldTransform().inverse() *
                                    btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
-        n.constraint =
-            std::make_unique<JointConstraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
+        n.constraint = std::make_unique<JointConstraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
         n.bodyB = other->body_.get();
     } else {
         if (j.autoConfigure_ && !j.configured_) {
@@ -658,6 +755,7 @@ void PhysicsWorld::pushTransforms(double dt) {
         glm::quat rot;
         worldPose(tr, pos, rot);
         if (pos != c->lastPos_ || rot != c->lastRot_) {
+            o.setUserIndex2(-1);  // moved: its coverage no longer says where it is
             o.setWorldTransform(toBt(pos + rot * (c->center_ * tr.lossyScale()), rot));
             impl_->world.updateSingleAabb(&o);
             c->lastPos_ = pos;
@@ -895,6 +993,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit>* hits;
     RaycastHit* nearest;
     btVector3 from, to;
+    const std::vector<MeshCoverage>* coverage = nullptr;
 
     RayCallback(const RaycastOptions& o, std::vector<RaycastHit>* h, RaycastHit* n, const btVector3& f,
                 const btVector3& t)
@@ -913,6 +1012,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         if (collider && collider->isTrigger() && options.triggers == QueryTriggers::Ignore) return false;
         const RigidBody* owner = body ? body : collider->attachedRigidBody();
         if (options.ignoreBody && owner == options.ignoreBody) return false;
+        if (const int cover = o->getUserIndex2(); coverage && cover >= 0 && cover < static_cast<int>(coverage->size()))
+            return (*coverage)[static_cast<std::size_t>(cover)].mayHit(from, to);
         return true;
     }
 
@@ -968,6 +1069,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     btVector3 from, to;
     if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
     RayCallback cb(options, &hits, nullptr, from, to);
+    cb.coverage = &impl_->coverage;
     impl_->world.rayTest(from, to, cb);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -980,6 +1082,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
     RaycastHit nearest;
     RayCallback cb(options, nullptr, &nearest, from, to);
+    cb.coverage = &impl_->coverage;
     impl_->world.rayTest(from, to, cb);
     if (!nearest.collider) return false;
     hit = nearest;
