@@ -53,8 +53,14 @@ struct Route::Grid {
     std::vector<int> start;     // per cell: its first entry in `segments`; one more at the end
     std::vector<int> segments;  // the cells' lists, one after the other
 
-    int cellX(float x) const { return static_cast<int>(std::floor((x - origin.x) / cell)); }
-    int cellZ(float z) const { return static_cast<int>(std::floor((z - origin.y) / cell)); }
+    // Clamped well outside the grid before the conversion, so far positions stay defined.
+    static int cellOf(float v, float from, float size, int n) {
+        const float c = std::floor((v - from) / size);
+        const float limit = static_cast<float>(n) + 1.0e6f;
+        return static_cast<int>(std::clamp(c, -limit, limit));
+    }
+    int cellX(float x) const { return cellOf(x, origin.x, cell, nx); }
+    int cellZ(float z) const { return cellOf(z, origin.y, cell, nz); }
 };
 
 Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {

@@ -115,6 +115,7 @@ TEST(Route, LongRoutesProjectExactlyAsTryingEverySegment) {
             const float spread = k % 5 == 0 ? 3000.0f : 700.0f;
             glm::vec3 p(next() * spread - spread / 2, 0.0f, next() * spread - spread / 2);
             if (k % 10 == 0) p = r->points()[static_cast<std::size_t>(k / 10) % r->points().size()];
+            if (k == 1) p = glm::vec3(1e12f, 0.0f, -1e12f);  // far off: still defined, still the nearest
             const auto want = exhaustive(*r, p);
             const auto got = r->project(p);
             ASSERT_EQ(got.segment, want.segment) << "at " << p.x << ", " << p.z;

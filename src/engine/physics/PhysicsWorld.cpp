@@ -247,8 +247,13 @@ private:
         }
         return true;
     }
-    int cellX(float x) const { return static_cast<int>(std::floor((x - origin.x) / kCell)); }
-    int cellZ(float z) const { return static_cast<int>(std::floor((z - origin.y) / kCell)); }
+    // Clamped just outside the grid before the conversion, so far or bad coordinates stay defined.
+    static int cellOf(float v, float from, int n) {
+        const float c = std::floor((v - from) / kCell);
+        return c >= -1.0f && c <= static_cast<float>(n) ? static_cast<int>(c) : c > 0.0f ? n : -1;
+    }
+    int cellX(float x) const { return cellOf(x, origin.x, nx); }
+    int cellZ(float z) const { return cellOf(z, origin.y, nz); }
     std::size_t at(int x, int z) const {
         return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x);
     }

@@ -127,8 +127,9 @@ TEST(Raycast, ABentMeshIsHitOnlyWhereItsTrianglesAreAndWhereverItIsMoved) {
         float x, z;
         const char* want;
     };
-    for (const Case& c : {Case{2, 20, "Bent@5"}, Case{20, 38, "Bent@5"}, Case{20, 20, "Flat@6"}, Case{10, 5, "Flat@6"},
-                          Case{3.99f, 10, "Bent@5"}, Case{4.01f, 10, "Flat@6"}, Case{50, 20, "none"}})
+    for (const Case& c :
+         {Case{2, 20, "Bent@5"}, Case{20, 38, "Bent@5"}, Case{20, 20, "Flat@6"}, Case{10, 5, "Flat@6"},
+          Case{3.99f, 10, "Bent@5"}, Case{4.01f, 10, "Flat@6"}, Case{50, 20, "none"}, Case{1e20f, -1e20f, "none"}})
         EXPECT_EQ(hitAt(c.x, c.z), c.want) << c.x << ", " << c.z;
     // Moved 16 m along x, its first arm lies over the middle of the square.
     road.transform().setPosition({16, 0, 0});
