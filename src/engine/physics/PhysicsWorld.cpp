@@ -107,6 +107,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 struct MeshRayIndex {
     static constexpr float kCell = 2.0f;
     const btCollisionObject* object = nullptr;  // nullptr once out of the world
+    bool built = false;                         // made on the first ray that reaches the mesh's bounds
     glm::vec2 origin{0.0f};
     int nx = 0, nz = 0;
     std::vector<int> start;                         // per cell: its first entry in `entries`; one more at the end
@@ -690,13 +691,10 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     }
     o.setCollisionFlags(flags);
     if (!c.attached_ && !c.trigger_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-        MeshRayIndex index =
-            MeshRayIndex::of(static_cast<const btBvhTriangleMeshShape&>(*c.shape_), o.getWorldTransform());
-        if (index.usable()) {
-            index.object = &o;
-            o.setUserIndex2(static_cast<int>(impl_->rayIndex.size()));
-            impl_->rayIndex.push_back(std::move(index));
-        }
+        MeshRayIndex index;
+        index.object = &o;
+        o.setUserIndex2(static_cast<int>(impl_->rayIndex.size()));
+        impl_->rayIndex.push_back(std::move(index));
     }
     c.layerUsed_ = layerOf(c);
     impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1159,7 +1157,31 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
         rays = 1;
     }
     for (MeshRayIndex& m : all) {
-        if (!m.object || !m.under(from, to) || cb.m_closestHitFraction == btScalar(0) || !cb.wanted(m.object)) continue;
+        if (!m.object || cb.m_closestHitFraction == btScalar(0)) continue;
+        if (!m.built) {
+            // Built when a ray first comes within the mesh's bounds, so a level's start does not
+            // wait for roads no car has reached yet.
+            const btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
+            if (!proxy || std::max(from.x(), to.x()) < proxy->m_aabbMin.x() ||
+                std::min(from.x(), to.x()) > proxy->m_aabbMax.x() ||
+                std::max(from.z(), to.z()) < proxy->m_aabbMin.z() || std::min(from.z(), to.z()) > proxy->m_aabbMax.z())
+                continue;
+            const btCollisionObject* object = m.object;
+            m = MeshRayIndex::of(static_cast<const btBvhTriangleMeshShape&>(*object->getCollisionShape()),
+                                 object->getWorldTransform());
+            m.object = object;
+            m.built = true;
+        }
+        if (!cb.wanted(m.object)) continue;
+        if (!m.usable()) {  // no grid for it: Bullet's own test of the one object
+            btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+            rayFrom.setOrigin(from);
+            rayTo.setOrigin(to);
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(m.object),
+                                            m.object->getCollisionShape(), m.object->getWorldTransform(), cb);
+            continue;
+        }
+        if (!m.under(from, to)) continue;
         // As Bullet's ray test of one object: the ray in the object's space.
         const btTransform& placed = m.object->getWorldTransform();
         const btTransform toLocal = placed.inverse();
