@@ -384,6 +384,8 @@ float RouteFollower::plannedSpeed(float from) const {
     };
     int metre = 0;  // s
     for (float s = 0.0f; s <= horizon; s += 2.0f, metre += 2) {
+        // Braking room alone allows no less from here on: nothing further can lower the plan.
+        if (std::sqrt(2.0f * decel * s) >= best) break;
         const float d = from + s;
         if (!route_.closed() && d > route_.length()) break;
         // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.

@@ -1172,6 +1172,7 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
             m.object = object;
             m.built = true;
         }
+        if (m.usable() && !m.under(from, to)) continue;
         if (!cb.wanted(m.object)) continue;
         if (!m.usable()) {  // no grid for it: Bullet's own test of the one object
             btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
@@ -1181,7 +1182,6 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
                                             m.object->getCollisionShape(), m.object->getWorldTransform(), cb);
             continue;
         }
-        if (!m.under(from, to)) continue;
         // As Bullet's ray test of one object: the ray in the object's space.
         const btTransform& placed = m.object->getWorldTransform();
         const btTransform toLocal = placed.inverse();
