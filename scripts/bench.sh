@@ -114,13 +114,20 @@ for run_name, rs in runs("soak.json", "BM_SoakLevels").items():
     row("memory: growth, first level to last", "%.1f MiB" % g, "none", g <= 1.0)
     row("memory: growth over the second half", "%.1f MiB" % g2, "none", g2 <= 1.0)
 
-for run_name, rs in runs("scene.json", "BM_ChainedDriving").items():
-    row("headless: chained level, game s per wall s", "%.0f" % med(rs, "gameSecondsPerWallSecond"), "-",
-        "not yet addressed")
+for prefix, what in (("BM_ChainedDriving", "chained"), ("BM_RaceDriving", "race")):
+    for run_name, rs in runs("scene.json", prefix).items():
+        v = med(rs, "gameSecondsPerWallSecond")
+        row("headless: %s level %s, game s per wall s" % (what, run_name.split("/")[1]), "%.0f" % v,
+            ">= 1000 (logic and physics)", v >= 1000)
 for run_name, rs in runs("scene.json", "BM_BuildLevelScene").items():
     row("headless: %s" % run_name, "%.1f ms" % med(rs, "real_time"), "-", "not yet addressed")
 for run_name, rs in runs("physics.json", "BM_").items():
-    row("physics: %s" % run_name, "%.0f ns/step" % (med(rs, "ns_per_step") or 0), "-", "not yet addressed")
+    ratio = med(rs, "ratio_to_bare")
+    if ratio is None:
+        row("physics: chained level step, bare Bullet", "%.0f ns/step" % (med(rs, "ns_per_step") or 0), "-", "-")
+    else:
+        row("physics: chained level step, our layer", "%.0f ns/step (%.2fx)" % (med(rs, "ns_per_step"), ratio),
+            "<= 1.3x bare Bullet", ratio <= 1.3)
 for run_name, rs in runs("vehicle.json", "BM_").items():
     row("vehicles: %s" % run_name, "%.1f us" % med(rs, "real_time"), "-", "not yet addressed")
 

@@ -1,7 +1,8 @@
 // The level scene as the player meets it: building "InGame" (interface, camera rig, vehicles)
 // and its first frame, which loads the level's data, builds its template and places the copy,
-// both vehicles and the chain; then a chained level's driving cost per game second (logic,
-// physics, the chain), headless.
+// both vehicles and the chain; then a level's driving cost per game second (logic, physics, the
+// chain), headless: chained beside the AI, and the race at full speed. The driving cases count
+// what the physics world holds (bench/physics stands for the same bodies).
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,7 @@
 #include "vehicle/drive/CarController.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
@@ -41,10 +43,10 @@ struct Headless {
         store.setString("HELP", "true");
     }
     ~Headless() { engine::Store::unbindIf(&store); }
-    void enter(int level, bool race) {
+    void enter(int level, bool race, int vehicle = 0) {
         tandem::MenuShared::playWithoutChain = race;
         tandem::LevelSelectionShared::LevelNumber = level;
-        tandem::UpgradeShared::carIndex = 0;
+        tandem::UpgradeShared::carIndex = vehicle;
         tandem::GameManagerShared::cameFromMenu = true;
         engine.scenes().loadSceneNow("InGame");
         engine.frame();  // the controller's first frame builds the level
@@ -61,22 +63,48 @@ void BM_BuildLevelScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelScene)->Args({35, 0})->Args({35, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
-// Game seconds driven per wall second in a chained level with the autopilot beside the AI.
-void BM_ChainedDriving(benchmark::State& state) {
+// What the physics world holds while driving: dynamic bodies, joints, static triangle meshes and
+// other static colliders, and the solver's passes.
+void countBodies(benchmark::State& state) {
+    const btDiscreteDynamicsWorld& w = engine::physics::PhysicsWorld::get()->native();
+    int dynamic = 0, meshes = 0, statics = 0;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = w.getCollisionObjectArray()[i];
+        if (!o->isStaticOrKinematicObject()) ++dynamic;
+        else if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) ++meshes;
+        else ++statics;
+    }
+    state.counters["bodies"] = dynamic;
+    state.counters["joints"] = w.getNumConstraints();
+    state.counters["meshes"] = meshes;
+    state.counters["statics"] = statics;
+    state.counters["iterations"] = w.getSolverInfo().m_numIterations;
+}
+
+// Game seconds driven per wall second from 4 s after the countdown: chained, the autopilot keeps
+// abreast of the AI; racing, it drives flat out at 150 km/h in the level's recommended vehicle.
+void drive(benchmark::State& state, bool race, int vehicle) {
     spdlog::set_level(spdlog::level::warn);
     Headless h;
-    h.enter(static_cast<int>(state.range(0)), false);
+    h.enter(static_cast<int>(state.range(0)), race, vehicle);
     tandem::GameManager::instance->HideInstruction_1();
     for (int i = 0; i < 4 * 60; ++i) h.engine.frame();
     if (auto* pm = tandem::PlayerManager::instance.get())
-        if (auto* auto_ = pm->gameObject().getComponent<vehicle::Autopilot>()) auto_->engage();
+        if (auto* auto_ = pm->gameObject().getComponent<vehicle::Autopilot>()) auto_->engage(race ? 150.0f : 0.0f);
     const int frames = 60;  // one game second a round
     for (auto _ : state)
         for (int i = 0; i < frames; ++i) h.engine.frame();
     state.counters["gameSecondsPerWallSecond"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    countBodies(state);
 }
+
+void BM_ChainedDriving(benchmark::State& state) { drive(state, false, 0); }
 BENCHMARK(BM_ChainedDriving)->Arg(30)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Argument: the level; its recommended race vehicle (the level tests' choice) is 13 on level 30.
+void BM_RaceDriving(benchmark::State& state) { drive(state, true, 13); }
+BENCHMARK(BM_RaceDriving)->Arg(30)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

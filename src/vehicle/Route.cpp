@@ -3,6 +3,7 @@
 #include "vehicle/Units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +19,49 @@ float wrapAngle(float a) {
     while (a < -3.14159265f) a += 6.2831853f;
     return a;
 }
+// Below this many segments trying them all is as quick as the grid.
+constexpr int kGridFrom = 48;
+
+/// Results of a function of a distance along a scan in even steps, each kept in the slot of its
+/// step number: the scan asks for the same distance again a few steps on (to the bit mostly;
+/// another distance in the slot is simply worked out).
+template <class T, int N>
+class StepValues {
+public:
+    StepValues() { keys_.fill(std::numeric_limits<float>::quiet_NaN()); }
+    template <class F>
+    T get(int step, float x, F&& compute) {
+        const auto i = static_cast<std::size_t>(((step % N) + N) % N);
+        if (keys_[i] != x) {
+            values_[i] = compute(x);
+            keys_[i] = x;
+        }
+        return values_[i];
+    }
+
+private:
+    std::array<float, N> keys_;
+    std::array<T, N> values_{};
+};
 }  // namespace
+
+/// Each cell lists the segments whose bounds (a little widened) touch it, in index order.
+struct Route::Grid {
+    glm::vec2 origin{0.0f};
+    float cell = 1.0f;
+    int nx = 0, nz = 0;
+    std::vector<int> start;     // per cell: its first entry in `segments`; one more at the end
+    std::vector<int> segments;  // the cells' lists, one after the other
+
+    // Clamped well outside the grid before the conversion, so far positions stay defined.
+    static int cellOf(float v, float from, float size, int n) {
+        const float c = std::floor((v - from) / size);
+        const float limit = static_cast<float>(n) + 1.0e6f;
+        return static_cast<int>(std::clamp(c, -limit, limit));
+    }
+    int cellX(float x) const { return cellOf(x, origin.x, cell, nx); }
+    int cellZ(float z) const { return cellOf(z, origin.y, cell, nz); }
+};
 
 Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
     for (const glm::vec3& p : points)
@@ -28,6 +71,42 @@ Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
     for (int i = 0; i < segmentCount(); ++i)
         cumulative_.push_back(cumulative_.back() + glm::distance(xz(segStart(i)), xz(segEnd(i))));
     length_ = cumulative_.back();
+    const int segs = segmentCount();
+    if (segs < kGridFrom) return;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : points_) {
+        lo = glm::min(lo, xz(p));
+        hi = glm::max(hi, xz(p));
+    }
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return;
+    auto grid = std::make_shared<Grid>();
+    // About two segments a cell along the road, and never more cells than 64 per segment.
+    const glm::vec2 size = glm::max(hi - lo, glm::vec2(1.0f));
+    grid->cell =
+        std::max({2.0f * length_ / static_cast<float>(segs), std::sqrt(size.x * size.y / (64.0f * segs)), 0.5f});
+    grid->origin = lo - glm::vec2(grid->cell * 0.5f);
+    grid->nx = grid->cellX(hi.x + grid->cell * 0.5f) + 1;
+    grid->nz = grid->cellZ(hi.y + grid->cell * 0.5f) + 1;
+    // Widened by a margin so that rounding never leaves a segment out of a cell it touches.
+    const float margin = 0.01f + grid->cell * 1e-3f;
+    std::vector<int> count(static_cast<std::size_t>(grid->nx) * static_cast<std::size_t>(grid->nz) + 1, 0);
+    auto cellsOf = [&](int i, auto&& visit) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const int x0 = std::clamp(grid->cellX(std::min(a.x, b.x) - margin), 0, grid->nx - 1);
+        const int x1 = std::clamp(grid->cellX(std::max(a.x, b.x) + margin), 0, grid->nx - 1);
+        const int z0 = std::clamp(grid->cellZ(std::min(a.y, b.y) - margin), 0, grid->nz - 1);
+        const int z1 = std::clamp(grid->cellZ(std::max(a.y, b.y) + margin), 0, grid->nz - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                visit(static_cast<std::size_t>(z) * static_cast<std::size_t>(grid->nx) + static_cast<std::size_t>(x));
+    };
+    for (int i = 0; i < segs; ++i) cellsOf(i, [&](std::size_t c) { ++count[c + 1]; });
+    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    grid->start = count;
+    grid->segments.resize(static_cast<std::size_t>(count.back()));
+    for (int i = 0; i < segs; ++i)
+        cellsOf(i, [&](std::size_t c) { grid->segments[static_cast<std::size_t>(count[c]++)] = i; });
+    grid_ = std::move(grid);
 }
 
 int Route::segmentCount() const {
@@ -58,21 +137,29 @@ Route::Projection Route::project(const glm::vec3& position, int hint, float sear
     }
     const glm::vec2 p = xz(position);
     float bestD2 = std::numeric_limits<float>::max();
-    auto consider = [&](int i) {
+    auto measure = [&](int i) {
         const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
         const glm::vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
         const glm::vec2 q = a + ab * t;
-        const float d2 = glm::dot(p - q, p - q);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best.segment = i;
-            best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
-            best.point = glm::mix(segStart(i), segEnd(i), t);
-            const glm::vec2 dir = len2 > 0.0f ? ab / std::sqrt(len2) : glm::vec2(0.0f, 1.0f);
-            best.lateral = glm::dot(p - q, rightOf(dir));
-        }
+        return glm::dot(p - q, p - q);
+    };
+    auto take = [&](int i, float d2) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 q = a + ab * t;
+        bestD2 = d2;
+        best.segment = i;
+        best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
+        best.point = glm::mix(segStart(i), segEnd(i), t);
+        const glm::vec2 dir = len2 > 0.0f ? ab / std::sqrt(len2) : glm::vec2(0.0f, 1.0f);
+        best.lateral = glm::dot(p - q, rightOf(dir));
+    };
+    auto consider = [&](int i) {
+        if (const float d2 = measure(i); d2 < bestD2) take(i, d2);
     };
     if (hint >= 0 && hint < segs) {
         // Walk outwards from the hint up to searchRadius metres each way.
@@ -93,39 +180,150 @@ Route::Projection Route::project(const glm::vec3& position, int hint, float sear
         }
         if (bestD2 <= searchRadius * searchRadius) return best;
     }
-    for (int i = 0; i < segs; ++i) consider(i);
+    if (!grid_ || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+        for (int i = 0; i < segs; ++i) consider(i);
+        return best;
+    }
+    // Rings of cells outwards from the position's cell; once the nearest segment found is nearer
+    // than everything outside the rings searched, the search is over. The answer is the one of
+    // trying every segment in order: what the hint found stays unless beaten, and of equally
+    // near segments the first wins.
+    const Grid& g = *grid_;
+    const Projection hinted = best;
+    const float hintedD2 = bestD2;
+    bestD2 = std::numeric_limits<float>::max();
+    best.segment = segs;
+    const int cx = g.cellX(p.x), cz = g.cellZ(p.y);
+    const float slack = 0.01f + g.cell * 1e-3f;
+    // Rings nearer than this lie wholly outside the grid.
+    const int first = std::max({0, -cx, cx - (g.nx - 1), -cz, cz - (g.nz - 1)});
+    auto cellAt = [&](int x, int z) {
+        const std::size_t c =
+            static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+        for (int k = g.start[c]; k < g.start[c + 1]; ++k) {
+            const int i = g.segments[static_cast<std::size_t>(k)];
+            if (const float d2 = measure(i); d2 < bestD2 || (d2 == bestD2 && i < best.segment)) take(i, d2);
+        }
+    };
+    for (int r = first;; ++r) {
+        const int z0 = std::max(cz - r, 0), z1 = std::min(cz + r, g.nz - 1);
+        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
+        for (int z = z0; z <= z1; ++z) {
+            if (z == cz - r || z == cz + r) {
+                for (int x = x0; x <= x1; ++x) cellAt(x, z);
+            } else {
+                if (cx - r >= 0) cellAt(cx - r, z);
+                if (cx + r < g.nx && r > 0) cellAt(cx + r, z);
+            }
+        }
+        if (cx - r <= 0 && cx + r >= g.nx - 1 && cz - r <= 0 && cz + r >= g.nz - 1) break;  // all of it
+        const float reach = static_cast<float>(r) * g.cell - slack;
+        if (reach > 0.0f && bestD2 < reach * reach) break;
+    }
+    if (!(bestD2 < hintedD2)) return hinted;
     return best;
 }
 
-glm::vec3 Route::pointAt(float distance) const {
-    if (points_.empty()) return glm::vec3(0.0f);
-    if (segmentCount() == 0) return points_.front();
-    const float d = wrap(distance);
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
-    int i = static_cast<int>(it - cumulative_.begin()) - 1;
-    i = std::clamp(i, 0, segmentCount() - 1);
+glm::vec3 Route::pointOnSegment(float d, int i) const {
     const float segLen = cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
     const float t = segLen > 0.0f ? (d - cumulative_[static_cast<std::size_t>(i)]) / segLen : 0.0f;
     return glm::mix(segStart(i), segEnd(i), std::clamp(t, 0.0f, 1.0f));
 }
 
+int Route::segmentAt(float d, int i) const {
+    // The last point at or before d, as a binary search over the distances would find it.
+    const int last = static_cast<int>(cumulative_.size()) - 1;
+    if (!(d == d) || i < 0 || i > last) {
+        auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
+        i = static_cast<int>(it - cumulative_.begin()) - 1;
+    } else {
+        while (i < last && cumulative_[static_cast<std::size_t>(i) + 1] <= d) ++i;
+        while (i > 0 && cumulative_[static_cast<std::size_t>(i)] > d) --i;
+        if (i == 0 && cumulative_[0] > d) i = -1;
+    }
+    return std::clamp(i, 0, segmentCount() - 1);
+}
+
+glm::vec3 Route::pointAt(float distance) const {
+    int segment = -1;
+    return pointAt(distance, segment);
+}
+
+glm::vec3 Route::pointAt(float distance, int& segment) const {
+    if (points_.empty()) return glm::vec3(0.0f);
+    if (segmentCount() == 0) return points_.front();
+    const float d = wrap(distance);
+    segment = segmentAt(d, segment);
+    return pointOnSegment(d, segment);
+}
+
 glm::vec3 Route::directionAt(float distance) const {
-    const glm::vec3 a = pointAt(distance - 1.0f), b = pointAt(distance + 1.0f);
-    glm::vec3 d = b - a;
+    int segment = -1;
+    return directionAt(distance, segment);
+}
+
+namespace {
+// Travel direction from the point a metre behind to the one a metre ahead.
+glm::vec3 directionBetween(const glm::vec3& behind, const glm::vec3& ahead) {
+    glm::vec3 d = ahead - behind;
     d.y = 0.0f;
     const float l = glm::length(d);
     return l > 1e-5f ? d / l : glm::vec3(0.0f, 0.0f, 1.0f);
 }
+}  // namespace
+
+glm::vec3 Route::directionAt(float distance, int& segment) const {
+    const glm::vec3 a = pointAt(distance - 1.0f, segment), b = pointAt(distance + 1.0f, segment);
+    return directionBetween(a, b);
+}
 
 float Route::turnAhead(float from, float span) const {
     if (empty()) return 0.0f;
-    const glm::vec3 d0 = directionAt(from);
-    const float h0 = headingOf(xz(d0));
+    int segment = -1;
+    // Steps of 2 m: one direction's point ahead is, to the bit mostly, the next one's behind.
+    float lastAt = std::numeric_limits<float>::quiet_NaN();
+    glm::vec3 lastPoint(0.0f);
+    auto point = [&](float d) {
+        if (d != lastAt) {
+            lastPoint = pointAt(d, segment);
+            lastAt = d;
+        }
+        return lastPoint;
+    };
+    auto direction = [&](float d) {
+        const glm::vec3 behind = point(d - 1.0f);
+        return directionBetween(behind, point(d + 1.0f));
+    };
+    const glm::vec2 f0 = xz(direction(from));
+    const float h0 = headingOf(f0);
+    auto turn = [&](const glm::vec2& f) { return std::abs(wrapAngle(headingOf(f) - h0)); };
+    // The largest turn is one of the directions that look largest by a measure without arc
+    // tangents (the sine of the turn, past a right angle 2 minus it: it grows with the turn);
+    // only those within its rounding of the largest are measured exactly.
+    constexpr int kMost = 160;
+    std::array<glm::vec2, kMost> seen;
+    std::array<float, kMost> look;
+    int n = 0;
+    float lookMost = -1.0f;
     float worst = 0.0f;
     for (float s = 2.0f; s <= span; s += 2.0f) {
         if (!closed_ && from + s > length_) break;
-        worst = std::max(worst, std::abs(wrapAngle(headingOf(xz(directionAt(from + s))) - h0)));
+        const glm::vec2 f = xz(direction(from + s));
+        if (n == kMost) {  // a very long span: measured as it comes
+            worst = std::max(worst, turn(f));
+            continue;
+        }
+        const float sine = std::abs(f0.x * f.y - f0.y * f.x);
+        const float l = glm::dot(f0, f) >= 0.0f ? sine : 2.0f - sine;
+        seen[static_cast<std::size_t>(n)] = f;
+        look[static_cast<std::size_t>(n)] = l;
+        lookMost = std::max(lookMost, l);
+        ++n;
     }
+    constexpr float kRounding = 1e-5f;  // well above the arc tangents' and the measure's rounding
+    for (int i = 0; i < n; ++i)
+        if (look[static_cast<std::size_t>(i)] >= lookMost - kRounding)
+            worst = std::max(worst, turn(seen[static_cast<std::size_t>(i)]));
     return worst;
 }
 
@@ -170,15 +368,32 @@ float RouteFollower::plannedSpeed(float from) const {
     const float vTop = toMps(settings.maxSpeed);
     const float horizon = vTop * vTop / (2.0f * decel) + 10.0f;
     float best = vTop;
-    for (float s = 0.0f; s <= horizon; s += 2.0f) {
+    // Every 2 m the points 12 m around d and the headings 10 m apart: each is asked for again
+    // a few steps on, so each is kept under its distance in 1 m steps from `from`.
+    int segment = -1;  // walked along with d
+    StepValues<glm::vec3, 32> points;
+    StepValues<float, 32> headings;
+    auto point = [&](int key, float x) {
+        return points.get(key, x, [&](float at) { return route_.pointAt(at, segment); });
+    };
+    auto heading = [&](int key, float x) {  // of directionAt(x)
+        return headings.get(key, x, [&](float at) {
+            const glm::vec3 behind = point(key - 1, at - 1.0f);
+            return headingOf(xz(directionBetween(behind, point(key + 1, at + 1.0f))));
+        });
+    };
+    int metre = 0;  // s
+    for (float s = 0.0f; s <= horizon; s += 2.0f, metre += 2) {
+        // Braking room alone allows no less from here on: nothing further can lower the plan.
+        if (std::sqrt(2.0f * decel * s) >= best) break;
         const float d = from + s;
         if (!route_.closed() && d > route_.length()) break;
         // Heading change over 10 m: long enough to read a polyline's corners as the bend they draw.
-        const glm::vec2 a = xz(route_.directionAt(d - 5.0f)), b = xz(route_.directionAt(d + 5.0f));
-        const float bend = std::abs(wrapAngle(headingOf(b) - headingOf(a))) / 10.0f;  // 1/m
+        const float ha = heading(metre - 5, d - 5.0f);
+        const float bend = std::abs(wrapAngle(heading(metre + 5, d + 5.0f) - ha)) / 10.0f;  // 1/m
         float allowed = bend > 1e-4f ? std::sqrt(settings.maxLateralAccel / bend) : vTop;
         if (settings.crestAccel > 0.0f || settings.sagAccel > 0.0f) {
-            const float y0 = route_.pointAt(d - 4.0f).y, y1 = route_.pointAt(d).y, y2 = route_.pointAt(d + 4.0f).y;
+            const float y0 = point(metre - 4, d - 4.0f).y, y1 = point(metre, d).y, y2 = point(metre + 4, d + 4.0f).y;
             const float crest = (2.0f * y1 - y0 - y2) / 16.0f;  // 1/m, positive over a crest, negative in a dip
             const float limit = crest > 0.0f ? settings.crestAccel : settings.sagAccel;
             const float floor = toMps(settings.minVerticalSpeed);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,11 +31,18 @@ public:
     };
     /// Nearest point of the route. With hint >= 0 only segments near it are searched (cheap,
     /// and keeps a loop's crossing points apart); a miss there falls back to the whole route.
+    /// Of equally near segments the first wins. Long routes answer from a grid of their segments
+    /// (the same answer as trying every segment, in a few cells' time).
     Projection project(const glm::vec3& position, int hint = -1, float searchRadius = 60.0f) const;
     /// The point at a distance along the route (wrapped on loops, clamped on open routes).
     glm::vec3 pointAt(float distance) const;
     /// Unit direction of travel at a distance.
     glm::vec3 directionAt(float distance) const;
+    /// pointAt for a caller walking along the route: `segment` (any value to begin with) keeps
+    /// where the last call ended, so nearby distances take a step or two instead of a search.
+    /// The same point as pointAt.
+    glm::vec3 pointAt(float distance, int& segment) const;
+    glm::vec3 directionAt(float distance, int& segment) const;
     /// Largest heading change (radians) between `from` and any point up to `from + span`.
     float turnAhead(float from, float span) const;
     /// Wraps (loop) or clamps (open route) a distance into the route.
@@ -44,7 +52,10 @@ public:
     Route offset(float offset) const;
 
 private:
+    struct Grid;  // the segments by square cells of the XZ plane (Route.cpp)
     int segmentCount() const;
+    int segmentAt(float wrapped, int start) const;
+    glm::vec3 pointOnSegment(float wrapped, int segment) const;
     glm::vec3 segStart(int i) const { return points_[static_cast<std::size_t>(i)]; }
     glm::vec3 segEnd(int i) const;
 
@@ -52,6 +63,7 @@ private:
     std::vector<float> cumulative_;  // distance at each point (and at the closing point for loops)
     bool closed_ = false;
     float length_ = 0.0f;
+    std::shared_ptr<const Grid> grid_;  // long routes only; shared by copies
 };
 
 /// Inputs one controller writes for a car each physics step.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using vehicle::Route;
 using vehicle::RouteFollower;
@@ -53,6 +55,120 @@ TEST(Route, HintKeepsTheProjectionNearThePreviousPlace) {
     EXPECT_EQ(withHint.segment, 0);
     const auto global = r.project({5, 0, 50});
     EXPECT_EQ(global.segment, 2);
+}
+
+namespace {
+// A figure of eight with uneven spacing: long enough for the segment grid, crossing itself.
+Route eightLoop() {
+    std::vector<glm::vec3> pts;
+    for (int i = 0; i < 400; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 400.0f + 0.3f * std::sin(static_cast<float>(i));
+        pts.emplace_back(300.0f * std::sin(a), 0.1f * static_cast<float>(i % 7), 150.0f * std::sin(2.0f * a));
+    }
+    return Route(pts, true);
+}
+// The nearest segment by trying every one in order, the first of equals winning.
+Route::Projection exhaustive(const Route& r, const glm::vec3& p) {
+    const auto& pts = r.points();
+    const int n = static_cast<int>(pts.size());
+    const int segs = r.closed() ? n : n - 1;
+    int bestSeg = 0;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < segs; ++i) {
+        const glm::vec2 a(pts[static_cast<std::size_t>(i)].x, pts[static_cast<std::size_t>(i)].z);
+        const glm::vec3& e = pts[static_cast<std::size_t>((i + 1) % n)];
+        const glm::vec2 ab = glm::vec2(e.x, e.z) - a, q = glm::vec2(p.x, p.z);
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 c = a + ab * t;
+        if (const float d2 = glm::dot(q - c, q - c); d2 < best) {
+            best = d2;
+            bestSeg = i;
+        }
+    }
+    Route::Projection out;
+    out.segment = bestSeg;
+    return out;
+}
+}  // namespace
+
+TEST(Route, LongRoutesProjectExactlyAsTryingEverySegment) {
+    const Route loop = eightLoop();
+    const Route open(
+        {{0, 0, 0},   {0, 0, 10},  {0, 0, 20},  {0, 0, 30},  {0, 0, 40},  {0, 0, 50},  {0, 0, 60},  {0, 0, 70},
+         {0, 0, 80},  {0, 0, 90},  {0, 0, 100}, {0, 0, 110}, {0, 0, 120}, {0, 0, 130}, {0, 0, 140}, {0, 0, 150},
+         {0, 0, 160}, {0, 0, 170}, {0, 0, 180}, {0, 0, 190}, {0, 0, 200}, {0, 0, 210}, {0, 0, 220}, {0, 0, 230},
+         {0, 0, 240}, {0, 0, 250}, {0, 0, 260}, {0, 0, 270}, {0, 0, 280}, {0, 0, 290}, {0, 0, 300}, {0, 0, 310},
+         {0, 0, 320}, {0, 0, 330}, {0, 0, 340}, {0, 0, 350}, {0, 0, 360}, {0, 0, 370}, {0, 0, 380}, {0, 0, 390},
+         {0, 0, 400}, {0, 0, 410}, {0, 0, 420}, {0, 0, 430}, {0, 0, 440}, {0, 0, 450}, {0, 0, 460}, {0, 0, 470},
+         {0, 0, 480}, {0, 0, 490}, {0, 0, 500}},
+        false);
+    for (const Route* r : {&loop, &open}) {
+        unsigned seed = 12345u;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        for (int k = 0; k < 3000; ++k) {
+            // Mostly near the road, some far outside its bounds; every tenth exactly on a point,
+            // where two segments are equally near.
+            const float spread = k % 5 == 0 ? 3000.0f : 700.0f;
+            glm::vec3 p(next() * spread - spread / 2, 0.0f, next() * spread - spread / 2);
+            if (k % 10 == 0) p = r->points()[static_cast<std::size_t>(k / 10) % r->points().size()];
+            if (k == 1) p = glm::vec3(1e12f, 0.0f, -1e12f);  // far off: still defined, still the nearest
+            const auto want = exhaustive(*r, p);
+            const auto got = r->project(p);
+            ASSERT_EQ(got.segment, want.segment) << "at " << p.x << ", " << p.z;
+            // A hint whose search misses falls back to the same answer.
+            const auto far = r->project(p, (want.segment + 150) % 50, 1.0f);
+            if (glm::distance(glm::vec2(far.point.x, far.point.z), glm::vec2(p.x, p.z)) > 1.0f) {
+                ASSERT_EQ(far.segment, want.segment);
+                ASSERT_EQ(far.distance, got.distance);
+                ASSERT_EQ(far.lateral, got.lateral);
+            }
+        }
+    }
+}
+
+TEST(Route, WalkingPointsMatchTheSearchedOnes) {
+    const Route loop = eightLoop();
+    const Route open({{0, 0, 0}, {0, 1, 0}, {0, 0, 10}, {5, 0, 10}, {5, 0, 30}}, false);  // a vertical step: 0 m in XZ
+    for (const Route* r : {&loop, &open}) {
+        int segment = -1;
+        // Forward, back, across the loop's seam and off both ends of the open route.
+        for (float d : {0.0f, 1.0f, 3.5f, 2.0f, 9.99f, 10.0f, 10.01f, 200.0f, 50.0f, -3.0f, -0.0f, 1e6f, -1e6f,
+                        r->length(), r->length() - 0.5f, r->length() + 0.5f, 4.0f}) {
+            const glm::vec3 walked = r->pointAt(d, segment), searched = r->pointAt(d);
+            EXPECT_EQ(walked, searched) << "at " << d;
+            int fresh = -1;
+            EXPECT_EQ(r->directionAt(d, segment), r->directionAt(d, fresh)) << "at " << d;
+        }
+    }
+}
+
+TEST(Route, TurnAheadIsTheLargestHeadingChangeOfEveryStep) {
+    // Every 2 m up to the span, the change of heading from the start: a loop with bends beyond a
+    // right angle and back, a hairpin, and a straight (where every change is nearly nothing).
+    const Route loop = eightLoop();
+    const Route hairpin({{0, 0, 0}, {0, 0, 100}, {4, 0, 104}, {8, 0, 100}, {8, 0, 0}}, false);
+    const Route straight({{0, 0, 0}, {0.001f, 0, 300}, {0, 0, 600}}, false);
+    auto heading = [](const glm::vec3& d) { return std::atan2(d.x, d.z); };
+    for (const Route* r : {&loop, &hairpin, &straight}) {
+        for (float from = -3.0f; from < r->length(); from += 7.3f) {
+            for (float span : {1.0f, 20.0f, 90.0f, 400.0f}) {
+                const float h0 = heading(r->directionAt(from));
+                float want = 0.0f;
+                for (float s = 2.0f; s <= span; s += 2.0f) {
+                    if (!r->closed() && from + s > r->length()) break;
+                    float a = heading(r->directionAt(from + s)) - h0;
+                    while (a > 3.14159265f) a -= 6.2831853f;
+                    while (a < -3.14159265f) a += 6.2831853f;
+                    want = std::max(want, std::abs(a));
+                }
+                ASSERT_EQ(r->turnAhead(from, span), want) << "from " << from << ", span " << span;
+            }
+        }
+    }
 }
 
 TEST(RouteFollower, SteersTowardsTheLineAndSlowsBeforeCurves) {
@@ -156,5 +272,47 @@ TEST(RouteFollower, PlannedSpeedBrakesInTimeForBendsAndCrests) {
         const float v = f.plannedSpeed(314.0f);
         EXPECT_GE(v, c.lo) << "crest limit " << c.crestAccel << ", floor " << c.minVertical;
         EXPECT_LE(v, c.hi) << "crest limit " << c.crestAccel << ", floor " << c.minVertical;
+    }
+}
+
+TEST(RouteFollower, PlannedSpeedKeepsNoStaleStep) {
+    // Worked out step by step from the route as the plan reads it: every 2 m, the heading change
+    // over 10 m and the crest over 8 m. The plan keeps points between steps; the answer must be
+    // the same to the bit wherever it starts, on a loop and on a hilly open road.
+    RouteFollower f;
+    f.settings.maxSpeed = 160.0f;
+    f.settings.maxLateralAccel = 5.5f;
+    f.settings.brakeDecel = 6.0f;
+    f.settings.crestAccel = 12.0f;
+    f.settings.sagAccel = 16.0f;
+    f.settings.minVerticalSpeed = 90.0f;
+    auto naive = [&f](float from) {
+        const Route& r = f.route();
+        const float vTop = vehicle::toMps(f.settings.maxSpeed), decel = f.settings.brakeDecel;
+        float best = vTop;
+        auto wrap = [](float a) {
+            while (a > 3.14159265f) a -= 6.2831853f;
+            while (a < -3.14159265f) a += 6.2831853f;
+            return a;
+        };
+        for (float s = 0.0f; s <= vTop * vTop / (2.0f * decel) + 10.0f; s += 2.0f) {
+            const float d = from + s;
+            if (!r.closed() && d > r.length()) break;
+            const glm::vec3 a = r.directionAt(d - 5.0f), b = r.directionAt(d + 5.0f);
+            const float bend = std::abs(wrap(std::atan2(b.x, b.z) - std::atan2(a.x, a.z))) / 10.0f;
+            float allowed = bend > 1e-4f ? std::sqrt(f.settings.maxLateralAccel / bend) : vTop;
+            const float crest = (2.0f * r.pointAt(d).y - r.pointAt(d - 4.0f).y - r.pointAt(d + 4.0f).y) / 16.0f;
+            const float limit = crest > 0.0f ? f.settings.crestAccel : f.settings.sagAccel;
+            const float floor = vehicle::toMps(f.settings.minVerticalSpeed);
+            if (std::abs(crest) > 1e-4f && allowed > floor)
+                allowed = std::min(allowed, std::max(std::sqrt(limit / std::abs(crest)), floor));
+            best = std::min(best, std::sqrt(allowed * allowed + 2.0f * decel * s));
+        }
+        return vehicle::toKmh(best);
+    };
+    for (Route r : {eightLoop(), bumpAt300(), straightBendStraight(40.0f)}) {
+        f.setRoute(r);
+        for (float from = -2.0f; from < r.length(); from += 13.7f)
+            ASSERT_EQ(f.plannedSpeed(from), naive(from)) << "from " << from;
     }
 }

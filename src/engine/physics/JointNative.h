@@ -7,8 +7,24 @@
 
 namespace engine::physics {
 
+/// Bullet's six-axis joint, whose angle limits each give the solver two rows on every pass even
+/// far inside them, where they push with nothing. A limit the joint cannot come near within the
+/// step (its distance to either end more than the joint's turn rate covers in kReachWindow) is
+/// left out of that step; near a limit, or turning fast, it is in as Bullet has it.
+class JointConstraint final : public btGeneric6DofSpring2Constraint {
+public:
+    using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+    void getInfo1(btConstraintInfo1* info) override;
+
+    /// Seconds of turning at the present rate a limit must be beyond to be left out (Bullet's
+    /// limit rows start to hold a tenth of a second ahead at the default error correction).
+    static constexpr float kReachWindow = 0.5f;
+    /// Radians inside a limit that always keep it in.
+    static constexpr float kNear = 0.05f;
+};
+
 struct CharacterJoint::Native {
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    std::unique_ptr<JointConstraint> constraint;
     btJointFeedback feedback;
     btRigidBody* bodyA = nullptr;
     btRigidBody* bodyB = nullptr;  // nullptr: fixed to the world

@@ -10,10 +10,13 @@
 #include "engine/physics/JointNative.h"
 #include "engine/physics/RigidBody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace engine::physics {
 
@@ -96,6 +99,174 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+/// A static triangle mesh's triangles by square cells of the world's XZ plane, for ray casts:
+/// Bullet walks the mesh's own tree from the top for every ray, where a suspension ray needs
+/// the two or three triangles under one wheel. The triangles are read as Bullet reads them and
+/// tested by Bullet's own triangle test, so a ray finds what Bullet would (of two triangles hit
+/// at exactly the same distance, either may be the one reported).
+struct MeshRayIndex {
+    static constexpr float kCell = 2.0f;
+    const btCollisionObject* object = nullptr;  // nullptr once out of the world
+    bool built = false;                         // made on the first ray that reaches the mesh's bounds
+    glm::vec2 origin{0.0f};
+    int nx = 0, nz = 0;
+    std::vector<int> start;                         // per cell: its first entry in `entries`; one more at the end
+    std::vector<int> entries;                       // triangle numbers, cell after cell
+    std::vector<std::array<btVector3, 3>> corners;  // in the mesh's own space, scaled
+    std::vector<int> part, number;                  // Bullet's sub-part and triangle index
+    std::vector<std::uint32_t> seen;                // the last ray that tested each triangle
+
+    static MeshRayIndex of(const btBvhTriangleMeshShape& shape, const btTransform& placed) {
+        MeshRayIndex m;
+        const btStridingMeshInterface& mesh = *shape.getMeshInterface();
+        const btVector3 scale = mesh.getScaling();
+        std::vector<std::array<glm::vec2, 2>> boxes;  // each triangle's XZ bounds, widened
+        std::vector<std::array<glm::vec2, 3>> flat;   // each triangle seen from above
+        std::vector<float> margins;
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (int sub = 0; sub < mesh.getNumSubParts(); ++sub) {
+            const unsigned char *vertices = nullptr, *indices = nullptr;
+            int vertexCount = 0, vertexStride = 0, indexStride = 0, triangles = 0;
+            PHY_ScalarType vertexType, indexType;
+            mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                                  indexStride, triangles, indexType, sub);
+            for (int t = 0; t < triangles; ++t) {
+                std::array<btVector3, 3> v;
+                std::array<glm::vec2, 3> above;
+                glm::vec2 a(std::numeric_limits<float>::max()), b(std::numeric_limits<float>::lowest());
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned char* ip = indices + static_cast<std::ptrdiff_t>(t) * indexStride;
+                    const int i = indexType == PHY_SHORT   ? reinterpret_cast<const unsigned short*>(ip)[k]
+                                  : indexType == PHY_UCHAR ? ip[k]
+                                                           : reinterpret_cast<const int*>(ip)[k];
+                    const unsigned char* vp = vertices + static_cast<std::ptrdiff_t>(i) * vertexStride;
+                    if (vertexType == PHY_DOUBLE) {
+                        const auto* d = reinterpret_cast<const double*>(vp);
+                        v[static_cast<std::size_t>(k)].setValue(static_cast<btScalar>(d[0] * scale.x()),
+                                                                static_cast<btScalar>(d[1] * scale.y()),
+                                                                static_cast<btScalar>(d[2] * scale.z()));
+                    } else {
+                        const auto* f = reinterpret_cast<const float*>(vp);
+                        v[static_cast<std::size_t>(k)].setValue(f[0] * scale.x(), f[1] * scale.y(), f[2] * scale.z());
+                    }
+                    const btVector3 w = placed * v[static_cast<std::size_t>(k)];
+                    above[static_cast<std::size_t>(k)] = glm::vec2(w.x(), w.z());
+                    a = glm::min(a, glm::vec2(w.x(), w.z()));
+                    b = glm::max(b, glm::vec2(w.x(), w.z()));
+                }
+                // Wider than any rounding between this and the ray test's own arithmetic.
+                const float margin =
+                    0.05f + 1e-4f * std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+                boxes.push_back({a - glm::vec2(margin), b + glm::vec2(margin)});
+                flat.push_back(above);
+                margins.push_back(margin);
+                lo = glm::min(lo, boxes.back()[0]);
+                hi = glm::max(hi, boxes.back()[1]);
+                m.corners.push_back(v);
+                m.part.push_back(sub);
+                m.number.push_back(t);
+            }
+            mesh.unLockReadOnlyVertexBase(sub);
+        }
+        if (boxes.empty() || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
+            !std::isfinite(hi.y))
+            return MeshRayIndex{};
+        m.origin = lo;
+        m.nx = static_cast<int>((hi.x - lo.x) / kCell) + 1;
+        m.nz = static_cast<int>((hi.y - lo.y) / kCell) + 1;
+        if (static_cast<double>(m.nx) * m.nz > 4.0e6) return MeshRayIndex{};  // too spread out to be worth it
+        std::vector<int> count(static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz) + 1, 0);
+        // The cells a triangle's (widened) shape from above reaches, not only its bounds: a long
+        // diagonal triangle's bounds span many cells it never touches.
+        auto cellsOf = [&](std::size_t t, auto&& visit) {
+            const auto& box = boxes[t];
+            for (int z = m.cellZ(box[0].y); z <= m.cellZ(box[1].y); ++z)
+                for (int x = m.cellX(box[0].x); x <= m.cellX(box[1].x); ++x)
+                    if (x >= 0 && z >= 0 && x < m.nx && z < m.nz && m.reaches(flat[t], x, z, margins[t]))
+                        visit(m.at(x, z));
+        };
+        for (std::size_t t = 0; t < boxes.size(); ++t) cellsOf(t, [&](std::size_t c) { ++count[c + 1]; });
+        for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+        m.start = count;
+        m.entries.resize(static_cast<std::size_t>(count.back()));
+        for (std::size_t t = 0; t < boxes.size(); ++t)
+            cellsOf(t, [&](std::size_t c) { m.entries[static_cast<std::size_t>(count[c]++)] = static_cast<int>(t); });
+        m.seen.assign(boxes.size(), 0u);
+        return m;
+    }
+    bool usable() const { return !start.empty(); }
+    /// Whether any triangle lies in a cell under the segment's XZ bounds.
+    bool under(const btVector3& from, const btVector3& to) const {
+        if (!usable()) return false;
+        const int x0 = std::max(cellX(std::min(from.x(), to.x())), 0);
+        const int x1 = std::min(cellX(std::max(from.x(), to.x())), nx - 1);
+        const int z0 = std::max(cellZ(std::min(from.z(), to.z())), 0);
+        const int z1 = std::min(cellZ(std::max(from.z(), to.z())), nz - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                if (start[at(x, z) + 1] > start[at(x, z)]) return true;
+        return false;
+    }
+
+    /// Bullet's triangle test on every triangle in a cell under the segment's XZ bounds, once each.
+    void cast(const btVector3& from, const btVector3& to, std::uint32_t ray, btTriangleCallback& test) {
+        const int x0 = std::max(cellX(std::min(from.x(), to.x())), 0),
+                  x1 = std::min(cellX(std::max(from.x(), to.x())), nx - 1);
+        const int z0 = std::max(cellZ(std::min(from.z(), to.z())), 0),
+                  z1 = std::min(cellZ(std::max(from.z(), to.z())), nz - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const std::size_t c = at(x, z);
+                for (int k = start[c]; k < start[c + 1]; ++k) {
+                    const auto t = static_cast<std::size_t>(entries[static_cast<std::size_t>(k)]);
+                    if (seen[t] == ray) continue;
+                    seen[t] = ray;
+                    test.processTriangle(corners[t].data(), part[t], number[t]);
+                }
+            }
+    }
+
+private:
+    /// Whether the triangle, widened by `margin`, can reach cell (x, z): no edge of it has the
+    /// whole cell beyond it. A triangle seen edge-on from above (a wall) always can.
+    bool reaches(const std::array<glm::vec2, 3>& tri, int x, int z, float margin) const {
+        const glm::vec2 lo = origin + glm::vec2(static_cast<float>(x), static_cast<float>(z)) * kCell;
+        const std::array<glm::vec2, 4> cell = {lo, lo + glm::vec2(kCell, 0.0f), lo + glm::vec2(0.0f, kCell),
+                                               lo + glm::vec2(kCell)};
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec2 p = tri[static_cast<std::size_t>(e)], q = tri[static_cast<std::size_t>((e + 1) % 3)];
+            const glm::vec2 r = tri[static_cast<std::size_t>((e + 2) % 3)];
+            const glm::vec2 n(q.y - p.y, p.x - q.x);
+            const float len = glm::length(n);
+            const float inside = glm::dot(n, r - p);
+            if (!(len > 1e-6f) || !(std::abs(inside) > 1e-6f * len * len)) return true;
+            const float sign = inside > 0.0f ? 1.0f : -1.0f;
+            bool allOutside = true;
+            for (const glm::vec2& c : cell)
+                if (sign * glm::dot(n, c - p) > -margin * len) allOutside = false;
+            if (allOutside) return false;
+        }
+        return true;
+    }
+    // Clamped just outside the grid before the conversion, so far or bad coordinates stay defined.
+    static int cellOf(float v, float from, int n) {
+        const float c = std::floor((v - from) / kCell);
+        return c >= -1.0f && c <= static_cast<float>(n) ? static_cast<int>(c) : c > 0.0f ? n : -1;
+    }
+    int cellX(float x) const { return cellOf(x, origin.x, nx); }
+    int cellZ(float z) const { return cellOf(z, origin.y, nz); }
+    std::size_t at(int x, int z) const {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x);
+    }
+};
+
+void dropRayIndex(std::vector<MeshRayIndex>& all, btCollisionObject& o) {
+    if (const int i = o.getUserIndex2(); i >= 0 && i < static_cast<int>(all.size())) {
+        all[static_cast<std::size_t>(i)] = MeshRayIndex{};  // frees its triangles; object left null
+        o.setUserIndex2(-1);
+    }
+}
+
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
@@ -120,6 +291,9 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> previous;
     std::vector<PairRecord> current;
     std::vector<PairRecord> exits, enters;  // this step's changes, kept to reuse their storage
+    /// Static triangle meshes' ray indexes, by the collision object's second user index.
+    std::vector<MeshRayIndex> rayIndex;
+    std::uint32_t rays = 0;  // ray casts so far, to test each triangle once a ray
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -287,6 +461,7 @@ void PhysicsWorld::takeOut(RigidBody& b) {
 }
 
 void PhysicsWorld::takeOut(Collider& c) {
+    if (c.object_) dropRayIndex(impl_->rayIndex, *c.object_);
     if (c.object_ && c.inWorld_) impl_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
     c.inWorld_ = false;
@@ -515,6 +690,12 @@ void PhysicsWorld::buildStandalone(Collider& c) {
         o.setActivationState(ISLAND_SLEEPING);
     }
     o.setCollisionFlags(flags);
+    if (!c.attached_ && !c.trigger_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        MeshRayIndex index;
+        index.object = &o;
+        o.setUserIndex2(static_cast<int>(impl_->rayIndex.size()));
+        impl_->rayIndex.push_back(std::move(index));
+    }
     c.layerUsed_ = layerOf(c);
     impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld_ = true;
@@ -568,8 +749,7 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
         }
         const btTransform frameB = other->body_->getWorldTransform().inverse() *
                                    btTransform(basis, toBt(tb.transformPoint(j.connectedAnchor_)));
-        n.constraint =
-            std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
+        n.constraint = std::make_unique<JointConstraint>(*a.body_, *other->body_, frameA, frameB, RO_XYZ);
         n.bodyB = other->body_.get();
     } else {
         if (j.autoConfigure_ && !j.configured_) {
@@ -577,7 +757,7 @@ void PhysicsWorld::createConstraint(CharacterJoint& j, RigidBody& a, RigidBody* 
             j.configured_ = true;
         }
         // Bullet's one-body form makes the world side A and our body B.
-        n.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body_, frameA, RO_XYZ);
+        n.constraint = std::make_unique<JointConstraint>(*a.body_, frameA, RO_XYZ);
         n.constraint->setFrames(btTransform(basis, toBt(j.connectedAnchor_)), frameA);
         n.bodyB = nullptr;
     }
@@ -658,6 +838,7 @@ void PhysicsWorld::pushTransforms(double dt) {
         glm::quat rot;
         worldPose(tr, pos, rot);
         if (pos != c->lastPos_ || rot != c->lastRot_) {
+            dropRayIndex(impl_->rayIndex, o);  // moved: Bullet's own tree answers for it from now on
             o.setWorldTransform(toBt(pos + rot * (c->center_ * tr.lossyScale()), rot));
             impl_->world.updateSingleAabb(&o);
             c->lastPos_ = pos;
@@ -889,18 +1070,23 @@ void PhysicsWorld::checkJoints() {
 
 namespace {
 
+/// Every hit into `hits`, or (hits null) only the nearest so far into `nearest`.
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     const RaycastOptions& options;
-    bool all;
     std::vector<RaycastHit>* hits;
-    std::vector<float> fractions;
+    RaycastHit* nearest;
     btVector3 from, to;
 
-    RayCallback(const RaycastOptions& o, bool a, std::vector<RaycastHit>* h, const btVector3& f, const btVector3& t)
-        : options(o), all(a), hits(h), from(f), to(t) {}
+    RayCallback(const RaycastOptions& o, std::vector<RaycastHit>* h, RaycastHit* n, const btVector3& f,
+                const btVector3& t)
+        : options(o), hits(h), nearest(n), from(f), to(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return wanted(static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+               static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2() < 0;
+    }
+    /// The options' filter: layers, triggers, the caster's own body.
+    bool wanted(const btCollisionObject* o) const {
         RigidBody* body = nullptr;
         Collider* collider = nullptr;
         if (o->getUserIndex() == kBodyObject) body = static_cast<RigidBody*>(o->getUserPointer());
@@ -934,15 +1120,76 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         h.point = toGlm(from.lerp(to, r.m_hitFraction));
         h.distance = (to - from).length() * r.m_hitFraction;
         m_collisionObject = o;
-        if (all) {
+        if (hits) {
             hits->push_back(h);
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
-        hits->assign(1, h);
+        *nearest = h;
         return r.m_hitFraction;
     }
 };
+
+/// Bullet's bridge from its triangle test to a ray's result, as its own ray casts use it.
+struct TriangleToResult final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject* object;
+    btTransform placed;
+    TriangleToResult(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+                     const btCollisionObject* o, const btTransform& t)
+        : btTriangleRaycastCallback(from, to, r.m_flags), result(r), object(o), placed(t) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = placed.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(rayResult, true);
+    }
+};
+
+/// The indexed meshes' part of a ray cast, after Bullet's pass over everything else.
+void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVector3& from, const btVector3& to,
+                 RayCallback& cb) {
+    const std::uint32_t ray = ++rays;
+    if (ray == 0) {  // wrapped: no triangle may look tested already
+        for (MeshRayIndex& m : all) std::fill(m.seen.begin(), m.seen.end(), 0u);
+        rays = 1;
+    }
+    for (MeshRayIndex& m : all) {
+        if (!m.object || cb.m_closestHitFraction == btScalar(0)) continue;
+        if (!m.built) {
+            // Built when a ray first comes within the mesh's bounds, so a level's start does not
+            // wait for roads no car has reached yet.
+            const btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
+            if (!proxy || std::max(from.x(), to.x()) < proxy->m_aabbMin.x() ||
+                std::min(from.x(), to.x()) > proxy->m_aabbMax.x() ||
+                std::max(from.z(), to.z()) < proxy->m_aabbMin.z() || std::min(from.z(), to.z()) > proxy->m_aabbMax.z())
+                continue;
+            const btCollisionObject* object = m.object;
+            m = MeshRayIndex::of(static_cast<const btBvhTriangleMeshShape&>(*object->getCollisionShape()),
+                                 object->getWorldTransform());
+            m.object = object;
+            m.built = true;
+        }
+        if (m.usable() && !m.under(from, to)) continue;
+        if (!cb.wanted(m.object)) continue;
+        if (!m.usable()) {  // no grid for it: Bullet's own test of the one object
+            btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+            rayFrom.setOrigin(from);
+            rayTo.setOrigin(to);
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(m.object),
+                                            m.object->getCollisionShape(), m.object->getWorldTransform(), cb);
+            continue;
+        }
+        // As Bullet's ray test of one object: the ray in the object's space.
+        const btTransform& placed = m.object->getWorldTransform();
+        const btTransform toLocal = placed.inverse();
+        TriangleToResult test(toLocal * from, toLocal * to, cb, m.object, placed);
+        test.m_hitFraction = cb.m_closestHitFraction;
+        m.cast(from, to, rays, test);
+    }
+}
 
 }  // namespace
 
@@ -966,8 +1213,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     std::vector<RaycastHit> hits;
     btVector3 from, to;
     if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
-    RayCallback cb(options, true, &hits, from, to);
+    RayCallback cb(options, &hits, nullptr, from, to);
     impl_->world.rayTest(from, to, cb);
+    castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
@@ -977,11 +1225,12 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            const RaycastOptions& options) {
     btVector3 from, to;
     if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
-    std::vector<RaycastHit> hits;
-    RayCallback cb(options, false, &hits, from, to);
+    RaycastHit nearest;
+    RayCallback cb(options, nullptr, &nearest, from, to);
     impl_->world.rayTest(from, to, cb);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
+    if (!nearest.collider) return false;
+    hit = nearest;
     return true;
 }
 

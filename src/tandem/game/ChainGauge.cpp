@@ -23,7 +23,11 @@ void ChainGauge::update() {
     const bool chained = gm && gm->chain && !GameManager::playWithoutChain;
     if (auto* p = panel.get(); p && p->activeSelf() != chained) p->setActive(chained);
     if (!chained) return;
-    const auto* monitor = gm->chain->getComponent<vehicle::ChainMonitor>();
+    if (chainSeen_.get() != gm->chain.get() || (monitor_.get() && monitor_->isPendingDestroy())) {
+        chainSeen_ = gm->chain.get();
+        monitor_ = gm->chain->getComponent<vehicle::ChainMonitor>();
+    }
+    const vehicle::ChainMonitor* monitor = monitor_.get();
     // Every frame, so a spike between two readings is not missed.
     peak_ = std::max(peak_, monitor ? monitor->tension() : 0.0f);
     const float dt = static_cast<float>(engine::Time::deltaTime());

@@ -13,6 +13,9 @@
 namespace engine::ui {
 class Image;
 }
+namespace vehicle {
+class ChainMonitor;
+}
 
 namespace tandem {
 
@@ -38,6 +41,9 @@ private:
     float peak_ = 0.0f;   // highest tension read since the last refresh
     float level_ = 0.0f;  // the needle, before rounding
     float shown_ = -1.0f;
+    // The chain read every frame, and its monitor looked up once per chain.
+    engine::Ref<engine::GameObject> chainSeen_;
+    engine::Ref<vehicle::ChainMonitor> monitor_;
 };
 
 }  // namespace tandem

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace vehicle {
+class ChainMonitor;
+}
+
 namespace tandem {
 
 class ChainLink : public engine::Cloneable<ChainLink> {
@@ -24,6 +28,9 @@ public:
 protected:
     void onEnable() override;
     void update() override;
+
+private:
+    engine::Ref<vehicle::ChainMonitor> monitor_;  // the chain's own count of its links, when there
 };
 
 }  // namespace tandem

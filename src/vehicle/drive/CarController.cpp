@@ -100,10 +100,20 @@ DriveCommand CarController::fromPlayer(const PlayerCommand& p) {
     return c;
 }
 
+// The drivers on the car's object in component order; read in place every step (drivers add
+// and remove no components while they drive).
+template <class Fn>
+bool CarController::askDrivers(Fn&& ask) {
+    for (const auto& c : gameObject().components())
+        if (auto* d = dynamic_cast<CarDriver*>(c.get());
+            d && !c->isPendingDestroy() && d->isActiveAndEnabled() && ask(*d))
+            return true;
+    return false;
+}
+
 DriveCommand CarController::gatherCommand() {
     DriveCommand cmd;
-    for (CarDriver* d : gameObject().getComponents<CarDriver>())
-        if (d->isActiveAndEnabled() && d->driveCar(*this, cmd)) return cmd;
+    if (askDrivers([&](CarDriver& d) { return d.driveCar(*this, cmd); })) return cmd;
     if (!canControl) return DriveCommand{};
     PlayerCommand p;
     if (held_) {
@@ -131,13 +141,12 @@ DriveCommand CarController::gatherCommand() {
     steer_ += std::clamp(cmd.steer - steer_, -maxStep, maxStep);
     cmd.steer = steer_;
     // A steering-only driver steers as it means to (it eases its own steering).
-    for (CarDriver* d : gameObject().getComponents<CarDriver>()) {
+    askDrivers([&](CarDriver& d) {
         float steer = 0.0f;
-        if (d->isActiveAndEnabled() && d->steerCar(*this, steer)) {
-            cmd.steer = steer_ = std::clamp(steer, -1.0f, 1.0f);
-            break;
-        }
-    }
+        if (!d.steerCar(*this, steer)) return false;
+        cmd.steer = steer_ = std::clamp(steer, -1.0f, 1.0f);
+        return true;
+    });
     return cmd;
 }
 

@@ -174,6 +174,8 @@ private:
     };
 
     DriveCommand gatherCommand();
+    template <class Fn>
+    bool askDrivers(Fn&& ask);
     DriveCommand fromPlayer(const PlayerCommand& p);
     StepFrame readMotion(const engine::physics::RigidBody& body, float dt);
     DriveCommand takeCommand();

@@ -30,27 +30,70 @@ void ChainLinkBody::snap() {
         if (!j->isBroken()) gameObject().world().destroy(*j);
 }
 
+namespace {
+// A component that is still there and not on its way out.
+template <class T>
+T* live(const engine::Ref<T>& r) {
+    T* p = r.get();
+    return p && !p->isPendingDestroy() ? p : nullptr;
+}
+}  // namespace
+
 bool Chain::linkHasJoint(const engine::GameObject& link) {
-    for (CharacterJoint* j : link.getComponents<CharacterJoint>())
-        if (!j->isBroken()) return true;
+    for (const auto& c : link.components())
+        if (const auto* j = dynamic_cast<const CharacterJoint*>(c.get()); j && !c->isPendingDestroy() && !j->isBroken())
+            return true;
     return false;
+}
+
+const std::vector<ChainMonitor::LinkParts>& ChainMonitor::links() const {
+    if (cache_.children == transform().childCount()) return cache_.parts;
+    cache_.parts.clear();
+    for (engine::Transform* t : transform().children()) {
+        LinkParts parts;
+        engine::GameObject& link = t->gameObject();
+        parts.body = link.getComponent<RigidBody>();
+        parts.link = link.getComponent<ChainLinkBody>();
+        for (CharacterJoint* j : link.getComponents<CharacterJoint>()) parts.joints.emplace_back(j);
+        cache_.parts.push_back(std::move(parts));
+    }
+    cache_.children = transform().childCount();
+    return cache_.parts;
+}
+
+int ChainMonitor::linksWithJoint() const {
+    int n = 0;
+    for (const auto& parts : links())
+        for (const auto& r : parts.joints)
+            if (const CharacterJoint* j = live(r); j && !j->isBroken()) {
+                ++n;
+                break;
+            }
+    return n;
 }
 
 int ChainMonitor::linkCount() const { return transform().childCount(); }
 
 int ChainMonitor::intactLinks() const {
     int n = 0;
-    for (engine::Transform* t : transform().children()) {
-        const auto* link = t->gameObject().getComponent<ChainLinkBody>();
-        if (Chain::linkHasJoint(t->gameObject()) && !(link && link->broken())) ++n;
+    for (const LinkParts& parts : links()) {
+        bool jointed = false;
+        for (const auto& r : parts.joints)
+            if (const CharacterJoint* j = live(r); j && !j->isBroken()) {
+                jointed = true;
+                break;
+            }
+        const ChainLinkBody* link = live(parts.link);
+        if (jointed && !(link && link->broken())) ++n;
     }
     return n;
 }
 
 float ChainMonitor::maxJointForce() const {
     float m = 0.0f;
-    for (engine::Transform* t : transform().children())
-        for (CharacterJoint* j : t->gameObject().getComponents<CharacterJoint>()) m = std::max(m, j->currentForce());
+    for (const LinkParts& parts : links())
+        for (const auto& r : parts.joints)
+            if (const CharacterJoint* j = live(r)) m = std::max(m, j->currentForce());
     return m;
 }
 
@@ -72,23 +115,24 @@ void ChainMonitor::remapReferences(const engine::CloneMap& map) {
 }
 
 void ChainMonitor::fixedUpdate() {
+    const std::vector<LinkParts>& parts = links();
     if (RigidBody* a = endA_.get(), *b = endB_.get(); a && b && relativeDamping > 0.0f) {
         const glm::vec3 carsV = (a->velocity() + b->velocity()) * 0.5f;
         const float keep = std::max(0.0f, 1.0f - relativeDamping * static_cast<float>(engine::Time::fixedDeltaTime()));
-        for (engine::Transform* t : transform().children())
-            if (auto* link = t->gameObject().getComponent<RigidBody>())
-                link->setVelocity(carsV + (link->velocity() - carsV) * keep);
+        for (const LinkParts& p : parts)
+            if (RigidBody* link = live(p.body)) link->setVelocity(carsV + (link->velocity() - carsV) * keep);
     }
     // The joints give a little under load; added up over the chain, that is how far it has been
     // pulled beyond its length. Past the limit the link whose joint gave most snaps.
     stretch_ = 0.0f;
     float worstDrift = 0.0f;
     ChainLinkBody* worst = nullptr;
-    for (engine::Transform* t : transform().children()) {
-        const RigidBody* own = t->gameObject().getComponent<RigidBody>();
+    for (const LinkParts& p : parts) {
+        const RigidBody* own = live(p.body);
         if (!own) continue;
-        for (CharacterJoint* j : t->gameObject().getComponents<CharacterJoint>()) {
-            if (j->isBroken() || !j->native()) continue;
+        for (const auto& r : p.joints) {
+            const CharacterJoint* j = live(r);
+            if (!j || j->isBroken() || !j->native()) continue;
             // Simulation poses, not the Transforms: an interpolated car is drawn a step behind.
             const RigidBody* other = j->connectedBody();
             const glm::vec3 a = own->position() + own->rotation() * j->anchor();
@@ -98,7 +142,7 @@ void ChainMonitor::fixedUpdate() {
             stretch_ += d;
             if (d > worstDrift) {
                 worstDrift = d;
-                worst = t->gameObject().getComponent<ChainLinkBody>();
+                worst = live(p.link);
             }
         }
     }

@@ -14,14 +14,16 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
 namespace engine::physics {
+class CharacterJoint;
 class RigidBody;
-}
+}  // namespace engine::physics
 
 namespace vehicle {
 
@@ -45,6 +47,8 @@ class ChainMonitor : public engine::Cloneable<ChainMonitor> {
 public:
     int linkCount() const;
     int intactLinks() const;
+    /// Links that still carry a character joint (Chain::linkHasJoint of each).
+    int linksWithJoint() const;
     bool broken() const { return intactLinks() < linkCount(); }
     /// Largest joint force seen in the last physics step (N), for tuning and tests.
     float maxJointForce() const;
@@ -72,9 +76,31 @@ protected:
     void fixedUpdate() override;
 
 private:
+    /// One link's parts, looked up once: the chain is read every step and every frame.
+    struct LinkParts {
+        engine::Ref<engine::physics::RigidBody> body;
+        engine::Ref<ChainLinkBody> link;
+        std::vector<engine::Ref<engine::physics::CharacterJoint>> joints;  // in component order
+    };
+    /// The links' parts in child order, found again when the chain's children change; a copy
+    /// starts empty (its links are other objects).
+    struct LinkCache {
+        std::vector<LinkParts> parts;
+        int children = -1;
+        LinkCache() = default;
+        LinkCache(const LinkCache&) {}
+        LinkCache& operator=(const LinkCache&) {
+            parts.clear();
+            children = -1;
+            return *this;
+        }
+    };
+    const std::vector<LinkParts>& links() const;
+
     engine::Ref<engine::physics::RigidBody> endA_, endB_;
     bool reported_ = false;
     float stretch_ = 0.0f;
+    mutable LinkCache cache_;
 };
 
 class Chain {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using namespace physicstest;
 
 TEST(Raycast, HitsTheNearestColliderWithPointNormalAndDistance) {
@@ -96,6 +99,43 @@ TEST(Raycast, HitsTriangleMeshesAndReportsTheTriangle) {
     RigidBody& box = ctx.dynamicBox("Box", {0, 3, 0});
     ctx.simulate(2.0);
     EXPECT_NEAR(box.gameObject().transform().position().y, 1.5f, 0.05f);
+}
+
+TEST(Raycast, ABentMeshIsHitOnlyWhereItsTrianglesAreAndWhereverItIsMoved) {
+    // An L of road, 40 m arms 4 m wide: its bounds hold a 36 m square it does not cover, where a
+    // lower flat mesh lies; rays there reach the lower one, rays on the arms the L.
+    PhysicsTestContext ctx;
+    auto quad = [](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, MeshShapeData& m) {
+        const auto n = static_cast<std::uint32_t>(m.vertices.size());
+        m.vertices.insert(m.vertices.end(), {a, b, c, d});
+        m.indices.insert(m.indices.end(), {n, n + 2, n + 1, n, n + 3, n + 2});
+    };
+    auto bent = std::make_shared<MeshShapeData>();
+    quad({0, 0, 0}, {4, 0, 0}, {4, 0, 40}, {0, 0, 40}, *bent);
+    quad({4, 0, 36}, {40, 0, 36}, {40, 0, 40}, {4, 0, 40}, *bent);
+    auto flat = std::make_shared<MeshShapeData>();
+    quad({0, -1, 0}, {40, -1, 0}, {40, -1, 40}, {0, -1, 40}, *flat);
+    engine::GameObject& road = ctx.world().createObject("Bent");
+    road.addComponent<MeshCollider>().setMesh(bent);
+    ctx.world().createObject("Flat").addComponent<MeshCollider>().setMesh(flat);
+    auto hitAt = [&](float x, float z) -> std::string {
+        RaycastHit hit;
+        if (!ctx.physics.raycast({x, 5, z}, {0, -1, 0}, 10, hit)) return "none";
+        return hit.gameObject()->name() + "@" + std::to_string(static_cast<int>(std::lround(hit.distance)));
+    };
+    struct Case {
+        float x, z;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{2, 20, "Bent@5"}, Case{20, 38, "Bent@5"}, Case{20, 20, "Flat@6"}, Case{10, 5, "Flat@6"},
+          Case{3.99f, 10, "Bent@5"}, Case{4.01f, 10, "Flat@6"}, Case{50, 20, "none"}, Case{1e20f, -1e20f, "none"}})
+        EXPECT_EQ(hitAt(c.x, c.z), c.want) << c.x << ", " << c.z;
+    // Moved 16 m along x, its first arm lies over the middle of the square.
+    road.transform().setPosition({16, 0, 0});
+    ctx.step();
+    EXPECT_EQ(hitAt(18, 20), "Bent@5");
+    EXPECT_EQ(hitAt(2, 20), "Flat@6");
 }
 
 TEST(Raycast, SwitchingOffOneColliderOfABodyLeavesTheOthersMappedRight) {
