@@ -17,10 +17,12 @@ public:
     void getInfo1(btConstraintInfo1* info) override;
 
     /// Seconds of turning at the present rate a limit must be beyond to be left out (Bullet's
-    /// limit rows start to hold a tenth of a second ahead at the default error correction).
-    static constexpr float kReachWindow = 0.5f;
+    /// limit rows start to hold a tenth of a second ahead at the default error correction). Half
+    /// a second let a chain that settles at the start reach its limits unheld on some roads and
+    /// tear at the launch.
+    static constexpr float kReachWindow = 1.0f;
     /// Radians inside a limit that always keep it in.
-    static constexpr float kNear = 0.05f;
+    static constexpr float kNear = 0.1f;
 };
 
 struct CharacterJoint::Native {
