@@ -399,6 +399,29 @@ TEST_F(GlScene, PointLightLightsOnlyWhatItReachesOnALargeSurface) {
     EXPECT_EQ(at(px, kW - 3, kH - 3), at(unlitPx, kW - 3, kH - 3));
 }
 
+// The highlight is built into its own shader variants: a material with specular gets it, in
+// both shadings, and one without stays as it was.
+TEST_F(GlScene, SunHighlightShowsOnSpecularMaterialsOnly) {
+    camera(kBlue);
+    world().createObject("sun").addComponent<Light>(LightType::Directional);  // along +z: behind the eye
+    // Small enough that every corner sees the highlight too (smooth shading lights per vertex).
+    GameObject& wall = world().createObject("wall");
+    wall.transform().setPosition({0, 0, 30});
+    auto m = makeMaterial(kGrey);
+    wall.addComponent<MeshRenderer>(share(shapes::box({4, 3, 1})), m);
+    for (bool flat : {false, true}) {
+        SCOPED_TRACE(flat ? "flat shading" : "smooth shading");
+        m->flatShading = flat;
+        m->specular = 0.0f;
+        const glm::ivec4 matte = centre(frame());
+        m->specular = 0.5f;
+        const glm::ivec4 shiny = centre(frame());
+        EXPECT_GT(shiny.g, matte.g + 20) << "the sun's highlight faces the eye";
+        m->specular = 0.0f;
+        EXPECT_EQ(centre(frame()), matte);
+    }
+}
+
 TEST_F(GlScene, UnchangedFramesAreLeftUndrawnUntilSomethingTheyShowChanges) {
     renderer_->setSkipUnchangedFrames(true);
     camera(kBlue);

@@ -95,10 +95,11 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
     // for: their plain variant, and with lamps or blob shadows when the scene has any.
     bool lamps = false, blobs = !BlobShadow::all().empty();
     for (const Light* l : Light::all()) lamps = lamps || (l->type == LightType::Point && l->intensity > 0.0f);
+    const int fogBits = fogVariantBits(RenderSettings::current());
     for (const MeshRenderer* r : queue.renderers()) {
         for (const MaterialPtr& m : r->materials) {
             if (!m) continue;
-            const int plain = (m->lit ? kLit : 0) | (m->flatShading ? kFlat : 0) | (m->mainTexture ? kTextured : 0);
+            const int plain = plainVariant(*m, fogBits);
             const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
             for (int v : {plain, plain | (lights ? kPointLights : 0), plain | (shadows ? kShadows : 0),
                           plain | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
@@ -174,6 +175,8 @@ const ShaderProgram& SceneRenderer::litProgram(int variant) {
         if (variant & kTextured) defs += "#define TEXTURED 1\n";
         if (variant & kPointLights) defs += "#define POINT_LIGHTS 1\n";
         if (variant & kShadows) defs += "#define BLOB_SHADOWS 1\n";
+        if (variant & kSpecular) defs += "#define SPECULAR 1\n";
+        defs += (variant & kFogExp2) ? "#define FOG_EXP2 1\n" : (variant & kFogExp) ? "#define FOG_EXP 1\n" : "#define FOG_LINEAR 1\n";
         std::string log;
         defs += sources::kLitCommon;
         lit_[static_cast<std::size_t>(variant)].build(defs + sources::kFogFunction + sources::kLitVertex,
@@ -181,6 +184,20 @@ const ShaderProgram& SceneRenderer::litProgram(int variant) {
                                                       "lit");
     }
     return lit_[static_cast<std::size_t>(variant)];
+}
+
+int SceneRenderer::plainVariant(const Material& m, int fogBits) {
+    return (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0) |
+           (m.lit && m.specular > 0.0f ? kSpecular : 0) | fogBits;
+}
+
+int SceneRenderer::fogVariantBits(const RenderSettings& rs) {
+    switch (rs.fogMode) {
+        case FogMode::Linear: return 0;
+        case FogMode::Exponential: return kFogExp;
+        case FogMode::ExponentialSquared: return kFogExp2;
+    }
+    return 0;
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const Frame& f) {
@@ -310,7 +327,7 @@ void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t firs
                             const RenderQueue& queue, const Frame& f, bool transparent, Bindings& bound) {
     const Material& m = *items[first].material;
     const GroupEffects fx = effectsReaching(f, m, items, first, end, queue);
-    const int plain = (m.lit ? kLit : 0) | (m.flatShading ? kFlat : 0) | (m.mainTexture ? kTextured : 0);
+    const int plain = plainVariant(m, fogVariantBits(*f.settings));
     const int variant = plain | (fx.lights > 0 ? kPointLights : 0) | (fx.blobs > 0 ? kShadows : 0);
     // The lamps and shadows reach only part of a large group (the ground, a scenery chunk):
     // the loops run inside the screen rectangle they can touch, the plain shader elsewhere.

@@ -50,7 +50,19 @@ public:
     DrawCounters& counters() { return counters_; }
 
 private:
-    enum Variant { kLit = 1, kFlat = 2, kTextured = 4, kPointLights = 8, kShadows = 16, kVariantCount = 32 };
+    // The fog's mode (linear without either bit) and the sun's highlight are built into a
+    // variant rather than chosen per vertex: a software rasteriser pays for every branch.
+    enum Variant {
+        kLit = 1,
+        kFlat = 2,
+        kTextured = 4,
+        kPointLights = 8,
+        kShadows = 16,
+        kSpecular = 32,
+        kFogExp = 64,
+        kFogExp2 = 128,
+        kVariantCount = 256
+    };
     struct Frame;
     struct GroupEffects;
     struct Bindings;
@@ -63,6 +75,9 @@ private:
     void buildSkyDome();
     void buildParticleQuad();
     const ShaderProgram& litProgram(int variant);
+    /// The variant bits of a material before lamps and shadows, under the current fog mode.
+    static int plainVariant(const Material& m, int fogBits);
+    static int fogVariantBits(const RenderSettings& rs);
 
     // A camera's frame: its target, then what lights it, then the draws.
     bool bindTarget(const Camera& camera, const FrameTarget& screen, Frame& f);

@@ -13,6 +13,9 @@ inline constexpr const char* kLitCommon = R"(
 #if defined(LIT) && !defined(FLAT) && (defined(POINT_LIGHTS) || defined(BLOB_SHADOWS))
 #define SEPARATE_LIGHT 1
 #endif
+#if defined(SPECULAR) && !defined(LIT)
+#undef SPECULAR
+#endif
 )";
 
 inline constexpr const char* kLitVertex = R"(
@@ -48,7 +51,11 @@ out vec3 vLight;  // ambient and sun, lit per vertex (exact on the flat faces of
 out vec2 vUv;
 #endif
 out vec4 vColor;     // vertex colour, already lit by ambient and sun when no per-pixel light follows
+#if defined(SPECULAR) && !defined(FLAT)
 out vec4 vSpecFog;   // sun highlight, fog factor (fog per vertex: level pieces are small enough)
+#else
+out float vFog;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -59,15 +66,14 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
     vColor = aColor;
-    vec3 spec = vec3(0.0);
 #if defined(LIT) && !defined(FLAT)
     vec3 n = normalize(mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal);
-    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
     vec3 light = ambient + uSunColor * max(dot(n, uSunDir), 0.0);
-    if (uSpecular > 0.0) {
-        vec3 h = normalize(uSunDir + normalize(uCameraPos - world.xyz));
-        spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), 24.0));
-    }
+#ifdef SPECULAR
+    vec3 h = normalize(uSunDir + normalize(uCameraPos - world.xyz));
+    vec3 spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), 24.0));
+#endif
 #ifdef SEPARATE_LIGHT
     vNormal = n;
     vLight = light;
@@ -75,20 +81,35 @@ void main() {
     vColor.rgb *= light;
 #endif
 #endif
+#if defined(SPECULAR) && !defined(FLAT)
     vSpecFog = vec4(spec, fogFactor(length(world.xyz - uCameraPos)));
+#else
+    vFog = fogFactor(length(world.xyz - uCameraPos));
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kFogFunction = R"(
-uniform vec4 uFogColor;   // rgb, w = 1 when fog applies
+uniform vec4 uFogColor;   // rgb, w = 1 when fog applies, else 0
 uniform vec4 uFogParams;  // mode (0 linear, 1 exp, 2 exp2), density, start, end
+// FOG_LINEAR, FOG_EXP or FOG_EXP2 fix the mode when the shader is built: a software
+// rasteriser runs both sides of a branch on a uniform, so the general form pays for all three.
 float fogFactor(float d) {
+#if defined(FOG_LINEAR)
+    return uFogColor.w * clamp((d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return uFogColor.w * (1.0 - exp(-uFogParams.y * d));
+#elif defined(FOG_EXP2)
+    float k = uFogParams.y * d;
+    return uFogColor.w * (1.0 - exp(-k * k));
+#else
     if (uFogColor.w < 0.5) return 0.0;
     if (uFogParams.x < 0.5) return clamp((d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
     float k = uFogParams.y * d;
     if (uFogParams.x < 1.5) return 1.0 - exp(-k);
     return 1.0 - exp(-k * k);
+#endif
 }
 vec4 encodeOutput(vec3 color, float alpha) {
     return vec4(color, alpha);  // the 8-bit target clamps
@@ -107,7 +128,11 @@ in vec3 vLight;
 in vec2 vUv;
 #endif
 in vec4 vColor;
+#if defined(SPECULAR) && !defined(FLAT)
 in vec4 vSpecFog;
+#else
+in float vFog;
+#endif
 out vec4 oColor;
 uniform vec4 uColor;        // rgb, alpha
 uniform vec3 uEmission;
@@ -131,18 +156,27 @@ void main() {
     base *= texture(uMainTex, vUv);
 #endif
     vec3 c = base.rgb;
+#if defined(SPECULAR) && !defined(FLAT)
+    float fog = vSpecFog.w;
+#else
+    float fog = vFog;
+#endif
 #ifdef LIT
+#if defined(SPECULAR) && !defined(FLAT)
     vec3 spec = vSpecFog.rgb;
+#else
+    vec3 spec = vec3(0.0);
+#endif
 #ifdef FLAT
     // Facets whatever the mesh normals say: lit here, per pixel.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     vec3 light = ambient + uSunColor * max(dot(n, uSunDir), 0.0);
-    if (uSpecular > 0.0) {
-        vec3 h = normalize(uSunDir + normalize(uCameraPos - vWorld));
-        spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), 24.0));
-    }
+#ifdef SPECULAR
+    vec3 h = normalize(uSunDir + normalize(uCameraPos - vWorld));
+    spec = uSunColor * (uSpecular * pow(max(dot(n, h), 0.0), 24.0));
+#endif
 #elif defined(SEPARATE_LIGHT)
     vec3 n = vNormal;
     vec3 light = vLight;
@@ -174,7 +208,7 @@ void main() {
     c = base.rgb * light + spec * (1.0 - shadow);
 #endif
     c += uEmission;
-    oColor = encodeOutput(mix(c, uFogColor.rgb, vSpecFog.w), base.a);
+    oColor = encodeOutput(mix(c, uFogColor.rgb, fog), base.a);
 }
 )";
 

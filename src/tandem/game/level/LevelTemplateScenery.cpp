@@ -257,6 +257,37 @@ engine::render::MaterialPtr groundMaterial(NextThemeEnum theme) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kGroundCells = 40;  // a side of the ground's grid of vertex colours
+constexpr int kGroundTiles = 4;   // a side of its grid of tiles
+
+/// The cells of one tile of a shapes::plane of kGroundCells a side, with their vertices.
+Mesh groundTile(const Mesh& plane, int tx, int tz) {
+    static_assert(kGroundCells % kGroundTiles == 0);
+    constexpr int kCells = kGroundCells / kGroundTiles;
+    std::vector<engine::render::Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::int64_t> local(plane.vertexCount(), -1);
+    for (int z = tz * kCells; z < (tz + 1) * kCells; ++z)
+        for (int x = tx * kCells; x < (tx + 1) * kCells; ++x) {
+            const auto first = static_cast<std::size_t>(z * kGroundCells + x) * 6;  // two triangles a cell
+            for (std::size_t k = first; k < first + 6; ++k) {
+                const std::uint32_t i = plane.indices()[k];
+                if (local[i] < 0) {
+                    local[i] = static_cast<std::int64_t>(vertices.size());
+                    vertices.push_back(plane.vertices()[i]);
+                }
+                indices.push_back(static_cast<std::uint32_t>(local[i]));
+            }
+        }
+    Mesh tile(std::move(vertices), std::move(indices));
+    tile.name = "ground";
+    return tile;
+}
+
+}  // namespace
+
 void buildGround(TemplateContext& b) {
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const TrackSample& s : b.deck) {
@@ -274,11 +305,16 @@ void buildGround(TemplateContext& b) {
     box.setSize({size.x, 4.0f, size.y});
     box.setCenter({0.0f, -2.0f, 0.0f});
 
-    Mesh plane = shapes::plane(size, 40, size / 40.0f);
+    Mesh plane = shapes::plane(size, kGroundCells, size / static_cast<float>(kGroundCells));
     for (auto& v : plane.editVertices())
         v.color = engine::render::toBytes(groundColourAt(b, v.position + glm::vec3(centre.x, 0.0f, centre.y)));
-    plane.markChanged();
-    b.addMesh(ground, std::move(plane), groundMaterial(b.def.theme));
+    // In tiles, so that the camera's view and the fog leave out the land they cannot show (most
+    // of it) rather than shading every vertex of the whole plane each frame. Each tile keeps the
+    // plane's own vertices and triangles, so the picture is the same.
+    const engine::render::MaterialPtr material = groundMaterial(b.def.theme);
+    for (int tz = 0; tz < kGroundTiles; ++tz)
+        for (int tx = 0; tx < kGroundTiles; ++tx)
+            b.addMesh(b.child(ground, "GroundTile"), groundTile(plane, tx, tz), material);
 }
 
 void scatterScenery(TemplateContext& b) {

@@ -90,6 +90,23 @@ TEST_F(LevelTemplateTest, EveryShippedLevelBuildsOneFinishAtTheRoadsEndAboveTheG
             EXPECT_LT(std::abs(g.z), groundBox->size().z * 0.5f);
         }
         EXPECT_GT(lowestDeck - groundTop, 3.0f) << "the deck stands well above the ground";
+        // The land drawn in tiles covers the collider's top once: no cell left out or doubled.
+        float landArea = 0.0f;
+        engine::render::Bounds land;
+        for (engine::Transform* c : grounds[0]->transform().children())
+            if (auto* r = c->gameObject().getComponent<engine::render::MeshRenderer>()) {
+                const engine::render::Mesh& m = *r->mesh;
+                land.encapsulate(m.bounds().min);
+                land.encapsulate(m.bounds().max);
+                for (std::size_t k = 0; k < m.indices().size(); k += 3) {
+                    const glm::vec3 a = m.vertices()[m.indices()[k]].position, b = m.vertices()[m.indices()[k + 1]].position,
+                                    c3 = m.vertices()[m.indices()[k + 2]].position;
+                    landArea += 0.5f * glm::length(glm::cross(b - a, c3 - a));
+                }
+            }
+        EXPECT_NEAR(landArea, groundBox->size().x * groundBox->size().z, 1e-3f * landArea);
+        EXPECT_NEAR(land.max.x - land.min.x, groundBox->size().x, 0.1f);
+        EXPECT_NEAR(land.max.z - land.min.z, groundBox->size().z, 0.1f);
 
         LevelData* data = tpl->getComponent<LevelData>();
         ASSERT_NE(data, nullptr);
