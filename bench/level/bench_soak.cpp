@@ -27,6 +27,7 @@
 #include "tandem/state/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
 #include <cctype>
@@ -134,7 +135,11 @@ void BM_SoakLevels(benchmark::State& state) {
             eng.addSubsystem<engine::physics::PhysicsWorld>();
             auto& render = eng.addSubsystem<engine::render::RenderSystem>(window.get());
             eng.addSubsystem<engine::ui::UiOverlay>(ui, render);
-            eng.scenes().registerScene(2, "InGame", tandem::BuildInGameScene);
+            // As the game's scene builders do: the freed pages of the level before go back first.
+            eng.scenes().registerScene(2, "InGame", [](engine::World& world) {
+                malloc_trim(0);
+                tandem::BuildInGameScene(world);
+            });
             const double base = statusMiB("VmRSS:");
             std::printf("%-6s %10s %10s", "level", "RSS MiB", "peak MiB");
             copySmaps("start");
