@@ -94,10 +94,11 @@ GLboolean isVertexArray(GLuint id) { return glIsVertexArray(id); }
 void printDetail() {
     const auto kinds = residentByKind();
     auto at = [&](const char* k) { return kinds.count(k) ? kinds.at(k) : 0.0; };
-    std::printf("   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d framebuffers %d programs %d "
-                "vertex arrays %d",
-                at("heap"), at("anon"), at("file"), liveObjects(isBuffer), liveObjects(isTexture),
-                liveObjects(isFramebuffer), liveObjects(isProgram), liveObjects(isVertexArray));
+    std::printf(
+        "   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d framebuffers %d programs %d "
+        "vertex arrays %d",
+        at("heap"), at("anon"), at("file"), liveObjects(isBuffer), liveObjects(isTexture), liveObjects(isFramebuffer),
+        liveObjects(isProgram), liveObjects(isVertexArray));
 }
 
 void copySmaps(const std::string& tag) {

@@ -37,8 +37,13 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
 // A copy keeps the CPU copy's state: copying a mesh whose copy was dropped gives an empty one
 // of the same bounds, which nothing draws.
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices_(o.vertices_), indices_(o.indices_), vertexCount_(o.vertices_.size()),
-      indexCount_(o.indices_.size()), dropOnUpload_(o.dropOnUpload_), bounds_(o.bounds_) {}
+    : name(o.name),
+      vertices_(o.vertices_),
+      indices_(o.indices_),
+      vertexCount_(o.vertices_.size()),
+      indexCount_(o.indices_.size()),
+      dropOnUpload_(o.dropOnUpload_),
+      bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this != &o) {

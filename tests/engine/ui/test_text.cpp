@@ -1,13 +1,13 @@
 // Text measuring and wrapping with the real font, and the `text` and `page` trace events.
 #include "UiTest.h"
 
-#include <algorithm>
-
 #include "engine/locale/Localization.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/PageMarker.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 using namespace engine;
 using namespace engine::ui;
