@@ -4,9 +4,9 @@
 // what the software driver takes on its own (the window, its context and a first frame before
 // any scene). Prints a row per level; counters: the driver's share, the peak a level adds on
 // top of it, and the growth from the first level to the last and over the second half.
-// TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row where the resident memory lies
-// (the malloc heap, other anonymous maps, files) and the live GL objects (buffers, textures,
-// framebuffers, programs, vertex arrays), which must not climb from level to level;
+// TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row what malloc holds in use, where
+// the resident memory lies (the malloc heap, other anonymous maps, files) and the live GL objects
+// (buffers, textures, framebuffers, programs, vertex arrays), which must not climb from level to level;
 // TD_SOAK_SMAPS=PREFIX copies /proc/self/smaps to PREFIX-start.txt and PREFIX-N.txt after each.
 #include "BenchWindow.h"
 #include "engine/core/Engine.h"
@@ -94,6 +94,11 @@ GLboolean isVertexArray(GLuint id) { return glIsVertexArray(id); }
 void printDetail() {
     const auto kinds = residentByKind();
     auto at = [&](const char* k) { return kinds.count(k) ? kinds.at(k) : 0.0; };
+    // What malloc holds in use against what it has from the system (the rest is free space it
+    // could not give back: pieces of pages still partly in use).
+    const struct mallinfo2 mi = mallinfo2();
+    std::printf("   malloc in use %6.1f of %6.1f", static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
+                static_cast<double>(mi.arena + mi.hblkhd) / 1048576.0);
     std::printf(
         "   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d framebuffers %d programs %d "
         "vertex arrays %d",
