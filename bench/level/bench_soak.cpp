@@ -4,7 +4,10 @@
 // what the software driver takes on its own (the window, its context and a first frame before
 // any scene). Prints a row per level; counters: the driver's share, the peak a level adds on
 // top of it, and the growth from the first level to the last and over the second half.
-// TD_SOAK_LEVELS=N plays fewer.
+// TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row what malloc holds in use, where
+// the resident memory lies (the malloc heap, other anonymous maps, files) and the live GL objects
+// (buffers, textures, framebuffers, programs, vertex arrays), which must not climb from level to level;
+// TD_SOAK_SMAPS=PREFIX copies /proc/self/smaps to PREFIX-start.txt and PREFIX-N.txt after each.
 #include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -24,12 +27,16 @@
 #include "tandem/state/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -49,9 +56,67 @@ double statusMiB(const char* field) {
     return 0.0;
 }
 
+/// Resident MiB by kind of mapping from /proc/self/smaps: "heap" (brk), "anon" (other anonymous
+/// maps: malloc's arenas and big blocks, the driver's own), "file" (libraries and mapped files).
+std::map<std::string, double> residentByKind() {
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, double> out;
+    std::string line, kind = "anon";
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17 && line.find(':') != 2) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, name;
+            fields >> range >> perms >> offset >> dev >> inode;
+            std::getline(fields >> std::ws, name);
+            kind = name == "[heap]" ? "heap" : name.empty() || name[0] == '[' ? "anon" : "file";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            out[kind] += std::stod(line.substr(4)) / 1024.0;
+        }
+    }
+    return out;
+}
+
+/// Live GL objects of one kind: the names are handed out counting up from 1, so looking up
+/// each name up to a bound finds them all.
+int liveObjects(GLboolean (*isObject)(GLuint)) {
+    int n = 0;
+    for (GLuint id = 1; id < 20000; ++id) n += isObject(id) == GL_TRUE;
+    return n;
+}
+
+GLboolean isBuffer(GLuint id) { return glIsBuffer(id); }
+GLboolean isTexture(GLuint id) { return glIsTexture(id); }
+GLboolean isFramebuffer(GLuint id) { return glIsFramebuffer(id); }
+GLboolean isProgram(GLuint id) { return glIsProgram(id); }
+GLboolean isVertexArray(GLuint id) { return glIsVertexArray(id); }
+
+void printDetail() {
+    const auto kinds = residentByKind();
+    auto at = [&](const char* k) { return kinds.count(k) ? kinds.at(k) : 0.0; };
+    // What malloc holds in use against what it has from the system (the rest is free space it
+    // could not give back: pieces of pages still partly in use).
+    const struct mallinfo2 mi = mallinfo2();
+    std::printf("   malloc in use %6.1f of %6.1f", static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
+                static_cast<double>(mi.arena + mi.hblkhd) / 1048576.0);
+    std::printf(
+        "   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d framebuffers %d programs %d "
+        "vertex arrays %d",
+        at("heap"), at("anon"), at("file"), liveObjects(isBuffer), liveObjects(isTexture), liveObjects(isFramebuffer),
+        liveObjects(isProgram), liveObjects(isVertexArray));
+}
+
+void copySmaps(const std::string& tag) {
+    const char* prefix = std::getenv("TD_SOAK_SMAPS");
+    if (!prefix) return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream(std::string(prefix) + "-" + tag + ".txt") << in.rdbuf();
+}
+
 void BM_SoakLevels(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     const int levels = std::getenv("TD_SOAK_LEVELS") ? std::atoi(std::getenv("TD_SOAK_LEVELS")) : 35;
+    const bool detail = std::getenv("TD_SOAK_DETAIL") != nullptr;
     const double before = statusMiB("VmRSS:");
     auto window = bench::openWindow(state, bench::offscreenConfig());
     if (!window) return;
@@ -76,9 +141,19 @@ void BM_SoakLevels(benchmark::State& state) {
             eng.addSubsystem<engine::physics::PhysicsWorld>();
             auto& render = eng.addSubsystem<engine::render::RenderSystem>(window.get());
             eng.addSubsystem<engine::ui::UiOverlay>(ui, render);
-            eng.scenes().registerScene(2, "InGame", tandem::BuildInGameScene);
+            // As the game's scene builders do: the freed pages of the level before go back first.
+            eng.scenes().registerScene(2, "InGame", [](engine::World& world) {
+                malloc_trim(0);
+                tandem::BuildInGameScene(world);
+            });
             const double base = statusMiB("VmRSS:");
-            std::printf("%-6s %10s %10s\n", "level", "RSS MiB", "peak MiB");
+            std::printf("%-6s %10s %10s", "level", "RSS MiB", "peak MiB");
+            copySmaps("start");
+            if (detail) {
+                std::printf("\n%-6s %10.1f %10.1f", "start", base, statusMiB("VmHWM:"));
+                printDetail();
+            }
+            std::printf("\n");
             for (int level = 1; level <= levels; ++level) {
                 tandem::MenuShared::playWithoutChain = level % 2 == 0;
                 tandem::LevelSelectionShared::LevelNumber = level;
@@ -91,7 +166,10 @@ void BM_SoakLevels(benchmark::State& state) {
                 if (level == 1) first = rss;
                 if (level == (levels + 1) / 2) middle = rss;
                 last = rss;
-                std::printf("%-6d %10.1f %10.1f\n", level, rss, statusMiB("VmHWM:"));
+                std::printf("%-6d %10.1f %10.1f", level, rss, statusMiB("VmHWM:"));
+                if (detail) printDetail();
+                copySmaps(std::to_string(level));
+                std::printf("\n");
                 std::fflush(stdout);
             }
             peak = statusMiB("VmHWM:") - base;

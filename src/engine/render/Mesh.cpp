@@ -34,14 +34,23 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     recalculateBounds();
 }
 
-Mesh::Mesh(const Mesh& o) : name(o.name), vertices_(o.vertices_), indices_(o.indices_), bounds_(o.bounds_) {}
+// A copy keeps the CPU copy's state: copying a mesh whose copy was dropped gives an empty one
+// of the same bounds, which nothing draws.
+Mesh::Mesh(const Mesh& o)
+    : name(o.name),
+      vertices_(o.vertices_),
+      indices_(o.indices_),
+      vertexCount_(o.vertices_.size()),
+      indexCount_(o.indices_.size()),
+      dropOnUpload_(o.dropOnUpload_),
+      bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this != &o) {
         name = o.name;
         vertices_ = o.vertices_;
         indices_ = o.indices_;
-        bounds_ = o.bounds_;
+        dropOnUpload_ = o.dropOnUpload_;
         markChanged();
     }
     return *this;
@@ -62,9 +71,17 @@ void Mesh::markChanged() {
     recalculateBounds();
 }
 
+void Mesh::uploaded() const {
+    if (!dropOnUpload_) return;
+    std::vector<Vertex>().swap(vertices_);
+    std::vector<std::uint32_t>().swap(indices_);
+}
+
 void Mesh::setGpu(std::unique_ptr<GpuMesh> g) const { gpu_.reset(g.release()); }
 
 void Mesh::recalculateBounds() {
+    vertexCount_ = vertices_.size();
+    indexCount_ = indices_.size();
     bounds_ = Bounds{};
     for (const Vertex& v : vertices_) bounds_.encapsulate(v.position);
 }

@@ -2,6 +2,8 @@
 // Triangle mesh on the CPU (positions, normals, uvs, colours, 32-bit indices) with its bounds.
 // Shared between renderers through std::shared_ptr; the renderer uploads it on first use and
 // again after any edit. Front faces wind clockwise seen from outside (cross(b-a, c-a) points out).
+// A mesh that nothing reads again once drawn (merged scenery) can give up its CPU copy when
+// uploaded: it keeps its bounds and counts, and is drawn only in the context it went to.
 
 #include "engine/render/Bounds.h"
 #include "engine/render/Color.h"
@@ -45,8 +47,17 @@ public:
     void markChanged();
 
     const Bounds& bounds() const { return bounds_; }
-    std::size_t vertexCount() const { return vertices_.size(); }
-    std::size_t triangleCount() const { return indices_.size() / 3; }
+    std::size_t vertexCount() const { return vertexCount_; }
+    std::size_t triangleCount() const { return indexCount_ / 3; }
+
+    /// Lets the CPU copy go once it is uploaded (vertices() and indices() are empty from then
+    /// on); for meshes read by nothing but the renderer. An edit brings a copy back.
+    void setDropCopyOnUpload(bool drop) { dropOnUpload_ = drop; }
+    bool dropsCopyOnUpload() const { return dropOnUpload_; }
+    /// Whether the vertices and indices are still held (they are, unless dropped on upload).
+    bool hasCpuCopy() const { return vertices_.size() == vertexCount_ && indices_.size() == indexCount_; }
+    /// Renderer use, after an upload: drops the copy when setDropCopyOnUpload asked for it.
+    void uploaded() const;
     /// Changes with every edit, and no two meshes ever share one (so a mesh made where a deleted
     /// one lived is still told apart from it).
     std::uint64_t revision() const { return revision_; }
@@ -73,8 +84,12 @@ public:
 private:
     void recalculateBounds();
 
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    // Mutable only so that the renderer can let an uploaded copy go (uploaded()).
+    mutable std::vector<Vertex> vertices_;
+    mutable std::vector<std::uint32_t> indices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
+    bool dropOnUpload_ = false;
     Bounds bounds_;
     std::uint64_t revision_ = nextRevision();
     static std::uint64_t nextRevision();

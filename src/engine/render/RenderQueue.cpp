@@ -18,7 +18,7 @@ void RenderQueue::beginFrame() {
     worlds_.reserve(all.size());
     renderers_.reserve(all.size());
     for (const MeshRenderer* r : all) {
-        if (!r->mesh || r->mesh->indices().empty() || r->materials.empty()) continue;
+        if (!r->mesh || r->mesh->triangleCount() == 0 || r->materials.empty()) continue;
         WorldEntry e;
         e.model = r->transform().localToWorld();
         e.normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));

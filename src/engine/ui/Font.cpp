@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace engine::ui {
 
@@ -129,13 +131,18 @@ std::vector<std::string> Fonts::wrap(const std::string& text, float size, bool b
     return out;
 }
 
-TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold, HAlign align) {
-    TextBlock block;
-    px = std::clamp(px, 1, kMaxPixelSize);
-    block.pixelSize = px;
-    TTF_Font* f = fontAt(bold, px);
-    if (!f) return block;
-    block.lineSkip = TTF_FontLineSkip(f);
+namespace {
+
+/// The lines' picture: width x rows RGBA8, white with the glyphs' coverage in alpha; empty when
+/// nothing visible was rendered.
+struct LinesPicture {
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+LinesPicture paintLines(TTF_Font* f, const std::vector<std::string>& lines, int lineSkip, HAlign align) {
+    LinesPicture out;
     const int height = TTF_FontHeight(f);
     std::vector<SDL_Surface*> surfaces;
     int width = 0;
@@ -153,15 +160,15 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
     }
     if (width == 0) {
         for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
-        return block;
+        return out;
     }
-    const int rows = block.lineSkip * std::max(0, static_cast<int>(lines.size()) - 1) + height;
+    const int rows = lineSkip * std::max(0, static_cast<int>(lines.size()) - 1) + height;
     std::vector<std::uint8_t> px8(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4u, 0);
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         SDL_Surface* s = surfaces[i];
         if (!s) continue;
         const int x0 = align == HAlign::Left ? 0 : align == HAlign::Right ? width - s->w : (width - s->w) / 2;
-        const int y0 = static_cast<int>(i) * block.lineSkip;
+        const int y0 = static_cast<int>(i) * lineSkip;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h && y0 + y < rows; ++y) {
             const auto* src = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
@@ -178,10 +185,36 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
     }
-    block.sprite = Sprite::fromPixels(width, rows, std::move(px8));
+    out.width = width;
+    out.rows = rows;
+    out.rgba = std::move(px8);
+    return out;
+}
+
+}  // namespace
+
+TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold, HAlign align) {
+    TextBlock block;
+    px = std::clamp(px, 1, kMaxPixelSize);
+    block.pixelSize = px;
+    TTF_Font* f = fontAt(bold, px);
+    if (!f) return block;
+    block.lineSkip = TTF_FontLineSkip(f);
+    LinesPicture picture = paintLines(f, lines, block.lineSkip, align);
+    if (picture.width == 0) return block;
+    // The picture's size is known now, and its pixels go to the sprite as it is first painted;
+    // once they are on the GPU the sprite drops them, and should they be wanted again (a new
+    // context, a test reading them) the same lines are rendered again.
+    auto first = std::make_shared<std::vector<std::uint8_t>>(std::move(picture.rgba));
+    const int lineSkip = block.lineSkip;
+    block.sprite = Sprite::painted(picture.width, picture.rows, [first, lines, px, bold, align, lineSkip]() {
+        if (!first->empty()) return std::exchange(*first, {});
+        TTF_Font* again = fontAt(bold, px);
+        return again ? paintLines(again, lines, lineSkip, align).rgba : std::vector<std::uint8_t>{};
+    });
     // Rendered at the size it is drawn: a mipmap pass per changed text (a pipeline flush on a
     // software rasteriser, several ms) would buy nothing.
-    if (block.sprite) block.sprite->setMipmaps(false);
+    block.sprite->setMipmaps(false);
     return block;
 }
 

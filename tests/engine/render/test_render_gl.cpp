@@ -18,6 +18,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <filesystem>
 #include <functional>
 
@@ -188,6 +190,29 @@ TEST_F(GlScene, HiddenRendererDrawsNothing) {
     EXPECT_TRUE(near(centre(frame()), kBlue));
     b.gameObject().setActive(true);
     EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+TEST_F(GlScene, AMeshThatLetsItsCopyGoOnUploadIsStillDrawnAndAnEditComesThrough) {
+    camera(kBlue);
+    MeshRenderer& b = box(kRed, {0, 0, 5});
+    b.mesh->setDropCopyOnUpload(true);
+    const std::size_t triangles = b.mesh->triangleCount();
+    const Bounds bounds = b.mesh->bounds();
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    EXPECT_FALSE(b.mesh->hasCpuCopy());
+    EXPECT_TRUE(b.mesh->vertices().empty());
+    EXPECT_EQ(b.mesh->triangleCount(), triangles);
+    EXPECT_EQ(b.mesh->bounds().max, bounds.max);
+    // Moved, it is drawn again from what the GPU holds.
+    b.transform().setPosition({0.2f, 0, 5});
+    EXPECT_TRUE(near(centre(frame()), kRed));
+    // An edit brings a copy, which is uploaded and let go again.
+    Mesh aside = shapes::box(glm::vec3(1.0f));
+    aside.transform(glm::translate(glm::mat4(1.0f), glm::vec3(3, 0, 0)));
+    b.mesh->set(aside.vertices(), aside.indices());
+    EXPECT_TRUE(b.mesh->hasCpuCopy());
+    EXPECT_TRUE(near(centre(frame()), kBlue));
+    EXPECT_FALSE(b.mesh->hasCpuCopy());
 }
 
 TEST_F(GlScene, CamerasDrawInDepthOrder) {

@@ -4,7 +4,10 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/PageMarker.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 using namespace engine;
 using namespace engine::ui;
@@ -99,6 +102,20 @@ TEST_F(TextLayout, RelayoutWhenTheRectNarrows) {
     EXPECT_EQ(t.lines().size(), 3u);
     const glm::vec2 pref = t.preferredSize();
     EXPECT_NEAR(pref.y, 3.0f * t.lineHeight(), 1e-3f);
+}
+
+TEST_F(TextLayout, RenderedLinesDroppedAfterUploadComeBackTheSame) {
+    const TextBlock block = Fonts::render({"Level 12", "gy"}, 32, true, HAlign::Center);
+    ASSERT_TRUE(block.sprite);
+    const std::vector<std::uint8_t> first = block.sprite->pixels();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(block.sprite->width() * block.sprite->height() * 4));
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](std::uint8_t v) { return v != 0 && v != 255; }));
+    // The drawing code drops them once they are on the GPU; a new context wants them again.
+    EXPECT_TRUE(block.sprite->repaintable());
+    block.sprite->dropPixels();
+    EXPECT_FALSE(block.sprite->hasPixels());
+    EXPECT_EQ(block.sprite->pixels(), first);
+    EXPECT_FALSE(Fonts::render({"", ""}, 32, false, HAlign::Left).sprite);
 }
 
 TEST(TextWithoutFont, LayoutStillWorksWithHalfEmCharacters) {

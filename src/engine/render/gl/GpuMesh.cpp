@@ -55,6 +55,7 @@ GpuMesh* GpuMesh::ensure(const Mesh& mesh, GLuint instanceBuffer) {
                  mesh.indices().data(), GL_STATIC_DRAW);
     g->indexCount = static_cast<GLsizei>(mesh.indices().size());
     g->revision = mesh.revision();
+    mesh.uploaded();
     return g;
 }
 

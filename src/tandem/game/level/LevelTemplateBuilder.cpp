@@ -83,6 +83,8 @@ void buildSceneryObjects(TemplateContext& b) {
     for (std::size_t k = 0; k < b.scenery.size(); ++k) {
         if (b.scenery[k].vertexCount() == 0) continue;
         engine::GameObject& o = b.child(sceneryRoot, "Scenery_" + std::to_string(k));
+        // Nothing but the renderer reads merged scenery again: its CPU copy goes once uploaded.
+        b.scenery[k].setDropCopyOnUpload(true);
         b.addMesh(o, std::move(b.scenery[k]), material);
     }
 }
