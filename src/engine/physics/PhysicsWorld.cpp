@@ -9,6 +9,7 @@
 #include "engine/physics/Convert.h"
 #include "engine/physics/JointNative.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SolverRows.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <spdlog/spdlog.h>
@@ -285,7 +286,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RowSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     std::vector<PairRecord> previous;

@@ -1,0 +1,89 @@
+#include "engine/physics/SolverRows.h"
+
+#include <immintrin.h>
+
+namespace engine::physics {
+
+namespace {
+
+__m128 load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+void store(btVector3& v, __m128 x) { _mm_storeu_ps(v.m_floats, x); }
+
+/// x·y of the first three lanes as Bullet sums them: (x0 y0 + x1 y1) + x2 y2.
+float dot3(__m128 x, __m128 y) {
+    const __m128 p = _mm_mul_ps(x, y);
+    const __m128 p1 = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 p2 = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(p, p1), p2));
+}
+
+/// The change of the two bodies' speeds along the row, as Bullet adds it up.
+float rowVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    const float va = dot3(load(c.m_contactNormal1), load(a.m_deltaLinearVelocity)) +
+                     dot3(load(c.m_relpos1CrossNormal), load(a.m_deltaAngularVelocity));
+    const float vb = dot3(load(c.m_contactNormal2), load(b.m_deltaLinearVelocity)) +
+                     dot3(load(c.m_relpos2CrossNormal), load(b.m_deltaAngularVelocity));
+    float delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
+    delta -= va * c.m_jacDiagABInv;
+    delta -= vb * c.m_jacDiagABInv;
+    return delta;
+}
+
+/// btSolverBody::internalApplyImpulse with the row's normal scaled by the body's inverse mass.
+void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 m = _mm_set1_ps(impulse);
+    const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(load(normal), load(body.m_invMass)), m),
+                                     load(body.m_linearFactor));
+    store(body.m_deltaLinearVelocity, _mm_add_ps(load(body.m_deltaLinearVelocity), linear));
+    const __m128 turn = _mm_mul_ps(load(angular), _mm_mul_ps(m, load(body.m_angularFactor)));
+    store(body.m_deltaAngularVelocity, _mm_add_ps(load(body.m_deltaAngularVelocity), turn));
+}
+
+btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
+    apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+}
+
+}  // namespace
+
+btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = rowVelocity(a, b, c);
+    const float sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return finish(a, b, c, delta);
+}
+
+btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = rowVelocity(a, b, c);
+    const float sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return finish(a, b, c, delta);
+}
+
+btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                 btPersistentManifold** manifolds, int numManifolds,
+                                                 btTypedConstraint** constraints, int numConstraints,
+                                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    m_resolveSingleConstraintRowGeneric = &solveRowWithLimits;
+    m_resolveSingleConstraintRowLowerLimit = &solveRowWithLowerLimit;
+    return r;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,24 @@
+#pragma once
+// The solver's innermost step, one constraint row, with the vector arithmetic in SSE registers.
+// Bullet as packaged here solves rows one float at a time; this gives the same numbers, operation
+// for operation (products lane by lane, sums in Bullet's order), in fewer instructions.
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+namespace engine::physics {
+
+/// Bullet's sequential impulse solver on the rows below. (Bullet picks its row functions again
+/// at the start of every solve, so they are put back after that.)
+class RowSolver final : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+};
+
+/// Bullet's row with lower and upper impulse limits (joints, friction).
+btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+/// Bullet's row with only a lower limit (contacts pushing apart).
+btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+
+}  // namespace engine::physics
