@@ -196,34 +196,38 @@ void openWindow(RunContext& run, std::function<void()> onVideoReady) {
 bool setUpModules(RunContext& run, std::string& error) {
     run.modules = std::make_unique<RunContext::Modules>();
     RunContext::Modules& m = *run.modules;
-    // The promotion pictures (the boot scene's exit and more-games pages) are painted on a
-    // worker, so that the page that first shows one finds it done; nothing draws them headless.
-    if (!run.options.headless)
-        m.prepaint = std::async(std::launch::async, [] {
-            for (const tandem::PromotionCard& card : tandem::PromotionCards()) card.picture->pixels();
+    // Two workers start as soon as SDL's video is up, while the window and its context are made
+    // here (a software rasteriser to load: the slow part of a start), and run on while the boot
+    // scene comes up:
+    // - the promotion pictures (the boot scene's exit and more-games pages) are painted, so that
+    //   the page that first shows one finds it done; nothing draws them headless;
+    // - the sound device opens and the sounds decode; the boot scene plays none, and the scenes
+    //   that do wait for them (waitForSounds). Headless runs record what would have been played;
+    //   a machine without a sound card falls back to the same silent device. Nothing touches the
+    //   sound device before the join.
+    // Not before: SDL's video start is not to run beside its audio start, and it may fork a
+    // helper (to find a session bus), whose child can hang on a lock another thread held at the
+    // fork.
+    std::once_flag workersOnce;
+    const auto startWorkers = [&] {
+        std::call_once(workersOnce, [&] {
+            if (!run.options.headless)
+                m.prepaint = std::async(std::launch::async, [] {
+                    for (const tandem::PromotionCard& card : tandem::PromotionCards()) card.picture->pixels();
+                });
+            m.sounds = std::async(std::launch::async, [&m, headless = run.options.headless] {
+                engine::Audio::installDefault(headless);
+                const bool ok = tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"),
+                                                               "sounds/clips.json", m.soundError);
+                if (headless) tandem::SoundClips::dropSharedSamples();  // decoded only to check the files
+                return ok;
+            });
         });
-    // The sound device opens and the sounds decode on a worker while the window and its
-    // context are made here (a sound server to look for, a software rasteriser to load: the two
-    // slow parts of a start), and on while the boot scene comes up, as it plays none: the
-    // scenes that do wait for them (waitForSounds). The worker starts once SDL's video is up,
-    // as SDL's own initialisation is not to run on two threads at once. Headless runs record
-    // what would have been played; a machine without a sound card falls back to the same
-    // silent device. Nothing touches the sound device before the join.
-    std::promise<void> videoUp;
-    std::once_flag videoUpOnce;
-    const auto startSounds = [&] { std::call_once(videoUpOnce, [&] { videoUp.set_value(); }); };
-    m.sounds = std::async(std::launch::async, [&m, headless = run.options.headless, ready = videoUp.get_future()] {
-        ready.wait();
-        engine::Audio::installDefault(headless);
-        const bool ok = tandem::SoundClips::loadShared(engine::Paths::asset("sounds/clips.json"),
-                                                       "sounds/clips.json", m.soundError);
-        if (headless) tandem::SoundClips::dropSharedSamples();  // decoded only to check the files
-        return ok;
-    });
+    };
     // The window first, and a first (plain) frame on it at once: everything after this is
     // loaded while the player already sees the game's window.
-    openWindow(run, startSounds);
-    startSounds();  // headless, or no video at all
+    openWindow(run, startWorkers);
+    startWorkers();  // headless, or no video at all
     if (m.window) presentFirstFrame(*m.window, run.options.stats);
     openStore(run);
     if (!tandem::DailyRewardsConfig::loadShared(engine::Paths::asset("meta/daily_rewards.json"),
