@@ -33,7 +33,9 @@
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
+#include <charconv>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -316,6 +318,21 @@ void defineScriptActions(RunContext& run) {
     engine::Engine& e = run.engine;
     RunContext::Modules& m = *run.modules;
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
+    // Downloads run on real time while --fast runs the game on virtual time: a run that needs a
+    // downloaded document before some step waits for the web client here, without a frame
+    // passing, as a real start would have had the time. Its results arrive the next frame.
+    run.script.define("downloads", 1, 1, [](const engine::Script::Args& a) {
+        double cap = 0.0;
+        const auto [end0, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), cap);
+        if (ec != std::errc() || end0 != a[0].data() + a[0].size() || cap < 0.0) {
+            spdlog::warn("downloads: '{}' is not a number of seconds", a[0]);
+            return;
+        }
+        engine::web::WebClient* web = engine::web::WebClient::find();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
+        while (web && web->outstanding() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);
     engine::ads::defineAdActions(run.script, *e.subsystem<engine::ads::MobileAds>());

@@ -78,8 +78,9 @@ def case_rate():
     settings = {"services": {"XMLLink": host + "/main.xml", "menuAdHosts": [host, host]}}
     data = os.path.join(WORK, "rate", "data")
     # Chained level 2 (preset playable) through the menu: the garage by the named "Play", the
-    # level row by the garage's select button, the card; "InGame" loads at 6 s.
-    level = ["3.5 click Play", "4.2 click selectBtn", "5 click Level_2",
+    # level row by the garage's select button, the card; "InGame" loads at 6 s. The main
+    # document (with the rate levels) is waited for first: the game's time here is virtual.
+    level = ["3 downloads 20", "3.5 click Play", "4.2 click selectBtn", "5 click Level_2",
              "7.5 click HideInstruction_1"]
     # The level fails some 14 s in (the web answers on real time, so not to the frame): the
     # script presses star 5 and the rate button every half second from 10 s on; presses of a
