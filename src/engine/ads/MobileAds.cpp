@@ -8,6 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace engine::ads {
 
@@ -36,6 +38,11 @@ void MobileAds::load(const std::string& adUnitId, const AdRequest&, LoadCompleti
         failNext_.reset();
     }
     loads_.push_back(std::move(load));
+}
+
+void MobileAds::settleForVirtualFrame() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (worker_.pending() > 0 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
 }
 
 void MobileAds::beginFrame() {

@@ -82,6 +82,8 @@ public:
     void stop();
 
     void beginFrame() override;
+    /// Waits (a second at most) until the SDK's thread has delivered what it holds.
+    void settleForVirtualFrame() override;
 
     // ---- for RewardedAd and VideoPage ----
     /// Queues a delivery on the worker.

@@ -47,6 +47,8 @@ void Engine::frame() {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    if (virtual_)
+        for (auto& s : subsystems_) s->settleForVirtualFrame();
     dispatcher_.drain();
 
     // 2-3.

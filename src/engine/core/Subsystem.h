@@ -9,6 +9,11 @@ class Engine;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// Under a virtual clock only, before the frame takes what other threads posted: a module
+    /// whose own thread answers at once (no real waiting, as an SDK's callbacks) lets it finish,
+    /// so that a run on virtual time meets those answers on the same frames however busy the
+    /// machine is.
+    virtual void settleForVirtualFrame() {}
     /// Start of frame, before any component hook (input polling, scripted actions).
     virtual void beginFrame() {}
     /// One physics step of fixedDeltaTime game seconds, after the components' fixedUpdate.
