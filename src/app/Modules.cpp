@@ -33,7 +33,6 @@
 #include "vehicle/drive/DriveActions.h"
 
 #include <spdlog/spdlog.h>
-#include <charconv>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -322,9 +321,8 @@ void defineScriptActions(RunContext& run) {
     // downloaded document before some step waits for the web client here, without a frame
     // passing, as a real start would have had the time. Its results arrive the next frame.
     run.script.define("downloads", 1, 1, [](const engine::Script::Args& a) {
-        double cap = 0.0;
-        const auto [end0, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), cap);
-        if (ec != std::errc() || end0 != a[0].data() + a[0].size() || cap < 0.0) {
+        float cap = 0.0f;
+        if (!engine::Script::toFloat(a[0], cap) || cap < 0.0f) {
             spdlog::warn("downloads: '{}' is not a number of seconds", a[0]);
             return;
         }

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+bool Script::toFloat(const std::string& text, float& out) {
+    const char* b = text.data();
+    auto [p, ec] = std::from_chars(b, b + text.size(), out);
+    return ec == std::errc() && p == b + text.size();
+}
+
 void Script::define(const std::string& name, int minArgs, int maxArgs, Handler handler, bool restIsText) {
     actions_[name] = {minArgs, maxArgs, std::move(handler), restIsText};
 }

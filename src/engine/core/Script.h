@@ -25,6 +25,9 @@ public:
         int line = 0;
     };
 
+    /// An action's number argument: the whole text must be one number.
+    static bool toFloat(const std::string& text, float& out);
+
     /// Defines an action. With restIsText the last argument takes the rest of the line as is.
     void define(const std::string& name, int minArgs, int maxArgs, Handler handler, bool restIsText = false);
     bool isDefined(const std::string& name) const { return actions_.count(name) != 0; }

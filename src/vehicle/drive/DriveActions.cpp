@@ -6,17 +6,8 @@
 #include "vehicle/drive/CarController.h"
 
 #include <spdlog/spdlog.h>
-#include <charconv>
 
 namespace vehicle {
-
-namespace {
-bool toFloat(const std::string& s, float& out) {
-    const char* b = s.data();
-    auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size();
-}
-}  // namespace
 
 void defineDriveActions(engine::Script& script, std::function<CarController*()> playerCar) {
     script.define("autopilot", 1, 2, [playerCar](const engine::Script::Args& a) {
@@ -26,7 +17,7 @@ void defineDriveActions(engine::Script& script, std::function<CarController*()> 
             return;
         }
         float speed = 0.0f;
-        if (a.size() == 2 && (!toFloat(a[1], speed) || speed <= 0.0f)) {
+        if (a.size() == 2 && (!engine::Script::toFloat(a[1], speed) || speed <= 0.0f)) {
             spdlog::warn("vehicle: autopilot: '{}' is not a speed in km/h", a[1]);
             return;
         }
@@ -52,7 +43,7 @@ void defineDriveActions(engine::Script& script, std::function<CarController*()> 
         }
         float v[3] = {0.0f, 0.0f, 0.0f};
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!toFloat(a[i], v[i]) || v[i] < -1.0f || v[i] > 1.0f) {
+            if (!engine::Script::toFloat(a[i], v[i]) || v[i] < -1.0f || v[i] > 1.0f) {
                 spdlog::warn("vehicle: drive: '{}' is not a value in -1..1", a[i]);
                 return;
             }
