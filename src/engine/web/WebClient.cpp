@@ -240,10 +240,17 @@ void WebClient::finishDone() {
         Response r = responseOf(*t, msg->data.result);
         curl_multi_remove_handle(worker_->multi, t->easy);
         curl_easy_cleanup(t->easy);
-        dispatcher_.post([done = std::move(t->done), r = std::move(r)] {
+        Callback done = std::move(t->done);
+        std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+        // The count drops before the caller hears: a caller that sends its next request from
+        // the callback must not see the finished one still counted.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            active_ = transfers.size();
+        }
+        dispatcher_.post([done = std::move(done), r = std::move(r)] {
             if (done) done(r);
         });
-        std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
     }
 }
 
