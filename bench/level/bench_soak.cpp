@@ -15,6 +15,7 @@
 #include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/RenderSystem.h"
@@ -190,6 +191,7 @@ BENCHMARK(BM_SoakLevels)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::tuneAllocator();  // as the game runs its heap
     setenv("LP_NUM_THREADS", "2", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
