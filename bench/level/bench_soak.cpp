@@ -6,7 +6,8 @@
 // top of it, and the growth from the first level to the last and over the second half.
 // TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row what malloc holds in use, where
 // the resident memory lies (the malloc heap, other anonymous maps, files) and the live GL objects
-// (buffers, textures, framebuffers, programs, vertex arrays), which must not climb from level to level;
+// (buffers, textures, framebuffers, programs, vertex arrays), which must not climb from level to level,
+// and the bytes the live textures (all their mip levels) and buffers hold;
 // TD_SOAK_SMAPS=PREFIX copies /proc/self/smaps to PREFIX-start.txt and PREFIX-N.txt after each.
 #include "BenchWindow.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/events/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/RenderSystem.h"
@@ -91,6 +93,56 @@ GLboolean isFramebuffer(GLuint id) { return glIsFramebuffer(id); }
 GLboolean isProgram(GLuint id) { return glIsProgram(id); }
 GLboolean isVertexArray(GLuint id) { return glIsVertexArray(id); }
 
+/// Bytes of the live 2D textures' levels, as RGBA8 (the only format the game makes), and the
+/// largest of them; the binding of unit 0 is put back as it was.
+std::pair<double, std::string> textureMiB() {
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    double total = 0.0, largest = 0.0;
+    std::string largestSize;
+    for (GLuint id = 1; id < 20000; ++id) {
+        if (glIsTexture(id) != GL_TRUE) continue;
+        glBindTexture(GL_TEXTURE_2D, id);
+        if (glGetError() != GL_NO_ERROR) continue;  // not a 2D texture
+        double bytes = 0.0;
+        GLint w0 = 0, h0 = 0;
+        for (GLint level = 0; level < 16; ++level) {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w == 0 || h == 0) break;
+            if (level == 0) w0 = w, h0 = h;
+            bytes += 4.0 * w * h;
+        }
+        total += bytes;
+        if (bytes > largest) {
+            largest = bytes;
+            largestSize = std::to_string(w0) + "x" + std::to_string(h0);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(active));
+    return {total / 1048576.0, largestSize};
+}
+
+/// Bytes of the live buffers (looked at through the copy-read target, which no drawing uses).
+double bufferMiB() {
+    GLint bound = 0;
+    glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &bound);
+    double total = 0.0;
+    for (GLuint id = 1; id < 20000; ++id) {
+        if (glIsBuffer(id) != GL_TRUE) continue;
+        glBindBuffer(GL_COPY_READ_BUFFER, id);
+        GLint size = 0;
+        glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+        total += size;
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(bound));
+    return total / 1048576.0;
+}
+
 void printDetail() {
     const auto kinds = residentByKind();
     auto at = [&](const char* k) { return kinds.count(k) ? kinds.at(k) : 0.0; };
@@ -104,6 +156,8 @@ void printDetail() {
         "vertex arrays %d",
         at("heap"), at("anon"), at("file"), liveObjects(isBuffer), liveObjects(isTexture), liveObjects(isFramebuffer),
         liveObjects(isProgram), liveObjects(isVertexArray));
+    const auto [textures, largest] = textureMiB();
+    std::printf(" | textures %.1f MiB (largest %s), buffers %.1f MiB", textures, largest.c_str(), bufferMiB());
 }
 
 void copySmaps(const std::string& tag) {
@@ -190,6 +244,7 @@ BENCHMARK(BM_SoakLevels)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::tuneAllocator();  // as the game runs its heap
     setenv("LP_NUM_THREADS", "2", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

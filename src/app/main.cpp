@@ -1,12 +1,14 @@
 // tandem-drive: the game's entry point.
 #include "app/Options.h"
 #include "app/Program.h"
+#include "engine/platform/Allocator.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    engine::platform::tuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::Options options;
     std::string error;

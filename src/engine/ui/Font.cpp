@@ -15,10 +15,17 @@ namespace engine::ui {
 
 namespace {
 
+// Two faces per weight: one kept at the size metrics are taken at, and one that paints texts
+// and is set to each text's size in turn. A face of its own for every size (a text scaled by a
+// tween passes through many) held a copy of the font's tables each, about 240 KB apiece; texts
+// are painted only when they change, so setting the size again costs little.
+enum class Face { Metrics, Painting };
+
 struct FontState {
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold;
-    std::map<std::pair<bool, int>, TTF_Font*> open;
+    std::map<std::pair<bool, Face>, TTF_Font*> open;
+    std::map<std::pair<bool, Face>, int> sizes;  ///< each open face's pixel size
     bool warned[2] = {false, false};
 };
 
@@ -29,18 +36,16 @@ FontState& state() {
 
 constexpr int kMaxPixelSize = 512;
 
-TTF_Font* fontAt(bool bold, int px) {
+// Metrics are taken at a fixed size and scaled, so a layout does not depend on the screen.
+constexpr int kMetricSize = 64;
+
+TTF_Font* openFace(bool bold, int px) {
     FontState& s = state();
-    if (bold && s.bold.empty()) bold = false;
-    const auto key = std::make_pair(bold, px);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (!s.warned[0]) spdlog::error("ui: SDL_ttf does not start: {}", TTF_GetError());
         s.warned[0] = s.warned[1] = true;
         return nullptr;
     }
-    // Fonts of many sizes pile up when texts are scaled by tweens; start over now and then.
-    if (s.open.size() > 48) Fonts::closeAll();
     const std::string& file = bold ? s.bold : s.regular;
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
     if (!f) {
@@ -49,12 +54,28 @@ TTF_Font* fontAt(bool bold, int px) {
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    s.open[key] = f;
     return f;
 }
 
-// Metrics are taken at a fixed size and scaled, so a layout does not depend on the screen.
-constexpr int kMetricSize = 64;
+TTF_Font* faceFor(bool bold, Face face, int px) {
+    FontState& s = state();
+    if (bold && s.bold.empty()) bold = false;
+    const auto key = std::make_pair(bold, face);
+    auto it = s.open.find(key);
+    if (it == s.open.end()) {
+        TTF_Font* f = openFace(bold, px);
+        if (!f) return nullptr;
+        it = s.open.emplace(key, f).first;
+        s.sizes[key] = px;
+    } else if (s.sizes[key] != px) {
+        if (TTF_SetFontSize(it->second, px) != 0) return nullptr;
+        s.sizes[key] = px;
+    }
+    return it->second;
+}
+
+TTF_Font* metricsFont(bool bold) { return faceFor(bold, Face::Metrics, kMetricSize); }
+TTF_Font* paintingFont(bool bold, int px) { return faceFor(bold, Face::Painting, px); }
 
 }  // namespace
 
@@ -68,11 +89,11 @@ void Fonts::setPaths(std::string regular, std::string bold) {
 
 const std::string& Fonts::path(bool bold) { return bold && !state().bold.empty() ? state().bold : state().regular; }
 
-bool Fonts::available(bool bold) { return fontAt(bold, kMetricSize) != nullptr; }
+bool Fonts::available(bool bold) { return metricsFont(bold) != nullptr; }
 
 float Fonts::measure(std::string_view utf8, float size, bool bold) {
     if (utf8.empty()) return 0.0f;
-    TTF_Font* f = fontAt(bold, kMetricSize);
+    TTF_Font* f = metricsFont(bold);
     if (!f) return 0.5f * size * static_cast<float>(utf8Length(utf8));
     int w = 0, h = 0;
     const std::string copy(utf8);
@@ -81,7 +102,7 @@ float Fonts::measure(std::string_view utf8, float size, bool bold) {
 }
 
 float Fonts::lineHeight(float size, bool bold) {
-    TTF_Font* f = fontAt(bold, kMetricSize);
+    TTF_Font* f = metricsFont(bold);
     if (!f) return 1.2f * size;
     return static_cast<float>(TTF_FontLineSkip(f)) * size / kMetricSize;
 }
@@ -197,7 +218,7 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
     TextBlock block;
     px = std::clamp(px, 1, kMaxPixelSize);
     block.pixelSize = px;
-    TTF_Font* f = fontAt(bold, px);
+    TTF_Font* f = paintingFont(bold, px);
     if (!f) return block;
     block.lineSkip = TTF_FontLineSkip(f);
     LinesPicture picture = paintLines(f, lines, block.lineSkip, align);
@@ -209,7 +230,7 @@ TextBlock Fonts::render(const std::vector<std::string>& lines, int px, bool bold
     const int lineSkip = block.lineSkip;
     block.sprite = Sprite::painted(picture.width, picture.rows, [first, lines, px, bold, align, lineSkip]() {
         if (!first->empty()) return std::exchange(*first, {});
-        TTF_Font* again = fontAt(bold, px);
+        TTF_Font* again = paintingFont(bold, px);
         return again ? paintLines(again, lines, lineSkip, align).rgba : std::vector<std::uint8_t>{};
     });
     // Rendered at the size it is drawn: a mipmap pass per changed text (a pipeline flush on a
@@ -228,6 +249,7 @@ void Fonts::closeAll() {
     if (TTF_WasInit())
         for (auto& [k, f] : s.open) TTF_CloseFont(f);
     s.open.clear();
+    s.sizes.clear();
 }
 
 std::size_t utf8Length(std::string_view s) {

@@ -118,6 +118,26 @@ TEST_F(TextLayout, RenderedLinesDroppedAfterUploadComeBackTheSame) {
     EXPECT_FALSE(Fonts::render({"", ""}, 32, false, HAlign::Left).sprite);
 }
 
+// Texts of every size share one painting face per weight, set to each size in turn: what is
+// painted between must change neither a text's picture nor its repainting, nor the metrics.
+TEST_F(TextLayout, TextsOfOtherSizesPaintedBetweenLeaveATextAndTheMetricsAsTheyWere) {
+    const float width = Fonts::measure("Garage 42", 30.0f);
+    const TextBlock first = Fonts::render({"Garage 42"}, 30, false, HAlign::Left);
+    ASSERT_TRUE(first.sprite);
+    const std::vector<std::uint8_t> pixels = first.sprite->pixels();
+    first.sprite->dropPixels();
+    for (const int px : {12, 90, 30, 57})
+        for (const bool bold : {false, true}) ASSERT_TRUE(Fonts::render({"Play"}, px, bold, HAlign::Left).sprite);
+    EXPECT_EQ(first.sprite->pixels(), pixels);  // repainted at its own size
+    const TextBlock again = Fonts::render({"Garage 42"}, 30, false, HAlign::Left);
+    EXPECT_EQ(again.lineSkip, first.lineSkip);
+    EXPECT_EQ(again.sprite->width(), first.sprite->width());
+    EXPECT_EQ(again.sprite->pixels(), pixels);
+    const TextBlock big = Fonts::render({"Garage 42"}, 60, false, HAlign::Left);
+    EXPECT_GT(big.sprite->width(), first.sprite->width() * 3 / 2);
+    EXPECT_FLOAT_EQ(Fonts::measure("Garage 42", 30.0f), width);
+}
+
 TEST(TextWithoutFont, LayoutStillWorksWithHalfEmCharacters) {
     Fonts::setPaths("/nonexistent/font.ttf");
     EXPECT_FALSE(Fonts::available());
