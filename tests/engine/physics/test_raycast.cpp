@@ -166,3 +166,30 @@ TEST(Raycast, SwitchingOffOneColliderOfABodyLeavesTheOthersMappedRight) {
     EXPECT_EQ(hitAt(0), "Part0");
     EXPECT_EQ(body.shapeColliders().size(), 3u);
 }
+
+TEST(Raycast, ObjectsThatJoinOrLeaveBetweenRaysAreSeenAsTheyAreNow) {
+    // Ray casts keep a list of what they test; each change must reach the next ray, and nothing
+    // that left may be tried again (it would be freed memory).
+    PhysicsTestContext ctx;
+    ctx.staticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto below = [&](float x) -> std::string {
+        RaycastHit hit;
+        if (!ctx.physics.raycast({x, 10, 0}, {0, -1, 0}, 20, hit)) return "none";
+        return hit.gameObject()->name();
+    };
+    EXPECT_EQ(below(0), "Floor");
+    engine::GameObject& crate = ctx.staticBox("Crate", {0, 1, 0}, {1, 1, 1});
+    EXPECT_EQ(below(0), "Crate");  // joined after the last ray, before any step
+    crate.setActive(false);
+    EXPECT_EQ(below(0), "Floor");
+    crate.setActive(true);
+    EXPECT_EQ(below(0), "Crate");
+    RigidBody& ball = ctx.dynamicSphere("Ball", {5, 2, 0});
+    ball.setUseGravity(false);
+    EXPECT_EQ(below(5), "Ball");
+    ctx.world().destroy(ball.gameObject());
+    ctx.world().destroy(crate);
+    ctx.step();
+    EXPECT_EQ(below(5), "Floor");
+    EXPECT_EQ(below(0), "Floor");
+}
