@@ -715,6 +715,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     c.dirty_ = false;
     c.lastPos_ = pos;
     c.lastRot_ = rot;
+    c.poseSeen_ = 0;
 }
 
 namespace {
@@ -847,6 +848,9 @@ void PhysicsWorld::pushTransforms(double dt) {
             impl_->world.refreshBroadphaseProxy(&o);
         }
         const Transform& tr = c->gameObject().transform();
+        // Nothing on its way to the root changed: its pose is the one last checked.
+        if (const std::uint64_t stamp = tr.poseStamp(); stamp == c->poseSeen_) continue;
+        else c->poseSeen_ = stamp;
         glm::vec3 pos;
         glm::quat rot;
         worldPose(tr, pos, rot);

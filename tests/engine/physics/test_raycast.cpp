@@ -193,3 +193,28 @@ TEST(Raycast, ObjectsThatJoinOrLeaveBetweenRaysAreSeenAsTheyAreNow) {
     EXPECT_EQ(below(5), "Floor");
     EXPECT_EQ(below(0), "Floor");
 }
+
+TEST(Raycast, AStaticColliderFollowsWhateverMovesItsParents) {
+    // Static colliders are looked at again only when something on their way to the root changed.
+    PhysicsTestContext ctx;
+    engine::GameObject& group = ctx.world().createObject("Group");
+    engine::GameObject& holder = ctx.world().createObject("Holder", &group.transform());
+    engine::GameObject& sign = ctx.world().createObject("Sign", &holder.transform());
+    sign.addComponent<BoxCollider>().setSize({1, 1, 1});
+    auto below = [&](float x, float z) {
+        RaycastHit hit;
+        return ctx.physics.raycast({x, 10, z}, {0, -1, 0}, 20, hit) && hit.gameObject() == &sign;
+    };
+    ctx.step();
+    EXPECT_TRUE(below(0, 0));
+    group.transform().setPosition({5, 0, 0});  // the grandparent
+    ctx.step();
+    EXPECT_FALSE(below(0, 0));
+    EXPECT_TRUE(below(5, 0));
+    holder.transform().setLocalRotation(engine::Transform::fromEuler({0, 90, 0}));
+    sign.transform().setLocalPosition({0, 0, 3});  // turned a quarter: 3 m along +x
+    ctx.step();
+    EXPECT_TRUE(below(8, 0));
+    ctx.step(3);  // nothing moves: it stays
+    EXPECT_TRUE(below(8, 0));
+}
