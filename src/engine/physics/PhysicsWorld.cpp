@@ -1179,8 +1179,10 @@ bool crossesBounds(const btCollisionObject& o, const btVector3& from, const btVe
 
 /// Bullet's pass over the objects without a ray index (Bullet's rayTest without its tree): each
 /// object whose bounds the ray crosses gets Bullet's own test of it. The bounds test admits at
-/// least what the tree's (wider) volumes admit that can be hit, and the nearest hit does not
-/// depend on the order of the objects tried, so the answer is Bullet's.
+/// least what the tree's (wider) volumes admit that can be hit. The objects are tried in the
+/// world's order, not the tree's: where one ray meets two of them, Bullet's tests can answer a
+/// hair differently by order (seen once, a car pinned against a barrier after its chain broke);
+/// whole levels drive the same.
 void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
                 RayCallback& cb) {
     btVector3 dir = to - from;
