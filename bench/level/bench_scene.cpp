@@ -25,6 +25,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -99,12 +100,20 @@ void drive(benchmark::State& state, bool race, int vehicle) {
     countBodies(state);
 }
 
+// Game seconds driven: 20, or TD_BENCH_DRIVE_SECONDS (a longer drive for a profiler, whose
+// samples then fall mostly in the driving rather than in building the level).
+int driveSeconds() {
+    const char* v = std::getenv("TD_BENCH_DRIVE_SECONDS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 20;
+}
+
 void BM_ChainedDriving(benchmark::State& state) { drive(state, false, 0); }
-BENCHMARK(BM_ChainedDriving)->Arg(30)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainedDriving)->Arg(30)->Iterations(driveSeconds())->Unit(benchmark::kMillisecond);
 
 // Argument: the level; its recommended race vehicle (the level tests' choice) is 13 on level 30.
 void BM_RaceDriving(benchmark::State& state) { drive(state, true, 13); }
-BENCHMARK(BM_RaceDriving)->Arg(30)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceDriving)->Arg(30)->Iterations(driveSeconds())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,14 +47,29 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const bool wasActive = owner_.activeInHierarchy();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+        touch();
     }
     owner_.onParentChanged(wasActive);
+}
+
+std::uint64_t Transform::poseStamp() const {
+    std::uint64_t latest = 0;
+    for (const Transform* p = this; p; p = p->parent_) latest = std::max(latest, p->changed_);
+    return latest;
+}
+
+bool Transform::unchangedSince(std::uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p->changed_ > at) return false;
+    return true;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -64,12 +79,21 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
+    if (unchangedSince(worldAt_)) return world_;
+    // Multiplied from this end up, as always: a parent's own kept matrix would round differently.
     glm::mat4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    world_ = m;
+    worldAt_ = ++stamps_;
     return m;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    if (unchangedSince(inverseAt_)) return inverse_;
+    inverse_ = glm::inverse(localToWorld());
+    inverseAt_ = ++stamps_;
+    return inverse_;
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -78,16 +102,22 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
+    touch();
 }
 
 glm::quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (unchangedSince(rotationAt_)) return rotation_;
     glm::quat q = localRotation_;
     for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    rotation_ = q;
+    rotationAt_ = ++stamps_;
     return q;
 }
 
 void Transform::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -115,7 +145,10 @@ glm::vec3 Transform::toEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = fromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = fromEuler(d);
+    touch();
+}
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
 
@@ -131,6 +164,7 @@ glm::vec3 Transform::transformDirection(const glm::vec3& l) const { return rotat
 
 void Transform::rotate(const glm::vec3& degrees) {
     localRotation_ = glm::normalize(localRotation_ * fromEuler(degrees));
+    touch();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

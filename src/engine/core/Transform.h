@@ -1,9 +1,13 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent.
 // Coordinates: x right, y up, z forward; angles in degrees. Owned by its GameObject.
+// The world matrix, its inverse and the world rotation are kept once worked out, until this
+// transform or a parent changes (each change takes a new number from one counter), so objects
+// under a still parent are placed with one product; the numbers are the same as worked out anew.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,11 +35,23 @@ public:
     bool isChildOf(const Transform& other) const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+    }
+    /// Grows whenever the local pose or the parent of this transform or of any parent changes:
+    /// an unchanged value means an unchanged world pose.
+    std::uint64_t poseStamp() const;
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& worldPosition);
@@ -76,6 +92,11 @@ private:
     friend class GameObject;
     friend class World;
     void detachChild(Transform* child);
+    void touch() { changed_ = ++stamps_; }
+    /// Whether nothing on the way to the root changed after `at` (0: never worked out).
+    bool unchangedSince(std::uint64_t at) const;
+
+    static inline std::uint64_t stamps_ = 0;  // the counter every change and every kept value draws from
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -83,6 +104,10 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changed_ = ++stamps_;  // the last change of the local pose or of the parent
+    mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;  // when each was kept
+    mutable glm::mat4 world_{1.0f}, inverse_{1.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

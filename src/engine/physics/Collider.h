@@ -70,6 +70,7 @@ private:
     int layerUsed_ = -1;
     glm::vec3 lastPos_{0.0f};
     glm::quat lastRot_{1, 0, 0, 0};
+    std::uint64_t poseSeen_ = 0;  // its transform's pose stamp when lastPos_ was last checked
     std::uint64_t serial_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/SolverRows.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -261,11 +262,14 @@ private:
     }
 };
 
-void dropRayIndex(std::vector<MeshRayIndex>& all, btCollisionObject& o) {
+/// Returns whether the object had an index.
+bool dropRayIndex(std::vector<MeshRayIndex>& all, btCollisionObject& o) {
     if (const int i = o.getUserIndex2(); i >= 0 && i < static_cast<int>(all.size())) {
         all[static_cast<std::size_t>(i)] = MeshRayIndex{};  // frees its triangles; object left null
         o.setUserIndex2(-1);
+        return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -295,6 +299,10 @@ struct PhysicsWorld::Impl {
     /// Static triangle meshes' ray indexes, by the collision object's second user index.
     std::vector<MeshRayIndex> rayIndex;
     std::uint32_t rays = 0;  // ray casts so far, to test each triangle once a ray
+    /// Every other collision object, for the nearest-hit ray cast; made again after any object
+    /// joins or leaves the world or loses its ray index.
+    std::vector<btCollisionObject*> rayOthers;
+    bool rayOthersStale = true;
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -457,11 +465,13 @@ void PhysicsWorld::removeJoint(CharacterJoint& j) {
 
 void PhysicsWorld::takeOut(RigidBody& b) {
     takeOutJointsOf(b);
+    impl_->rayOthersStale = true;
     if (b.body_ && b.inWorld_) impl_->world.removeRigidBody(b.body_.get());
     b.inWorld_ = false;
 }
 
 void PhysicsWorld::takeOut(Collider& c) {
+    impl_->rayOthersStale = true;
     if (c.object_) dropRayIndex(impl_->rayIndex, *c.object_);
     if (c.object_ && c.inWorld_) impl_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
@@ -658,6 +668,7 @@ void PhysicsWorld::addNativeBody(RigidBody& b, const BodyMass& total, const btTr
     if (!b.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.layerUsed_ = layerOf(b);
     impl_->world.addRigidBody(&rb);
+    impl_->rayOthersStale = true;
     if (!b.useGravity_) rb.setGravity(btVector3(0, 0, 0));
 }
 
@@ -699,10 +710,12 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     }
     c.layerUsed_ = layerOf(c);
     impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    impl_->rayOthersStale = true;
     c.inWorld_ = true;
     c.dirty_ = false;
     c.lastPos_ = pos;
     c.lastRot_ = rot;
+    c.poseSeen_ = 0;
 }
 
 namespace {
@@ -835,11 +848,15 @@ void PhysicsWorld::pushTransforms(double dt) {
             impl_->world.refreshBroadphaseProxy(&o);
         }
         const Transform& tr = c->gameObject().transform();
+        // Nothing on its way to the root changed: its pose is the one last checked.
+        if (const std::uint64_t stamp = tr.poseStamp(); stamp == c->poseSeen_) continue;
+        else c->poseSeen_ = stamp;
         glm::vec3 pos;
         glm::quat rot;
         worldPose(tr, pos, rot);
         if (pos != c->lastPos_ || rot != c->lastRot_) {
-            dropRayIndex(impl_->rayIndex, o);  // moved: Bullet's own tree answers for it from now on
+            // Moved: Bullet's own tree answers for it from now on.
+            if (dropRayIndex(impl_->rayIndex, o)) impl_->rayOthersStale = true;
             o.setWorldTransform(toBt(pos + rot * (c->center_ * tr.lossyScale()), rot));
             impl_->world.updateSingleAabb(&o);
             c->lastPos_ = pos;
@@ -1149,6 +1166,48 @@ struct TriangleToResult final : btTriangleRaycastCallback {
     }
 };
 
+/// Whether the segment's bounds meet the object's broadphase bounds (which hold its shape with a
+/// margin): a far cheaper test than a mesh's cells.
+bool crossesBounds(const btCollisionObject& o, const btVector3& from, const btVector3& to) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return true;
+    const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+    const btVector3 hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+    return !(hi.x() < proxy->m_aabbMin.x() || lo.x() > proxy->m_aabbMax.x() || hi.y() < proxy->m_aabbMin.y() ||
+             lo.y() > proxy->m_aabbMax.y() || hi.z() < proxy->m_aabbMin.z() || lo.z() > proxy->m_aabbMax.z());
+}
+
+/// Bullet's pass over the objects without a ray index (Bullet's rayTest without its tree): each
+/// object whose bounds the ray crosses gets Bullet's own test of it. The bounds test admits at
+/// least what the tree's (wider) volumes admit that can be hit. The objects are tried in the
+/// world's order, not the tree's: where one ray meets two of them, Bullet's tests can answer a
+/// hair differently by order (seen once, a car pinned against a barrier after its chain broke);
+/// whole levels drive the same.
+void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+                RayCallback& cb) {
+    btVector3 dir = to - from;
+    const btScalar len = dir.length();
+    if (!(len > 0)) return;
+    dir /= len;
+    const btVector3 inv(dir.x() == 0 ? BT_LARGE_FLOAT : 1 / dir.x(), dir.y() == 0 ? BT_LARGE_FLOAT : 1 / dir.y(),
+                        dir.z() == 0 ? BT_LARGE_FLOAT : 1 / dir.z());
+    const unsigned signs[3] = {inv.x() < 0 ? 1u : 0u, inv.y() < 0 ? 1u : 0u, inv.z() < 0 ? 1u : 0u};
+    const btVector3 widen(btScalar(1e-3), btScalar(1e-3), btScalar(1e-3));
+    btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+    rayFrom.setOrigin(from);
+    rayTo.setOrigin(to);
+    for (btCollisionObject* o : objects) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;  // as Bullet: nothing can be nearer
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy) continue;
+        const btVector3 bounds[2] = {proxy->m_aabbMin - widen, proxy->m_aabbMax + widen};
+        btScalar enter = 1;
+        if (!btRayAabb2(from, inv, signs, bounds, enter, 0, len)) continue;
+        if (!cb.needsCollision(proxy)) continue;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+}
+
 /// The indexed meshes' part of a ray cast, after Bullet's pass over everything else.
 void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVector3& from, const btVector3& to,
                  RayCallback& cb) {
@@ -1173,7 +1232,7 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
             m.object = object;
             m.built = true;
         }
-        if (m.usable() && !m.under(from, to)) continue;
+        if (m.usable() && (!crossesBounds(*m.object, from, to) || !m.under(from, to))) continue;
         if (!cb.wanted(m.object)) continue;
         if (!m.usable()) {  // no grid for it: Bullet's own test of the one object
             btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
@@ -1228,7 +1287,14 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
     RaycastHit nearest;
     RayCallback cb(options, nullptr, &nearest, from, to);
-    impl_->world.rayTest(from, to, cb);
+    if (impl_->rayOthersStale) {
+        impl_->rayOthers.clear();
+        const btCollisionObjectArray& all = impl_->world.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->getUserIndex2() < 0) impl_->rayOthers.push_back(all[i]);
+        impl_->rayOthersStale = false;
+    }
+    castOthers(impl_->rayOthers, from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
     if (!nearest.collider) return false;
     hit = nearest;

@@ -86,4 +86,52 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
     return r;
 }
 
+btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                         btPersistentManifold** manifolds, int numManifolds,
+                                         btTypedConstraint** constraints, int numConstraints,
+                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Bullet's own pass where it would shuffle rows, interleave friction, or meet a joint kind
+    // whose obsolete hook might do something.
+    bool plain = !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    for (int j = 0; j < numConstraints && plain; ++j)
+        if (constraints[j]->getConstraintType() != D6_SPRING_2_CONSTRAINT_TYPE) plain = false;
+    if (!plain)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+
+    btScalar residual = 0;
+    auto keep = [&residual](btScalar r) { residual = btMax(residual, r * r); };
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < c.m_overrideNumSolverIterations)
+            keep(solveRowWithLimits(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c));
+    }
+    if (iteration >= info.m_numIterations) return residual;
+    for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        keep(solveRowWithLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c));
+    }
+    for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar total = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+        if (total > btScalar(0)) {
+            c.m_lowerLimit = -(c.m_friction * total);
+            c.m_upperLimit = c.m_friction * total;
+            keep(solveRowWithLimits(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c));
+        }
+    }
+    for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& c = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        const btScalar total = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+        if (total > btScalar(0)) {
+            btScalar magnitude = c.m_friction * total;
+            if (magnitude > c.m_friction) magnitude = c.m_friction;
+            c.m_lowerLimit = -magnitude;
+            c.m_upperLimit = magnitude;
+            keep(solveRowWithLimits(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c));
+        }
+    }
+    return residual;
+}
+
 }  // namespace engine::physics

@@ -8,12 +8,19 @@
 namespace engine::physics {
 
 /// Bullet's sequential impulse solver on the rows below. (Bullet picks its row functions again
-/// at the start of every solve, so they are put back after that.)
+/// at the start of every solve, so they are put back after that.) Each pass visits the rows in
+/// Bullet's order and sums up the same residual, calling the rows directly rather than through
+/// Bullet's function pointers, and skips Bullet's per-pass call of the joints' obsolete solve
+/// hook, which the joints made here leave empty.
 class RowSolver final : public btSequentialImpulseConstraintSolver {
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
 };
 
 /// Bullet's row with lower and upper impulse limits (joints, friction).

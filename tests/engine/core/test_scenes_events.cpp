@@ -8,6 +8,7 @@
 #include "engine/core/Script.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 using namespace engine;
@@ -205,4 +206,62 @@ TEST(TransformMath, EulerAnglesReportedInZeroTo360AndWorldPoseSurvivesReparent) 
     EXPECT_NEAR(glm::distance(b.transform().position(), glm::vec3(5, 1, 2)), 0.0f, 1e-3);
     // Forward of a 90 degree yaw points along +x.
     EXPECT_NEAR(glm::distance(a.transform().forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-5);
+}
+
+TEST(TransformMath, KeptWorldPosesFollowEveryChangeOnTheWayToTheRoot) {
+    // A three-level chain is read (so its world values are kept), then one thing changes; what is
+    // read afterwards must be exactly what is worked out once every level is marked changed
+    // (setting a local position to itself changes nothing but that mark).
+    enginetest::TestEngine t;
+    struct Chain {
+        Transform *top, *mid, *leaf;
+    };
+    struct World {
+        glm::vec3 leafPosition, midPosition, scale;
+        glm::quat rotation;
+        glm::mat4 toWorld, toLocal;
+        bool operator==(const World&) const = default;
+    };
+    auto read = [](const Chain& c) {
+        return World{c.leaf->position(), c.mid->position(), c.leaf->lossyScale(),
+                     c.leaf->rotation(), c.leaf->localToWorld(), c.leaf->worldToLocal()};
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Chain&, Transform& spare)> apply;
+    };
+    const Change changes[] = {
+        {"top moved", [](Chain& c, Transform&) { c.top->setLocalPosition({-4, 0, 8}); }},
+        {"top turned", [](Chain& c, Transform&) { c.top->setRotation(Transform::fromEuler({0, -45, 0})); }},
+        {"top rotated", [](Chain& c, Transform&) { c.top->rotate({0, 15, 0}); }},
+        {"top looks", [](Chain& c, Transform&) { c.top->lookAt({100, 0, 0}); }},
+        {"mid scaled", [](Chain& c, Transform&) { c.mid->setLocalScale({1, 3, 1}); }},
+        {"mid euler", [](Chain& c, Transform&) { c.mid->setEulerAngles({20, 0, 0}); }},
+        {"mid local euler", [](Chain& c, Transform&) { c.mid->setLocalEulerAngles({0, 0, 40}); }},
+        {"mid reparented", [](Chain& c, Transform& spare) { c.mid->setParent(&spare, false); }},
+        {"leaf placed", [](Chain& c, Transform&) { c.leaf->setPosition({0, 0, 0}); }},
+    };
+    int n = 0;
+    for (const Change& change : changes) {
+        const std::string tag = std::to_string(n++);
+        GameObject& top = t.world().createObject("top" + tag);
+        GameObject& mid = t.world().createObject("mid" + tag, &top.transform());
+        GameObject& leaf = t.world().createObject("leaf" + tag, &mid.transform());
+        Transform& spare = t.world().createObject("spare" + tag).transform();
+        top.transform().setLocalPosition({10, 2, -3});
+        top.transform().setLocalEulerAngles({0, 30, 0});
+        mid.transform().setLocalPosition({0, 1, 4});
+        mid.transform().setLocalScale({2, 2, 2});
+        leaf.transform().setLocalPosition({1, 0, 1});
+        leaf.transform().setLocalEulerAngles({10, 0, 5});
+        spare.setLocalPosition({0, 5, 0});
+        Chain c{&top.transform(), &mid.transform(), &leaf.transform()};
+        const World before = read(c);
+        change.apply(c, spare);
+        const World kept = read(c);
+        for (Transform* x : {c.top, c.mid, c.leaf, &spare}) x->setLocalPosition(x->localPosition());
+        const World anew = read(c);
+        EXPECT_FALSE(kept == before) << change.what;
+        EXPECT_TRUE(kept == anew) << change.what;
+    }
 }

@@ -166,3 +166,55 @@ TEST(Raycast, SwitchingOffOneColliderOfABodyLeavesTheOthersMappedRight) {
     EXPECT_EQ(hitAt(0), "Part0");
     EXPECT_EQ(body.shapeColliders().size(), 3u);
 }
+
+TEST(Raycast, ObjectsThatJoinOrLeaveBetweenRaysAreSeenAsTheyAreNow) {
+    // Ray casts keep a list of what they test; each change must reach the next ray, and nothing
+    // that left may be tried again (it would be freed memory).
+    PhysicsTestContext ctx;
+    ctx.staticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto below = [&](float x) -> std::string {
+        RaycastHit hit;
+        if (!ctx.physics.raycast({x, 10, 0}, {0, -1, 0}, 20, hit)) return "none";
+        return hit.gameObject()->name();
+    };
+    EXPECT_EQ(below(0), "Floor");
+    engine::GameObject& crate = ctx.staticBox("Crate", {0, 1, 0}, {1, 1, 1});
+    EXPECT_EQ(below(0), "Crate");  // joined after the last ray, before any step
+    crate.setActive(false);
+    EXPECT_EQ(below(0), "Floor");
+    crate.setActive(true);
+    EXPECT_EQ(below(0), "Crate");
+    RigidBody& ball = ctx.dynamicSphere("Ball", {5, 2, 0});
+    ball.setUseGravity(false);
+    EXPECT_EQ(below(5), "Ball");
+    ctx.world().destroy(ball.gameObject());
+    ctx.world().destroy(crate);
+    ctx.step();
+    EXPECT_EQ(below(5), "Floor");
+    EXPECT_EQ(below(0), "Floor");
+}
+
+TEST(Raycast, AStaticColliderFollowsWhateverMovesItsParents) {
+    // Static colliders are looked at again only when something on their way to the root changed.
+    PhysicsTestContext ctx;
+    engine::GameObject& group = ctx.world().createObject("Group");
+    engine::GameObject& holder = ctx.world().createObject("Holder", &group.transform());
+    engine::GameObject& sign = ctx.world().createObject("Sign", &holder.transform());
+    sign.addComponent<BoxCollider>().setSize({1, 1, 1});
+    auto below = [&](float x, float z) {
+        RaycastHit hit;
+        return ctx.physics.raycast({x, 10, z}, {0, -1, 0}, 20, hit) && hit.gameObject() == &sign;
+    };
+    ctx.step();
+    EXPECT_TRUE(below(0, 0));
+    group.transform().setPosition({5, 0, 0});  // the grandparent
+    ctx.step();
+    EXPECT_FALSE(below(0, 0));
+    EXPECT_TRUE(below(5, 0));
+    holder.transform().setLocalRotation(engine::Transform::fromEuler({0, 90, 0}));
+    sign.transform().setLocalPosition({0, 0, 3});  // turned a quarter: 3 m along +x
+    ctx.step();
+    EXPECT_TRUE(below(8, 0));
+    ctx.step(3);  // nothing moves: it stays
+    EXPECT_TRUE(below(8, 0));
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,6 +85,95 @@ TEST(SolverRows, MatchBulletsOwnRowsBitForBit) {
                 ASSERT_TRUE(same(b2.m_deltaLinearVelocity, b1.m_deltaLinearVelocity)) << at;
                 ASSERT_TRUE(same(b2.m_deltaAngularVelocity, b1.m_deltaAngularVelocity)) << at;
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Bullet's own passes over the same rows, to hold the solver's passes against.
+class BulletPasses final : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        m_resolveSingleConstraintRowGeneric = &solveRowWithLimits;
+        m_resolveSingleConstraintRowLowerLimit = &solveRowWithLowerLimit;
+        return r;
+    }
+};
+
+// Three boxes joined in a row and a rolling ball dropped on a floor: joint rows with more passes
+// than the contacts, contacts, friction and rolling friction.
+struct Scene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    std::unique_ptr<btConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btBoxShape floorShape{btVector3(20, 0.5f, 20)};
+    btBoxShape boxShape{btVector3(0.5f, 0.25f, 0.25f)};
+    btSphereShape ballShape{0.4f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
+
+    explicit Scene(std::unique_ptr<btConstraintSolver> s) : solver(std::move(s)) {
+        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+        world->getSolverInfo().m_numIterations = 10;
+        add(0.0f, floorShape, btVector3(0, -0.5f, 0));
+        for (int i = 0; i < 3; ++i) add(2.0f, boxShape, btVector3(1.1f * static_cast<float>(i), 1.5f, 0));
+        add(1.0f, ballShape, btVector3(3.0f, 3.0f, 0.3f)).setRollingFriction(0.2f);
+        for (int i = 1; i < 3; ++i) {
+            btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+            a.setOrigin(btVector3(0.55f, 0, 0));
+            b.setOrigin(btVector3(-0.55f, 0, 0));
+            auto j = std::make_unique<btGeneric6DofSpring2Constraint>(*bodies[static_cast<std::size_t>(i)],
+                                                                      *bodies[static_cast<std::size_t>(i) + 1], a, b);
+            j->setAngularLowerLimit(btVector3(-0.3f, -0.8f, -0.8f));
+            j->setAngularUpperLimit(btVector3(0.3f, 0.8f, 0.8f));
+            j->setOverrideNumSolverIterations(25);
+            world->addConstraint(j.get(), true);
+            joints.push_back(std::move(j));
+        }
+        bodies[1]->setLinearVelocity(btVector3(3, 0, 1));
+    }
+    ~Scene() {
+        for (auto& j : joints) world->removeConstraint(j.get());
+        for (auto& b : bodies) world->removeRigidBody(b.get());
+    }
+    btRigidBody& add(float mass, btCollisionShape& shape, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(at);
+        info.m_friction = 0.8f;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world->addRigidBody(bodies.back().get());
+        return *bodies.back();
+    }
+};
+
+TEST(SolverPasses, MatchBulletsOwnPassesBitForBit) {
+    Scene ours(std::make_unique<engine::physics::RowSolver>());
+    Scene theirs(std::make_unique<BulletPasses>());
+    for (int step = 0; step < 150; ++step) {  // falling, landing, the row sliding and rolling
+        ours.world->stepSimulation(0.02f, 0, 0.02f);
+        theirs.world->stepSimulation(0.02f, 0, 0.02f);
+        for (std::size_t i = 0; i < ours.bodies.size(); ++i) {
+            const btTransform& a = ours.bodies[i]->getWorldTransform();
+            const btTransform& b = theirs.bodies[i]->getWorldTransform();
+            ASSERT_TRUE(same(a.getOrigin(), b.getOrigin())) << "body " << i << ", step " << step;
+            ASSERT_TRUE(same(ours.bodies[i]->getAngularVelocity(), theirs.bodies[i]->getAngularVelocity()))
+                << "body " << i << ", step " << step;
+        }
+    }
+    // The scene did what it is for: the row rests on the floor.
+    EXPECT_NEAR(ours.bodies[2]->getWorldTransform().getOrigin().y(), 0.25f, 0.05f);
+    EXPECT_GT(ours.dispatcher.getNumManifolds(), 0);
 }
 
 }  // namespace
