@@ -132,7 +132,7 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     std::vector<DrawItem> opaque_, transparent_;
-    std::vector<std::size_t> runEnds_;  ///< where each run of the list being drawn ends
+    std::vector<std::size_t> runEnds_;                             ///< where each run of the list being drawn ends
     std::vector<std::pair<const Mesh*, const Material*>> shared_;  ///< precompileFor's pairs, sorted
     // Per-frame lists kept here so that drawing allocates nothing once they have grown.
     std::vector<std::pair<float, const Light*>> pointCandidates_;
