@@ -451,12 +451,18 @@ void SceneRenderer::setModelUniforms(const ShaderProgram& p, const WorldEntry& w
 void SceneRenderer::drawInstances(const Mesh& mesh, std::size_t first, std::size_t count, bool counted) {
     GpuMesh* g = GpuMesh::ensure(mesh, instanceBuffer_);
     glBindVertexArray(g->vao);
-    if (count > 1) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = first * static_cast<std::size_t>(kInstanceStride);
-        for (GLuint k = 0; k < 7; ++k)
+    // One object's matrices are uniforms: its mesh's instance arrays stay off, so the draw
+    // depends on nothing in the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = first * static_cast<std::size_t>(kInstanceStride);
+    for (GLuint k = 0; k < 7; ++k) {
+        if (count > 1) {
+            glEnableVertexAttribArray(attrib::kModel + k);
             glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+        } else {
+            glDisableVertexAttribArray(attrib::kModel + k);
+        }
     }
     const auto instances = static_cast<GLsizei>(count);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, instances);
