@@ -93,7 +93,8 @@ double threadCpuMs() {
 // TD_BENCH_HIDE=Ground (Scenery, Road, ... or "all") switches part of the level off;
 // TD_RENDER_SCALE overrides the renderer's automatic render scale and TD_SHARP_UPSCALE=0|1 its
 // stretch to the window; TD_BENCH_NOSKY and TD_BENCH_NOFOG leave the sky or the fog out;
-// TD_BENCH_FAR sets the camera's far plane (800 m) and TD_BENCH_SHOT=FILE saves a frame.
+// TD_BENCH_FAR sets the camera's far plane (800 m), TD_BENCH_SHOT=FILE saves a frame and
+// TD_BENCH_FRAGMENTS=1 reports the 3D fragments drawn.
 void BM_RenderLevel(benchmark::State& state) {
     auto window = bench::openWindow(state, bench::offscreenConfig());
     if (!window) return;
@@ -104,6 +105,8 @@ void BM_RenderLevel(benchmark::State& state) {
     {
         engine::Engine eng(std::make_unique<engine::VirtualClock>(), engine::Engine::Config{1.0 / 60.0, 0.0});
         auto& renderer = eng.addSubsystem<engine::render::RenderSystem>(window.get());
+        // TD_BENCH_FRAGMENTS counts the 3D fragments that pass the depth test (one query a frame).
+        if (std::getenv("TD_BENCH_FRAGMENTS")) renderer.setCountFragments(true);
         eng.frame();
         const auto& def = catalogue().levels[static_cast<std::size_t>(state.range(0) - 1)];
         engine::World& w = eng.world();
@@ -163,6 +166,7 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["drawn"] = last.items;
     state.counters["calls"] = last.drawCalls;
     state.counters["tris"] = static_cast<double>(last.triangles);
+    if (last.fragments >= 0) state.counters["fragments"] = static_cast<double>(last.fragments);
     state.counters["median_ms"] = stats.median();
     state.counters["p99_ms"] = stats.percentile(99.0);
     state.counters["cpu_ms"] = cpuPerFrame;

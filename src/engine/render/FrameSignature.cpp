@@ -85,6 +85,7 @@ void addSceneToSignature(FrameSignature& s, const RenderQueue& queue, bool& alwa
         s.add(&r);
         s.add(worlds[i].model);
         s.add(worlds[i].layer);
+        s.add(r.maxDrawDistance);
         s.add(r.mesh.get());
         s.add(r.mesh->revision());
         for (const MaterialPtr& m : r.materials)

@@ -5,7 +5,10 @@
 namespace engine::render {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Registered<MeshRenderer>(other), mesh(other.mesh), materials(other.materials) {
+    : Registered<MeshRenderer>(other),
+      mesh(other.mesh),
+      materials(other.materials),
+      maxDrawDistance(other.maxDrawDistance) {
     // A copied prop gets its own copy of an instanced material so edits stay apart.
     if (other.ownMaterial_ && !materials.empty() && materials[0]) materials[0] = materials[0]->clone();
     ownMaterial_ = other.ownMaterial_;

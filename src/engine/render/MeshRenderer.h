@@ -22,6 +22,10 @@ public:
 
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
+    /// Not drawn by a camera further than this from its box (0: as far as the camera sees).
+    /// For fine detail that far away would be under a pixel: its triangles still cost the
+    /// vertex stage and the rasteriser.
+    float maxDrawDistance = 0.0f;
 
     /// The first material, shared with other renderers (nullptr when there is none).
     const MaterialPtr& sharedMaterial() const;

@@ -74,6 +74,7 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
         const float nearest = distanceToBox(eye, w.bounds);
         if (nearest > camera.cullDistanceFor(w.layer)) continue;
         const MeshRenderer* r = renderers_[i];
+        if (r->maxDrawDistance > 0.0f && nearest > r->maxDrawDistance) continue;
         // The fog is worked out per vertex from the eye, and no vertex is nearer than the box.
         if (nearest > fogged && hiddenByFog(*r)) continue;
         if (!insideFrustum(vp, w.bounds)) continue;

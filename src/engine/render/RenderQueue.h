@@ -1,9 +1,10 @@
 #pragma once
 // What one camera sees this frame, worked out on the CPU: every enabled MeshRenderer on an
-// active object, culled by the camera's layer mask, its per-layer distances, its frustum and
-// the fog (an opaque, fogged renderer wholly beyond the distance where the fog hides
-// everything would only draw the fog colour over the fog-coloured ground), then sorted (opaque grouped by material and mesh, near to far; transparent far to near).
-// The GL renderer draws these lists; tests read them directly.
+// active object, culled by the camera's layer mask, its per-layer distances, the renderer's own
+// largest distance, the camera's frustum and the fog (an opaque, fogged renderer wholly beyond
+// the distance where the fog hides everything would only draw the fog colour over the
+// fog-coloured ground), then sorted (opaque grouped by material and mesh, near to far;
+// transparent far to near). The GL renderer draws these lists; tests read them directly.
 
 #include "engine/render/Bounds.h"
 

@@ -215,6 +215,43 @@ TEST_F(GlScene, AMeshThatLetsItsCopyGoOnUploadIsStillDrawnAndAnEditComesThrough)
     EXPECT_FALSE(b.mesh->hasCpuCopy());
 }
 
+// Renderers sharing a mesh and material are drawn as one instanced run, single objects with
+// their matrices as uniforms: each must land where its own transform puts it, a lone object
+// drawn after a run included, and a run falling back to one object keeps up with moves.
+TEST_F(GlScene, SharedMeshesDrawEachCopyAtItsOwnPlace) {
+    camera(kBlue);
+    const auto mesh = share(shapes::box(glm::vec3(0.6f)));
+    auto red = makeMaterial(kRed);
+    red->lit = false;
+    std::vector<GameObject*> copies;
+    for (float x : {-1.5f, 0.0f, 1.5f}) {
+        GameObject& o = world().createObject("copy");
+        o.transform().setPosition({x, 0.0f, 5.0f});
+        o.addComponent<MeshRenderer>(mesh, red);
+        copies.push_back(&o);
+    }
+    box(kGreen, {0.0f, 1.2f, 5.0f}, 0.6f);  // its own mesh and material: drawn alone
+    // At 5 m a 60 degree field of view spans 48 rows over 5.8 m: 1.5 m is 12 pixels.
+    const int left = kW / 2 - 12, right = kW / 2 + 12, up = kH / 2 - 10;
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, left, kH / 2), kRed));
+    EXPECT_TRUE(near(centre(px), kRed));
+    EXPECT_TRUE(near(at(px, right, kH / 2), kRed));
+    EXPECT_TRUE(near(at(px, kW / 2, up), kGreen));
+    EXPECT_TRUE(near(at(px, kW / 2 + 6, kH / 2), kBlue));  // between copies
+    // Two copies off: the last one is drawn alone, at its own place.
+    copies[0]->setActive(false);
+    copies[1]->setActive(false);
+    px = frame();
+    EXPECT_TRUE(near(at(px, left, kH / 2), kBlue));
+    EXPECT_TRUE(near(centre(px), kBlue));
+    EXPECT_TRUE(near(at(px, right, kH / 2), kRed));
+    copies[2]->transform().setPosition({0.0f, 0.0f, 5.0f});
+    px = frame();
+    EXPECT_TRUE(near(centre(px), kRed));
+    EXPECT_TRUE(near(at(px, right, kH / 2), kBlue));
+}
+
 TEST_F(GlScene, CamerasDrawInDepthOrder) {
     Camera& a = camera(kRed, 0.0f);
     Camera& b = camera(kBlue, 1.0f);

@@ -78,6 +78,21 @@ TEST_F(SceneDrawing, CullingByLayerDistanceMaskAndFrustum) {
     EXPECT_EQ(visible(cam), (Names{"near13"}));
 }
 
+// A renderer's own largest distance is measured to its box's nearest point, like the layers'
+// distances, and a copy (a level template's scenery) keeps it.
+TEST_F(SceneDrawing, FineDetailIsLeftOutBeyondItsOwnDistance) {
+    Camera& cam = camera();
+    box("plain", {0, 0, 80});
+    box("detailNear", {0, 0, 30.4f}).maxDrawDistance = 30.0f;  // its near face is at 29.9
+    box("detailFar", {0, 0, 31}).maxDrawDistance = 30.0f;
+    EXPECT_EQ(visible(cam), (Names{"detailNear", "plain"}));
+    GameObject* copy = world.instantiate(*world.find("detailNear"));
+    copy->transform().setPosition({0, 0, 40});
+    EXPECT_EQ(visible(cam), (Names{"detailNear", "plain"}));
+    copy->transform().setPosition({0, 0, 20});
+    EXPECT_EQ(visible(cam), (Names{"detailNear", "detailNear(Clone)", "plain"}));
+}
+
 // Beyond the fog's end a fogged opaque surface is the fog colour alone; glass and unfogged
 // materials still show, and a box reaching back inside the fog is kept.
 TEST_F(SceneDrawing, WhatTheFogHidesWhollyIsNotDrawn) {

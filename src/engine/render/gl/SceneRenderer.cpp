@@ -96,10 +96,20 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
     bool lamps = false, blobs = !BlobShadow::all().empty();
     for (const Light* l : Light::all()) lamps = lamps || (l->type == LightType::Point && l->intensity > 0.0f);
     const int fogBits = fogVariantBits(RenderSettings::current());
+    // A mesh and material that several renderers share may be drawn as one instanced run.
+    shared_.clear();
+    for (const MeshRenderer* r : queue.renderers())
+        for (const MaterialPtr& m : r->materials)
+            if (m) shared_.emplace_back(r->mesh.get(), m.get());
+    std::sort(shared_.begin(), shared_.end());
+    auto instancedToo = [&](const Mesh* mesh, const Material* m) {
+        const auto at = std::lower_bound(shared_.begin(), shared_.end(), std::pair(mesh, m));
+        return at != shared_.end() && at + 1 != shared_.end() && *(at + 1) == std::pair(mesh, m);
+    };
     for (const MeshRenderer* r : queue.renderers()) {
         for (const MaterialPtr& m : r->materials) {
             if (!m) continue;
-            const int plain = plainVariant(*m, fogBits);
+            const int plain = plainVariant(*m, fogBits) | (instancedToo(r->mesh.get(), m.get()) ? kInstanced : 0);
             const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
             for (int v : {plain, plain | (lights ? kPointLights : 0), plain | (shadows ? kShadows : 0),
                           plain | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
@@ -176,6 +186,7 @@ const ShaderProgram& SceneRenderer::litProgram(int variant) {
         if (variant & kPointLights) defs += "#define POINT_LIGHTS 1\n";
         if (variant & kShadows) defs += "#define BLOB_SHADOWS 1\n";
         if (variant & kSpecular) defs += "#define SPECULAR 1\n";
+        if (variant & kInstanced) defs += "#define INSTANCED 1\n";
         defs += (variant & kFogExp2) ? "#define FOG_EXP2 1\n" : (variant & kFogExp) ? "#define FOG_EXP 1\n" : "#define FOG_LINEAR 1\n";
         std::string log;
         defs += sources::kLitCommon;
@@ -291,13 +302,22 @@ struct SceneRenderer::Bindings {
 void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f,
                               bool transparent) {
     if (items.empty()) return;
-    // One upload of every instance of this list, then one draw per run of equal mesh and material.
-    uploadInstances(items, queue);
-    Bindings bound;
+    // One draw per run of equal mesh and material; runs of several objects are instanced, from
+    // one upload of this list's matrices, and single objects take theirs as uniforms.
+    runEnds_.clear();
+    bool instancing = false;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (!transparent)
             while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
+        instancing = instancing || j - i > 1;
+        runEnds_.push_back(j);
+        i = j;
+    }
+    if (instancing) uploadInstances(items, queue);
+    Bindings bound;
+    std::size_t i = 0;
+    for (const std::size_t j : runEnds_) {
         drawRun(items, i, j, queue, f, transparent, bound);
         i = j;
     }
@@ -327,7 +347,8 @@ void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t firs
                             const RenderQueue& queue, const Frame& f, bool transparent, Bindings& bound) {
     const Material& m = *items[first].material;
     const GroupEffects fx = effectsReaching(f, m, items, first, end, queue);
-    const int plain = plainVariant(m, fogVariantBits(*f.settings));
+    const bool instanced = end - first > 1;
+    const int plain = plainVariant(m, fogVariantBits(*f.settings)) | (instanced ? kInstanced : 0);
     const int variant = plain | (fx.lights > 0 ? kPointLights : 0) | (fx.blobs > 0 ? kShadows : 0);
     // The lamps and shadows reach only part of a large group (the ground, a scenery chunk):
     // the loops run inside the screen rectangle they can touch, the plain shader elsewhere.
@@ -342,6 +363,7 @@ void SceneRenderer::drawRun(const std::vector<DrawItem>& items, std::size_t firs
         const ShaderProgram& p = litProgram(effects ? variant : plain);
         if (!p.valid()) continue;
         bind(p, m, f, bound);
+        if (!instanced) setModelUniforms(p, queue.worlds()[static_cast<std::size_t>(items[first].world)]);
         if (effects) setEffectUniforms(p, fx);
         if (split) {
             const glm::ivec4 r = pass == 0 ? rect : f.viewport;
@@ -421,14 +443,27 @@ void SceneRenderer::setEffectUniforms(const ShaderProgram& p, const GroupEffects
     if (fx.blobs > 0) p.set("uBlobCount", fx.blobs);
 }
 
+void SceneRenderer::setModelUniforms(const ShaderProgram& p, const WorldEntry& w) {
+    p.set("uModel", w.model);
+    glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(w.normalMatrix));
+}
+
 void SceneRenderer::drawInstances(const Mesh& mesh, std::size_t first, std::size_t count, bool counted) {
     GpuMesh* g = GpuMesh::ensure(mesh, instanceBuffer_);
     glBindVertexArray(g->vao);
+    // One object's matrices are uniforms: its mesh's instance arrays stay off, so the draw
+    // depends on nothing in the instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t base = first * static_cast<std::size_t>(kInstanceStride);
-    for (GLuint k = 0; k < 7; ++k)
-        glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    for (GLuint k = 0; k < 7; ++k) {
+        if (count > 1) {
+            glEnableVertexAttribArray(attrib::kModel + k);
+            glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+        } else {
+            glDisableVertexAttribArray(attrib::kModel + k);
+        }
+    }
     const auto instances = static_cast<GLsizei>(count);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, instances);
     counters_.drawCalls += 1;

@@ -61,7 +61,8 @@ private:
         kSpecular = 32,
         kFogExp = 64,
         kFogExp2 = 128,
-        kVariantCount = 256
+        kInstanced = 256,  ///< matrices per instance (a run of several); else uniforms
+        kVariantCount = 512
     };
     struct Frame;
     struct GroupEffects;
@@ -100,6 +101,8 @@ private:
     void bind(const ShaderProgram& p, const Material& m, const Frame& f, Bindings& bound);
     static void setEffectUniforms(const ShaderProgram& p, const GroupEffects& fx);
     void drawInstances(const Mesh& mesh, std::size_t first, std::size_t count, bool counted);
+    /// A one-object run's matrices, as the non-instanced variants take them.
+    static void setModelUniforms(const ShaderProgram& p, const WorldEntry& w);
     void bindMaterial(const ShaderProgram& p, const Material& m);
     static glm::ivec4 screenRect(const Frame& f, const Bounds& box);
 
@@ -129,6 +132,8 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     std::vector<DrawItem> opaque_, transparent_;
+    std::vector<std::size_t> runEnds_;                             ///< where each run of the list being drawn ends
+    std::vector<std::pair<const Mesh*, const Material*>> shared_;  ///< precompileFor's pairs, sorted
     // Per-frame lists kept here so that drawing allocates nothing once they have grown.
     std::vector<std::pair<float, const Light*>> pointCandidates_;
     std::vector<std::pair<float, const BlobShadow*>> blobCandidates_;

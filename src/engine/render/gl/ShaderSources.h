@@ -23,6 +23,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+// INSTANCED: the model and normal matrices step once per instance. Otherwise one object is
+// drawn and they are uniforms: the software rasteriser's vertex stage then fetches four
+// attributes a vertex instead of eleven.
+#ifdef INSTANCED
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
@@ -30,6 +34,10 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aNormal0;
 layout(location = 9) in vec4 aNormal1;
 layout(location = 10) in vec4 aNormal2;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;  // scale xy, offset zw
 uniform vec3 uCameraPos;
@@ -57,7 +65,13 @@ out vec4 vSpecFog;   // sun highlight, fog factor (fog per vertex: level pieces 
 out float vFog;
 #endif
 void main() {
+#ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 normalMatrix = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz);
+#else
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#endif
     vec4 world = model * vec4(aPosition, 1.0);
 #ifdef NEEDS_WORLD
     vWorld = world.xyz;
@@ -67,7 +81,7 @@ void main() {
 #endif
     vColor = aColor;
 #if defined(LIT) && !defined(FLAT)
-    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal);
+    vec3 n = normalize(normalMatrix * aNormal);
     vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
     vec3 light = ambient + uSunColor * max(dot(n, uSunDir), 0.0);
 #ifdef SPECULAR

@@ -71,7 +71,12 @@ void buildItems(TemplateContext& b) {
         }
 }
 
-/// "Scenery/Scenery_k": everything static that was merged, one object per stretch.
+/// Metres from the camera beyond which the scenery's fine parts are left out: a 0.5 m trunk
+/// is under a pixel there at the software rasteriser's 360 lines, and the fog has begun.
+constexpr float kSceneryDetailDistance = 200.0f;
+
+/// "Scenery/Scenery_k": everything static that was merged, one object per stretch, and
+/// "Scenery/SceneryDetail_k", its fine parts, drawn only within kSceneryDetailDistance.
 void buildSceneryObjects(TemplateContext& b) {
     static const engine::render::MaterialPtr material = [] {
         // Every scenery piece is built faceted (flat shapes, boxes): lit per vertex it looks the
@@ -86,6 +91,12 @@ void buildSceneryObjects(TemplateContext& b) {
         // Nothing but the renderer reads merged scenery again: its CPU copy goes once uploaded.
         b.scenery[k].setDropCopyOnUpload(true);
         b.addMesh(o, std::move(b.scenery[k]), material);
+    }
+    for (std::size_t k = 0; k < b.sceneryDetail.size(); ++k) {
+        if (b.sceneryDetail[k].vertexCount() == 0) continue;
+        engine::GameObject& o = b.child(sceneryRoot, "SceneryDetail_" + std::to_string(k));
+        b.sceneryDetail[k].setDropCopyOnUpload(true);
+        b.addMesh(o, std::move(b.sceneryDetail[k]), material).maxDrawDistance = kSceneryDetailDistance;
     }
 }
 

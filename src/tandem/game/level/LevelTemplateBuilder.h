@@ -36,7 +36,7 @@ inline constexpr const char* Checkpoints = "Checkpoints";      ///< "Checkpoint_
 inline constexpr const char* ThemeChangers = "ThemeChangers";  ///< "ThemeChanger_k"
 inline constexpr const char* Hazards = "Hazards";              ///< items of both modes: "<type>_<k>"
 inline constexpr const char* RaceOnly = "RaceOnly";            ///< race-mode items, LevelData.withoutChainObjs
-inline constexpr const char* Scenery = "Scenery";              ///< merged static meshes "Scenery_k"
+inline constexpr const char* Scenery = "Scenery";              ///< merged static meshes "Scenery_k", "SceneryDetail_k"
 }  // namespace LevelObjects
 
 /// Builds level `def` under parent (switched off). Inside a build batch of its own.

@@ -47,10 +47,23 @@ engine::render::MeshRenderer& TemplateContext::addMesh(engine::GameObject& o, en
     return o.addComponent<engine::render::MeshRenderer>(engine::render::share(std::move(m)), std::move(mat));
 }
 
-void TemplateContext::addScenery(float distance, const engine::render::Mesh& m, const glm::mat4& at) {
+namespace {
+
+void appendToStretch(std::vector<engine::render::Mesh>& stretches, float distance, const engine::render::Mesh& m,
+                     const glm::mat4& at) {
     const int k = std::clamp(static_cast<int>(std::floor((distance + kRunUp) / kSceneryChunk)), 0, 1000);
-    if (static_cast<int>(scenery.size()) <= k) scenery.resize(static_cast<std::size_t>(k) + 1);
-    scenery[static_cast<std::size_t>(k)].append(m, at);
+    if (static_cast<int>(stretches.size()) <= k) stretches.resize(static_cast<std::size_t>(k) + 1);
+    stretches[static_cast<std::size_t>(k)].append(m, at);
+}
+
+}  // namespace
+
+void TemplateContext::addScenery(float distance, const engine::render::Mesh& m, const glm::mat4& at) {
+    appendToStretch(scenery, distance, m, at);
+}
+
+void TemplateContext::addSceneryDetail(float distance, const engine::render::Mesh& m, const glm::mat4& at) {
+    appendToStretch(sceneryDetail, distance, m, at);
 }
 
 engine::GameObject& TemplateContext::trigger(engine::GameObject& o, const glm::vec3& size, const glm::vec3& centre) {

@@ -49,6 +49,7 @@ struct TemplateContext {
     std::vector<TrackSample> deck;          ///< the drawn deck: the road plus run-up and run-off
     std::vector<ThemeChange> themeOrder;    ///< def.themeChanges in the order a car meets them
     std::vector<Mesh> scenery;              ///< merged static meshes, one per 150 m of road
+    std::vector<Mesh> sceneryDetail;        ///< their fine parts, drawn only near (same stretches)
     std::vector<glm::vec3> keepClear;       ///< ground spots with their own roads (traffic, trains)
     engine::GameObject* root = nullptr;     ///< "LevelNN"
     LevelData* data = nullptr;              ///< the root's LevelData
@@ -63,6 +64,8 @@ struct TemplateContext {
     engine::render::MeshRenderer& addMesh(engine::GameObject& o, Mesh m, engine::render::MaterialPtr mat);
     /// Appends `m` placed at `at` to the scenery mesh of the stretch at road distance `distance`.
     void addScenery(float distance, const Mesh& m, const glm::mat4& at);
+    /// The same for fine parts (trunks, thin arms) that are under a pixel from afar.
+    void addSceneryDetail(float distance, const Mesh& m, const glm::mat4& at);
     /// A trigger box on `o`.
     engine::GameObject& trigger(engine::GameObject& o, const glm::vec3& size,
                                 const glm::vec3& centre = glm::vec3(0.0f));

@@ -52,18 +52,28 @@ Mesh trunk(Mesh m) {
 
 // ---- low-poly props, built at the origin standing on y = 0 ----
 
-Mesh treeMesh(Rng& r) {
-    Mesh m = trunk(coloured(shapes::cylinder(0.25f, 2.0f, 6, Shading::Flat), hexColor(0x6b4a2b)));
-    m.transform(raised(1.0f));
+/// A prop in two parts: its body, and the fine parts (trunks, thin arms) that are under a pixel
+/// from a few hundred metres on, which the scenery draws only near the camera.
+struct Prop {
+    Mesh body;
+    Mesh detail;
+};
+
+Prop treeMesh(Rng& r) {
+    Prop p;
+    p.detail = trunk(coloured(shapes::cylinder(0.25f, 2.0f, 6, Shading::Flat), hexColor(0x6b4a2b)));
+    p.detail.transform(raised(1.0f));
     const Color leaf = glm::mix(hexColor(0x3f7f35), hexColor(0x5c9e3c), r.next());
-    if (r.next() < 0.5f) m.append(coloured(shapes::sphere(1.8f, 6, 4, Shading::Flat), leaf), raised(3.4f));
-    else m.append(coloured(shapes::cone(1.9f, 4.5f, 7), leaf), raised(4.0f));
-    return m;
+    if (r.next() < 0.5f) p.body.append(coloured(shapes::sphere(1.8f, 6, 4, Shading::Flat), leaf), raised(3.4f));
+    else p.body.append(coloured(shapes::cone(1.9f, 4.5f, 7), leaf), raised(4.0f));
+    return p;
 }
 
-Mesh pineMesh(bool snowy) {
-    Mesh m = trunk(coloured(shapes::cylinder(0.25f, 1.6f, 6, Shading::Flat), hexColor(0x5a3d24)));
-    m.transform(raised(0.8f));
+Prop pineMesh(bool snowy) {
+    Prop p;
+    p.detail = trunk(coloured(shapes::cylinder(0.25f, 1.6f, 6, Shading::Flat), hexColor(0x5a3d24)));
+    p.detail.transform(raised(0.8f));
+    Mesh& m = p.body;
     const Color green = hexColor(0x2f5d3a);
     const Color white = hexColor(0xf4f7fb);
     for (int i = 0; i < 3; ++i) {
@@ -72,31 +82,33 @@ Mesh pineMesh(bool snowy) {
         m.append(coloured(shapes::cone(rad, 2.4f, 7), snowy && i == 2 ? white : green), raised(y));
         if (snowy && i < 2) m.append(coloured(shapes::cone(rad * 0.55f, 0.8f, 7), white), raised(y + 0.85f));
     }
-    return m;
+    return p;
 }
 
-Mesh cactusMesh(Rng& r) {
+Prop cactusMesh(Rng& r) {
     const Color green = hexColor(0x4f8a3c);
     const float h = r.range(2.5f, 4.5f);
-    Mesh m = standing(coloured(shapes::cylinder(0.35f, h, 6, Shading::Flat), green));
-    m.transform(raised(h * 0.5f));
+    Prop p;
+    p.body = standing(coloured(shapes::cylinder(0.35f, h, 6, Shading::Flat), green));
+    p.body.transform(raised(h * 0.5f));
     for (int side = -1; side <= 1; side += 2) {
         const float ay = h * r.range(0.4f, 0.65f);
         Mesh arm = coloured(shapes::cylinder(0.22f, 1.0f, 6, Shading::Flat), green);
-        m.append(arm, glm::translate(glm::mat4(1.0f), {0.55f * static_cast<float>(side), ay + 0.5f, 0}));
+        p.detail.append(arm, glm::translate(glm::mat4(1.0f), {0.55f * static_cast<float>(side), ay + 0.5f, 0}));
         Mesh elbow = coloured(shapes::box({0.7f, 0.3f, 0.3f}), green);
-        m.append(elbow, glm::translate(glm::mat4(1.0f), {0.3f * static_cast<float>(side), ay, 0}));
+        p.detail.append(elbow, glm::translate(glm::mat4(1.0f), {0.3f * static_cast<float>(side), ay, 0}));
     }
-    return m;
+    return p;
 }
 
-Mesh rockMesh(Rng& r, const Color& c) {
-    Mesh m = coloured(shapes::sphere(1.0f, 6, 4, Shading::Flat), c);
-    m.transform(glm::scale(glm::mat4(1.0f), {r.range(1.0f, 2.6f), r.range(0.6f, 1.5f), r.range(1.0f, 2.4f)}));
-    return m;
+Prop rockMesh(Rng& r, const Color& c) {
+    Prop p;
+    p.body = coloured(shapes::sphere(1.0f, 6, 4, Shading::Flat), c);
+    p.body.transform(glm::scale(glm::mat4(1.0f), {r.range(1.0f, 2.6f), r.range(0.6f, 1.5f), r.range(1.0f, 2.4f)}));
+    return p;
 }
 
-Mesh buildingMesh(Rng& r) {
+Prop buildingMesh(Rng& r) {
     static const std::uint32_t palette[] = {0xb8a58c, 0x9aa3ad, 0xc9b79c, 0x7d8894, 0xa9826a, 0xd6d2c4};
     const float w = r.range(8.0f, 16.0f), d = r.range(8.0f, 16.0f), h = r.range(10.0f, 42.0f);
     const Color wall = hexColor(palette[r.pick(6)]);
@@ -109,24 +121,27 @@ Mesh buildingMesh(Rng& r) {
     for (float y = 3.0f; y < h - 2.0f; y += 3.5f) m.append(band, raised(y));
     m.append(standing(coloured(shapes::box({w, h, d}), wall)), raised(h * 0.5f));
     m.append(standing(coloured(shapes::box({w * 0.4f, 1.5f, d * 0.4f}), wall * 0.8f)), raised(h + 0.75f));
-    return m;
+    return {std::move(m), {}};
 }
 
-Mesh lampMesh() {
+Prop lampMesh() {
     const Color metal = hexColor(0x5a5f66);
     Mesh m = standing(coloured(shapes::cylinder(0.12f, 6.0f, 5, Shading::Flat), metal));
     m.transform(raised(3.0f));
     m.append(coloured(shapes::box({1.6f, 0.15f, 0.3f}), metal), glm::translate(glm::mat4(1.0f), {0.7f, 6.0f, 0}));
     m.append(coloured(shapes::box({0.5f, 0.12f, 0.35f}), hexColor(0xfff2c0)),
              glm::translate(glm::mat4(1.0f), {1.3f, 5.9f, 0}));
-    return m;
+    return {std::move(m), {}};  // by the road: always near
 }
 
-Mesh palmIsland(Rng& r) {
-    Mesh m = coloured(shapes::sphere(1.0f, 8, 4, Shading::Flat), hexColor(0xe2cf98));
+Prop palmIsland(Rng& r) {
+    Prop p;
+    Mesh& m = p.body;
+    m = coloured(shapes::sphere(1.0f, 8, 4, Shading::Flat), hexColor(0xe2cf98));
     const float rad = r.range(4.0f, 8.0f);
     m.transform(glm::scale(glm::mat4(1.0f), {rad, 0.8f, rad}));
-    m.append(standing(coloured(shapes::cylinder(0.2f, 5.0f, 5, Shading::Flat), hexColor(0x8a6a42))), raised(3.0f));
+    p.detail.append(standing(coloured(shapes::cylinder(0.2f, 5.0f, 5, Shading::Flat), hexColor(0x8a6a42))),
+                    raised(3.0f));
     for (int i = 0; i < 5; ++i) {
         Mesh leaf = coloured(shapes::box({3.0f, 0.1f, 0.7f}), hexColor(0x3f8f3a));
         glm::mat4 t = raised(5.5f);
@@ -134,7 +149,7 @@ Mesh palmIsland(Rng& r) {
         t = glm::rotate(t, glm::radians(-20.0f), {0, 0, 1});
         m.append(leaf, glm::translate(t, {1.4f, 0, 0}));
     }
-    return m;
+    return p;
 }
 
 // ---- where props may stand ----
@@ -181,8 +196,8 @@ struct Spot {
 
 /// The props a theme picks from, made once per level.
 struct Prototypes {
-    std::vector<Mesh> trees, cacti;
-    Mesh pine = pineMesh(false), snowPine = pineMesh(true), lamp = lampMesh();
+    std::vector<Prop> trees, cacti;
+    Prop pine = pineMesh(false), snowPine = pineMesh(true), lamp = lampMesh();
     explicit Prototypes(Rng& rng) {
         for (int i = 0; i < 4; ++i) {
             trees.push_back(treeMesh(rng));
@@ -193,8 +208,8 @@ struct Prototypes {
 
 /// The prop a theme puts at a spot, given the draw `r`: a prototype, or a mesh made into `temp`,
 /// or nullptr for none. Each theme draws further numbers from rng only for what it makes.
-const Mesh* themeProp(NextThemeEnum theme, const Spot& at, float r, Rng& rng, const Prototypes& kit,
-                      const SampleGrid& grid, Mesh& temp) {
+const Prop* themeProp(NextThemeEnum theme, const Spot& at, float r, Rng& rng, const Prototypes& kit,
+                      const SampleGrid& grid, Prop& temp) {
     switch (theme) {
         case NextThemeEnum::desert:
             if (r < 0.5f) return &kit.cacti[static_cast<std::size_t>(rng.pick(4))];
@@ -335,10 +350,12 @@ void scatterScenery(TemplateContext& b) {
             const float yaw = rng.range(0.0f, 360.0f);
             const float sc = rng.range(0.8f, 1.4f);
             const float r = rng.next();
-            Mesh temp;
-            const Mesh* m = themeProp(theme, at, r, rng, kit, grid, temp);
+            Prop temp;
+            const Prop* m = themeProp(theme, at, r, rng, kit, grid, temp);
             if (!m) continue;
-            b.addScenery(d, *m, placeAt(at.p, yaw, glm::vec3(sc)));
+            const glm::mat4 place = placeAt(at.p, yaw, glm::vec3(sc));
+            b.addScenery(d, m->body, place);
+            if (m->detail.vertexCount() > 0) b.addSceneryDetail(d, m->detail, place);
             ++b.stats.sceneryProps;
         }
     }
