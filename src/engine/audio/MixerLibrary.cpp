@@ -5,28 +5,17 @@
 // no sound. The functions the sound device calls are defined here and forward to the library.
 // Without it, opening the device fails as if there were no sound card, and the game plays silent.
 
+#include "engine/core/LazyLibrary.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
-#include <spdlog/spdlog.h>
 
 namespace {
 
-void* openMixer() {
-    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) spdlog::warn("audio: cannot load SDL_mixer: {}", dlerror());
-    return handle;
-}
-
-void* mixer() {
-    static void* const handle = openMixer();
-    return handle;
-}
-
 template <class Function>
 Function* symbol(const char* name) {
-    void* handle = mixer();
-    return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
+    static engine::LazyLibrary mixer("libSDL2_mixer-2.0.so.0", "SDL_mixer");
+    return mixer.symbol<Function>(name);
 }
 
 }  // namespace

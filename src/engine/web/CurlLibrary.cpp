@@ -6,29 +6,18 @@
 // library; without it they fail as curl itself does on a handle it could not make.
 
 #define CURL_DISABLE_TYPECHECK  // the option checker's macros would rename the forwarders below
+#include "engine/core/LazyLibrary.h"
+
 #include <curl/curl.h>
-#include <dlfcn.h>
-#include <spdlog/spdlog.h>
 
 #include <cstdarg>
 
 namespace {
 
-void* openCurl() {
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) spdlog::warn("web: cannot load libcurl: {}", dlerror());
-    return handle;
-}
-
-void* curl() {
-    static void* const handle = openCurl();
-    return handle;
-}
-
 template <class Function>
 Function* symbol(const char* name) {
-    void* handle = curl();
-    return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
+    static engine::LazyLibrary curl("libcurl.so.4", "libcurl");
+    return curl.symbol<Function>(name);
 }
 
 }  // namespace
