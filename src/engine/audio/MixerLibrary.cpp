@@ -12,10 +12,14 @@
 
 namespace {
 
+engine::LazyLibrary& mixer() {
+    static engine::LazyLibrary library("libSDL2_mixer-2.0.so.0", "SDL_mixer");
+    return library;
+}
+
 template <class Function>
 Function* symbol(const char* name) {
-    static engine::LazyLibrary mixer("libSDL2_mixer-2.0.so.0", "SDL_mixer");
-    return mixer.symbol<Function>(name);
+    return mixer().symbol<Function>(name);
 }
 
 }  // namespace

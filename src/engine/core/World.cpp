@@ -310,6 +310,7 @@ void World::cloneInto(const GameObject& src, GameObject& dst, CloneMap& map) {
     dst.transform_.localPosition_ = src.transform_.localPosition_;
     dst.transform_.localRotation_ = src.transform_.localRotation_;
     dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.transform_.touch();
     for (auto& c : src.components_) {
         if (c->isPendingDestroy()) continue;
         std::unique_ptr<Component> copy = c->clone();

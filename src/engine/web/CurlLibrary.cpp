@@ -14,10 +14,14 @@
 
 namespace {
 
+engine::LazyLibrary& curl() {
+    static engine::LazyLibrary library("libcurl.so.4", "libcurl");
+    return library;
+}
+
 template <class Function>
 Function* symbol(const char* name) {
-    static engine::LazyLibrary curl("libcurl.so.4", "libcurl");
-    return curl.symbol<Function>(name);
+    return curl().symbol<Function>(name);
 }
 
 }  // namespace
