@@ -1,10 +1,18 @@
 #include "engine/physics/SolverRows.h"
 
+// Phones without SSE, or Bullet built with doubles, take the same arithmetic one float at a time.
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+#define TD_SOLVER_ROWS_SSE 1
 #include <immintrin.h>
+#else
+#define TD_SOLVER_ROWS_SSE 0
+#endif
 
 namespace engine::physics {
 
 namespace {
+
+#if TD_SOLVER_ROWS_SSE
 
 __m128 load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 void store(btVector3& v, __m128 x) { _mm_storeu_ps(v.m_floats, x); }
@@ -39,6 +47,28 @@ void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular
     const __m128 turn = _mm_mul_ps(load(angular), _mm_mul_ps(m, load(body.m_angularFactor)));
     store(body.m_deltaAngularVelocity, _mm_add_ps(load(body.m_deltaAngularVelocity), turn));
 }
+#endif
+
+#if !TD_SOLVER_ROWS_SSE
+/// The change of the two bodies' speeds along the row, as Bullet adds it up.
+btScalar rowVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    const btScalar va = c.m_contactNormal1.dot(a.m_deltaLinearVelocity) +
+                        c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    const btScalar vb = c.m_contactNormal2.dot(b.m_deltaLinearVelocity) +
+                        c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
+    delta -= va * c.m_jacDiagABInv;
+    delta -= vb * c.m_jacDiagABInv;
+    return delta;
+}
+
+/// btSolverBody::internalApplyImpulse with the row's normal scaled by the body's inverse mass.
+void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    if (!body.m_originalBody) return;
+    body.m_deltaLinearVelocity += normal * body.m_invMass * impulse * body.m_linearFactor;
+    body.m_deltaAngularVelocity += angular * (impulse * body.m_angularFactor);
+}
+#endif
 
 btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
     apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);

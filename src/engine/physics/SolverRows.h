@@ -1,7 +1,8 @@
 #pragma once
 // The solver's innermost step, one constraint row, with the vector arithmetic in SSE registers.
 // Bullet as packaged here solves rows one float at a time; this gives the same numbers, operation
-// for operation (products lane by lane, sums in Bullet's order), in fewer instructions.
+// for operation (products lane by lane, sums in Bullet's order), in fewer instructions. Where
+// SSE is missing (ARM phones) or Bullet uses doubles, the same steps run one value at a time.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
