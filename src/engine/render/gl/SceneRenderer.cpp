@@ -96,27 +96,38 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
     bool lamps = false, blobs = !BlobShadow::all().empty();
     for (const Light* l : Light::all()) lamps = lamps || (l->type == LightType::Point && l->intensity > 0.0f);
     const int fogBits = fogVariantBits(RenderSettings::current());
-    // A mesh and material that several renderers share may be drawn as one instanced run.
-    shared_.clear();
-    for (const MeshRenderer* r : queue.renderers())
-        for (const MaterialPtr& m : r->materials)
-            if (m) shared_.emplace_back(r->mesh.get(), m.get());
-    std::sort(shared_.begin(), shared_.end());
-    auto instancedToo = [&](const Mesh* mesh, const Material* m) {
+    // A mesh and material that several renderers share may be drawn as one instanced run, or
+    // singly when only one of them is in view. The pairs are sorted again only when the set of
+    // renderers changes.
+    const std::size_t revision = MeshRenderer::registry().revision();
+    if (revision != sharedRevision_ || queue.renderers().size() != sharedCount_) {
+        shared_.clear();
+        for (const MeshRenderer* r : queue.renderers())
+            for (const MaterialPtr& m : r->materials)
+                if (m) shared_.emplace_back(r->mesh.get(), m.get());
+        std::sort(shared_.begin(), shared_.end());
+        sharedRevision_ = revision;
+        sharedCount_ = queue.renderers().size();
+    }
+    auto shared = [&](const Mesh* mesh, const Material* m) {
         const auto at = std::lower_bound(shared_.begin(), shared_.end(), std::pair(mesh, m));
         return at != shared_.end() && at + 1 != shared_.end() && *(at + 1) == std::pair(mesh, m);
     };
     for (const MeshRenderer* r : queue.renderers()) {
         for (const MaterialPtr& m : r->materials) {
             if (!m) continue;
-            const int plain = plainVariant(*m, fogBits) | (instancedToo(r->mesh.get(), m.get()) ? kInstanced : 0);
+            const int plain = plainVariant(*m, fogBits);
+            // Translucent items are always drawn one by one, far to near.
+            const bool runs = !m->transparent() && shared(r->mesh.get(), m.get());
             const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
-            for (int v : {plain, plain | (lights ? kPointLights : 0), plain | (shadows ? kShadows : 0),
-                          plain | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
-                if (count <= 0) return;
-                if (litTried_[static_cast<std::size_t>(v)]) continue;
-                litProgram(v);
-                --count;
+            for (int base : {plain, runs ? plain | kInstanced : plain}) {
+                for (int v : {base, base | (lights ? kPointLights : 0), base | (shadows ? kShadows : 0),
+                              base | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
+                    if (count <= 0) return;
+                    if (litTried_[static_cast<std::size_t>(v)]) continue;
+                    litProgram(v);
+                    --count;
+                }
             }
         }
     }

@@ -134,6 +134,7 @@ private:
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<std::size_t> runEnds_;                             ///< where each run of the list being drawn ends
     std::vector<std::pair<const Mesh*, const Material*>> shared_;  ///< precompileFor's pairs, sorted
+    std::size_t sharedRevision_ = ~std::size_t{0}, sharedCount_ = 0;  ///< the renderers shared_ was made from
     // Per-frame lists kept here so that drawing allocates nothing once they have grown.
     std::vector<std::pair<float, const Light*>> pointCandidates_;
     std::vector<std::pair<float, const BlobShadow*>> blobCandidates_;
