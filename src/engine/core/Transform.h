@@ -2,8 +2,8 @@
 // Position, rotation and scale of a game object, relative to its parent.
 // Coordinates: x right, y up, z forward; angles in degrees. Owned by its GameObject.
 // The world matrix, its inverse and the world rotation are kept once worked out, until this
-// transform or a parent changes (each change takes a new number from one counter), so objects
-// under a still parent are placed with one product; the numbers are the same as worked out anew.
+// transform or a parent changes (each change takes a new number from one counter), so a still
+// object is not worked out again; the numbers are the same as worked out anew.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

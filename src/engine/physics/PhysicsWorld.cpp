@@ -1232,7 +1232,8 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
             m.object = object;
             m.built = true;
         }
-        if (m.usable() && (!crossesBounds(*m.object, from, to) || !m.under(from, to))) continue;
+        // A mesh whose grid could not be made is still left out by its bounds.
+        if (!crossesBounds(*m.object, from, to) || (m.usable() && !m.under(from, to))) continue;
         if (!cb.wanted(m.object)) continue;
         if (!m.usable()) {  // no grid for it: Bullet's own test of the one object
             btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();

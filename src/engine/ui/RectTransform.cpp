@@ -77,6 +77,8 @@ void RectTransform::setAnchorMin(glm::vec2 a) { setAnchors(a, anchorMax_); }
 void RectTransform::setAnchorMax(glm::vec2 a) { setAnchors(anchorMin_, a); }
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
+    // Unchanged anchors leave the position as it is (it would be read and written back).
+    if (min == anchorMin_ && max == anchorMax_) return;
     const glm::vec2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;

@@ -94,9 +94,7 @@ void MiniMapController::DrawMapIcons() {
         // Canvas coordinates back into the panel's own space, relative to its pivot.
         const glm::vec4 local = canvasToPanel * glm::vec4(x, y, 0.0f, 1.0f);
         if (auto* rt = rec.icon->getComponent<engine::ui::RectTransform>()) {
-            // Set once: setting them again re-reads and rewrites the position for nothing.
-            if (rt->anchorMin() != panel->pivot() || rt->anchorMax() != panel->pivot())
-                rt->setAnchors(panel->pivot(), panel->pivot());
+            rt->setAnchors(panel->pivot(), panel->pivot());
             rt->setAnchoredPosition({local.x, local.y});
         } else {
             icon.setLocalPosition({local.x, local.y, 0.0f});
