@@ -113,11 +113,14 @@ WebClient::WebClient(Dispatcher& dispatcher, Config config)
     : dispatcher_(dispatcher), config_(config), worker_(std::make_unique<Worker>()) {}
 
 void WebClient::startWorker() {
-    std::call_once(started_, [this] {
-        initCurlOnce();
-        worker_->multi = curl_multi_init();
-        thread_ = std::thread([this] { run(); });
-    });
+    std::call_once(started_, [this] { thread_ = std::thread([this] { run(); }); });
+}
+
+// Wakes the worker from its wait. Before it has made its curl handle there is no wait to end:
+// it looks at the queue before it first waits.
+void WebClient::wake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (worker_->multi) curl_multi_wakeup(worker_->multi);
 }
 
 WebClient::~WebClient() {
@@ -159,6 +162,7 @@ bool WebClient::submit(Request request, Callback done) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) why = "the web client has stopped";
+        else if (unavailable_) why = "libcurl is not available";
         else if (queue_.size() >= config_.queueLimit) why = "too many requests waiting";
         else queue_.push_back({std::move(request), std::move(done)});
     }
@@ -167,7 +171,7 @@ bool WebClient::submit(Request request, Callback done) {
         return false;
     }
     startWorker();
-    curl_multi_wakeup(worker_->multi);
+    wake();
     return true;
 }
 
@@ -182,7 +186,7 @@ void WebClient::stop() {
         if (stopping_ && !thread_.joinable()) return;
         stopping_ = true;
     }
-    if (worker_->multi) curl_multi_wakeup(worker_->multi);
+    wake();
     if (thread_.joinable()) thread_.join();
     std::vector<Callback> abandoned;
     {
@@ -192,9 +196,26 @@ void WebClient::stop() {
 }
 
 // The worker: starts queued transfers up to maxActive, drives them, posts each result. It owns
-// every curl handle; the main thread only queues and wakes it.
+// every curl handle; the main thread only queues and wakes it. libcurl is loaded and set up
+// here, off the main thread: the first request is made in the boot scene's first frame.
 void WebClient::run() {
-    CURLM* multi = worker_->multi;
+    initCurlOnce();
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        // Without libcurl every request fails at once, as a refused one does.
+        std::deque<Job> refused;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unavailable_ = true;
+            refused.swap(queue_);
+        }
+        for (Job& job : refused) refuse(std::move(job.request), std::move(job.done), "libcurl is not available");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        worker_->multi = multi;
+    }
     for (;;) {
         if (!startQueued()) break;
         int running = 0;

@@ -100,6 +100,7 @@ private:
     /// curl and the worker thread come up with the first request: a run that fetches nothing
     /// (a level played headless) never loads the TLS library's state.
     void startWorker();
+    void wake();
     void run();
     bool startQueued();  // false once stopping
     void finishDone();
@@ -113,7 +114,8 @@ private:
     std::vector<Callback> abandoned_;  // callbacks of requests dropped at shutdown
     std::size_t active_ = 0;
     bool stopping_ = false;
-    std::unique_ptr<Worker> worker_;
+    bool unavailable_ = false;  // libcurl could not be loaded: every request is refused
+    std::unique_ptr<Worker> worker_;  // its curl handle is set under mutex_ once the worker made it
     std::once_flag started_;
     std::thread thread_;
 };
