@@ -22,10 +22,12 @@ public:
 
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
-    /// Not drawn by a camera further than this from its box (0: as far as the camera sees).
-    /// For fine detail that far away would be under a pixel: its triangles still cost the
-    /// vertex stage and the rasteriser.
+    /// Not drawn by a camera further than this from its box (0: as far as the camera sees), in a
+    /// view kDetailLines tall; a taller view draws it as much further, so it leaves at the same
+    /// size on screen. For fine detail that far away would be under a pixel: its triangles
+    /// still cost the vertex stage and the rasteriser.
     float maxDrawDistance = 0.0f;
+    static constexpr float kDetailLines = 360.0f;
 
     /// The first material, shared with other renderers (nullptr when there is none).
     const MaterialPtr& sharedMaterial() const;

@@ -62,11 +62,13 @@ float RenderQueue::distanceToBox(const glm::vec3& p, const Bounds& b) {
     return glm::length(p - q);
 }
 
-void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) const {
+void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                        float viewLines) const {
     opaque.clear();
     transparent.clear();
     const glm::mat4 vp = camera.viewProjection();
     const glm::vec3 eye = camera.transform().position();
+    const float detailReach = std::max(1.0f, viewLines / MeshRenderer::kDetailLines);
     const float fogged = fogCulling_ ? RenderSettings::current().fogHidesBeyond() : std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < worlds_.size(); ++i) {
         const WorldEntry& w = worlds_[i];
@@ -74,7 +76,7 @@ void RenderQueue::build(const Camera& camera, std::vector<DrawItem>& opaque, std
         const float nearest = distanceToBox(eye, w.bounds);
         if (nearest > camera.cullDistanceFor(w.layer)) continue;
         const MeshRenderer* r = renderers_[i];
-        if (r->maxDrawDistance > 0.0f && nearest > r->maxDrawDistance) continue;
+        if (r->maxDrawDistance > 0.0f && nearest > r->maxDrawDistance * detailReach) continue;
         // The fog is worked out per vertex from the eye, and no vertex is nearer than the box.
         if (nearest > fogged && hiddenByFog(*r)) continue;
         if (!insideFrustum(vp, w.bounds)) continue;

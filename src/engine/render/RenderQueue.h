@@ -40,7 +40,10 @@ public:
     /// Takes this frame's transforms of all live renderers (once, shared by every camera).
     void beginFrame();
     /// Fills the two lists for a camera.
-    void build(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) const;
+    /// The camera's draw lists; `viewLines`, the height of the view in pixels, stretches the
+    /// renderers' maxDrawDistance for views taller than MeshRenderer::kDetailLines.
+    void build(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+               float viewLines = 0.0f) const;
 
     const std::vector<WorldEntry>& worlds() const { return worlds_; }
     /// The renderer of each entry of worlds().

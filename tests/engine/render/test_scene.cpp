@@ -39,11 +39,11 @@ struct SceneFixture : ::testing::Test {
         o.setLayer(layer);
         return o.addComponent<MeshRenderer>(cube, m ? m : makeMaterial(Color(1.0f)));
     }
-    std::vector<std::string> visible(const Camera& c, bool transparent = false) {
+    std::vector<std::string> visible(const Camera& c, bool transparent = false, float viewLines = 0.0f) {
         RenderQueue q;
         q.beginFrame();
         std::vector<DrawItem> o, t;
-        q.build(c, o, t);
+        q.build(c, o, t, viewLines);
         std::vector<std::string> names;
         for (const DrawItem& i : transparent ? t : o) names.push_back(i.renderer->gameObject().name());
         std::sort(names.begin(), names.end());
@@ -79,7 +79,8 @@ TEST_F(SceneDrawing, CullingByLayerDistanceMaskAndFrustum) {
 }
 
 // A renderer's own largest distance is measured to its box's nearest point, like the layers'
-// distances, and a copy (a level template's scenery) keeps it.
+// distances, and a copy (a level template's scenery) keeps it. A view taller than the detail's
+// reference lines draws it as much further, so it leaves at the same size on screen.
 TEST_F(SceneDrawing, FineDetailIsLeftOutBeyondItsOwnDistance) {
     Camera& cam = camera();
     box("plain", {0, 0, 80});
@@ -91,6 +92,11 @@ TEST_F(SceneDrawing, FineDetailIsLeftOutBeyondItsOwnDistance) {
     EXPECT_EQ(visible(cam), (Names{"detailNear", "plain"}));
     copy->transform().setPosition({0, 0, 20});
     EXPECT_EQ(visible(cam), (Names{"detailNear", "detailNear(Clone)", "plain"}));
+
+    copy->transform().setPosition({0, 0, 50});
+    const float reference = MeshRenderer::kDetailLines;
+    EXPECT_EQ(visible(cam, false, reference / 2), (Names{"detailNear", "plain"})) << "a shorter view draws as far";
+    EXPECT_EQ(visible(cam, false, reference * 2), (Names{"detailFar", "detailNear", "detailNear(Clone)", "plain"}));
 }
 
 // Beyond the fog's end a fogged opaque surface is the fog colour alone; glass and unfogged

@@ -647,7 +647,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const RenderQueue& queue, c
     currentBlobs_ = f.blobCount;
     setFog(f, rs);
 
-    queue.build(camera, opaque_, transparent_);
+    queue.build(camera, opaque_, transparent_, static_cast<float>(f.viewport.w));
     drawItems(opaque_, queue, f, false);
     if (sky) drawSky(f);
     drawItems(transparent_, queue, f, true);
