@@ -197,7 +197,7 @@ void BM_SoakLevels(benchmark::State& state) {
             eng.addSubsystem<engine::ui::UiOverlay>(ui, render);
             // As the game's scene builders do: the freed pages of the level before go back first.
             eng.scenes().registerScene(2, "InGame", [](engine::World& world) {
-                malloc_trim(0);
+                engine::platform::returnFreedMemory();
                 tandem::BuildInGameScene(world);
             });
             const double base = statusMiB("VmRSS:");

@@ -52,9 +52,10 @@ struct RunContext::Modules {
     engine::ui::UiSystem* ui = nullptr;
     engine::render::RenderSystem* render = nullptr;
     engine::ui::UiOverlay* overlay = nullptr;
+    std::string soundError;      ///< written by the sounds' worker: declared first, so it outlives it
     std::future<void> prepaint;  ///< pictures painted ahead of their first showing
-    std::future<bool> sounds;    ///< the sound device and the sounds, made on a worker
-    std::string soundError;
+    std::future<bool> sounds;    ///< the sound device and the sounds, made on a worker (its
+                                 ///< destruction waits for the worker)
     bool soundsJoined = false;
     bool soundsLoaded = false;
 };

@@ -9,33 +9,17 @@
 #include "tandem/frontend/MenuScene.h"
 #include "tandem/frontend/SettingsPage.h"
 #include "tandem/game/InGameScene.h"
+#include "engine/platform/Allocator.h"
 #include "tandem/state/SharedState.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace app {
-
-namespace {
-
-/// Called as a scene is built, when the one before it is gone: hands the pages its objects
-/// freed back to the system. The allocator keeps them otherwise, and a short level after a long
-/// one would go on holding the long one's memory (2-3 MiB less at the peak over the levels).
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 void registerScenes(RunContext& run) {
     engine::SceneManager& scenes = run.engine.scenes();
     scenes.registerScene(0, "Boot", BuildBootScene);
     scenes.registerScene(1, "MainMenu", [&run](engine::World& world) {
         requireSounds(run);
-        returnFreedMemory();
+        engine::platform::returnFreedMemory();
         tandem::MenuPageBuilders pages;
         pages.garage = [](engine::World& w, engine::Transform& canvas) { return tandem::BuildGaragePage(w, canvas); };
         pages.levelSelection = tandem::BuildLevelSelectionPage;
@@ -44,7 +28,7 @@ void registerScenes(RunContext& run) {
     });
     scenes.registerScene(2, "InGame", [&run](engine::World& world) {
         requireSounds(run);
-        returnFreedMemory();
+        engine::platform::returnFreedMemory();
         tandem::BuildInGameScene(world);
     });
 }

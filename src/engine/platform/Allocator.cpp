@@ -1,9 +1,21 @@
 #include "engine/platform/Allocator.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 namespace engine::platform {
 
-void tuneAllocator() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace engine::platform

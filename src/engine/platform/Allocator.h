@@ -1,5 +1,6 @@
 #pragma once
-// How the program's heap is run: set once, first thing in main, before any thread starts.
+// How the program's heap is run: tuned once, first thing in main, before any thread starts, and
+// trimmed as each scene is built.
 
 namespace engine::platform {
 
@@ -10,5 +11,10 @@ namespace engine::platform {
 /// Smaller bounds cost frame time (the frame's own buffers of 128-256 KiB were mapped anew
 /// each frame).
 void tuneAllocator();
+
+/// Hands the pages freed objects left back to the system. Called as a scene is built, when the
+/// one before it is gone: the allocator keeps them otherwise, and a short level after a long one
+/// would go on holding the long one's memory (2-3 MiB less at the peak over the levels).
+void returnFreedMemory();
 
 }  // namespace engine::platform

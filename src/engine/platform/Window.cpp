@@ -59,7 +59,12 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video init failed: ") + SDL_GetError());
     w->videoInit_ = true;
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (config.onVideoReady) config.onVideoReady();
+    if (config.onVideoReady) {
+        config.onVideoReady();
+        // What that started may be bringing up SDL's audio on its own thread, so a window that
+        // fails from here on leaves video up rather than quit a subsystem beside it.
+        w->videoInit_ = false;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -114,6 +119,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     spdlog::info("platform: {} window {}x{} (drawable {}x{}), {} on {}, MSAA {}", w->driver_, w->size_.x, w->size_.y,
                  w->drawable_.x, w->drawable_.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), w->samples_);
+    w->videoInit_ = true;  // an open window quits video when it closes, at the end of the run
     return w;
 }
 
