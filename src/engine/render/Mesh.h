@@ -53,7 +53,6 @@ public:
     /// Lets the CPU copy go once it is uploaded (vertices() and indices() are empty from then
     /// on); for meshes read by nothing but the renderer. An edit brings a copy back.
     void setDropCopyOnUpload(bool drop) { dropOnUpload_ = drop; }
-    bool dropsCopyOnUpload() const { return dropOnUpload_; }
     /// Whether the vertices and indices are still held (they are, unless dropped on upload).
     bool hasCpuCopy() const { return vertices_.size() == vertexCount_ && indices_.size() == indexCount_; }
     /// Renderer use, after an upload: drops the copy when setDropCopyOnUpload asked for it.

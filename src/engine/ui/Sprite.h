@@ -39,7 +39,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     float aspect() const { return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f; }
-    /// The pixels, painted first when they are not there yet. Safe from any thread.
+    /// The pixels, painted first when they are not there yet. Painting is safe from any thread;
+    /// the reference holds until the pixels are dropped after upload, on the main thread.
     const std::vector<std::uint8_t>& pixels() const;
     /// Whether the pixels are there now (a painted picture not yet wanted has none).
     bool hasPixels() const { return ready_.load(std::memory_order_acquire); }
