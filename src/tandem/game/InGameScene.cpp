@@ -178,8 +178,10 @@ void buildHelp(World& world, Transform& canvas, GameManager& gm) {
              {{-700, 330}, {120, 120}, {1, 0}}, kGold);
     GameObject& controlsHelp = page(world, canvas, "controlsHelp", false);
     gm.controlsHelp = &controlsHelp;
+    // Between the right steering arrow (which ends near x 560) and the brake (from x 1415), so no
+    // white control hides a white letter; a longer translation wraps onto a second line there.
     w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left",
-            {{0, 40}, {1100, 60}, {0.5f, 0}}, 34);
+            {{26, 30}, {840, 100}, {0.5f, 0}}, 32);
 }
 
 void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
