@@ -218,6 +218,13 @@ TouchControlPanel& TouchControlPanel::build(engine::World& world, engine::Transf
 
     ui::RectTransform& buttons = w::fill(world, root.transform(), "ButtonControls");
     panel.buttonGroup = &buttons.gameObject();
+    // The arrows are pale, so each sits on a faint dark disc: on snow or a white barrier they
+    // would be all but invisible. The disc takes no touches; the arrow above it does.
+    for (const auto& [name, x] : {std::pair("LeftPad", 150.0f), std::pair("RightPad", 390.0f)}) {
+        ui::Image& backing = w::image(world, buttons.transform(), name, disc(), {{x, 150}, {200, 200}, {0, 0}},
+                                      glm::vec4(0.05f, 0.07f, 0.1f, 0.3f));
+        backing.setRaycastTarget(false);
+    }
     panel.left = hold(buttons.transform(), "Left", ui::icons::arrow(ui::icons::Direction::Left), {0, 0}, {150, 150},
                       {200, 200}, pad);
     panel.right = hold(buttons.transform(), "Right", ui::icons::arrow(ui::icons::Direction::Right), {0, 0}, {390, 150},
