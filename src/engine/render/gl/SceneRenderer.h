@@ -41,6 +41,14 @@ public:
     /// Builds up to `count` of the shader variants the queue's renderers may need (with the
     /// scene's lamps and blob shadows) that are not built yet.
     void precompileFor(const RenderQueue& queue, int count);
+    /// Deletes the built shader variants the queue's renderers cannot ask for now (those
+    /// precompileFor would leave out), all but the common one, and returns how many: each costs
+    /// the software driver 1.5-2 MB, and a scene keeping those of every scene before it would
+    /// grow with the number of scenes played. A deleted variant is built again when a draw or
+    /// precompileFor asks for it.
+    int releaseUnwanted(const RenderQueue& queue);
+    /// Shader variants built and alive.
+    int builtVariants() const;
     /// Draws one camera into its texture or the screen target.
     void drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen);
     /// Stretches a colour texture over the whole of framebuffer (size pixels), filtered
@@ -76,6 +84,10 @@ private:
     void buildSkyDome();
     void buildParticleQuad();
     const ShaderProgram& litProgram(int variant);
+    /// Calls visit(variant) for each variant the queue's renderers may ask for (with repeats)
+    /// until it returns false.
+    template <class Visit>
+    void visitWanted(const RenderQueue& queue, Visit&& visit);
     /// The variant bits of a material before lamps and shadows, under the current fog mode.
     static int plainVariant(const Material& m, int fogBits);
     static int fogVariantBits(const RenderSettings& rs);
