@@ -126,6 +126,8 @@ void RenderSystem::defineScriptActions(Script& script) {
 void RenderSystem::sceneUnloading() {
     RenderSettings::reset();
     releaseVariantsPending_ = true;
+    queue_.releaseLists();
+    if (scene_) scene_->releaseFrameLists();
 }
 
 // At the new scene's first frame, once its renderers and lights are in place and before it

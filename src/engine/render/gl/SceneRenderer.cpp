@@ -157,6 +157,27 @@ int SceneRenderer::releaseUnwanted(const RenderQueue& queue) {
     return released;
 }
 
+namespace {
+template <class T>
+void giveBack(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+}  // namespace
+
+void SceneRenderer::releaseFrameLists() {
+    giveBack(instanceData_);
+    giveBack(particleData_);
+    giveBack(opaque_);
+    giveBack(transparent_);
+    giveBack(runEnds_);
+    giveBack(shared_);
+    sharedRevision_ = ~std::size_t{0};
+    giveBack(pointCandidates_);
+    giveBack(blobCandidates_);
+    giveBack(particleOrder_);
+    giveBack(particleBatches_);
+}
+
 int SceneRenderer::builtVariants() const {
     return static_cast<int>(std::count_if(lit_.begin(), lit_.end(), [](const ShaderProgram& p) { return p.valid(); }));
 }

@@ -47,6 +47,9 @@ public:
     /// grow with the number of scenes played. A deleted variant is built again when a draw or
     /// precompileFor asks for it.
     int releaseUnwanted(const RenderQueue& queue);
+    /// Gives back the storage of the per-frame lists, grown to the largest scene so far (as a
+    /// scene goes: the next grows them to its own size in its first frame).
+    void releaseFrameLists();
     /// Shader variants built and alive.
     int builtVariants() const;
     /// Draws one camera into its texture or the screen target.
