@@ -122,6 +122,9 @@ for run_name, rs in runs("soak.json", "BM_SoakLevels").items():
     if lg is not None:
         row("memory: growth after leaving, first level to last", "%.1f MiB" % lg, "none", lg <= 1.0)
         row("memory: growth after leaving, over the second half", "%.1f MiB" % lg2, "none", lg2 <= 1.0)
+        lf = med(rs, "left_growth_file_MiB")
+        if lf is not None:
+            row("memory: of the growth after leaving, code paged in", "%.1f MiB" % lf, "-", "information")
     # The older figures, taken while each level is on screen: they follow the levels' sizes.
     row("memory: growth on screen, first level to last (old way)", "%.1f MiB" % g, "-", "information")
     row("memory: growth on screen, over the second half (old way)", "%.1f MiB" % g2, "-", "information")

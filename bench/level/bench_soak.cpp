@@ -15,6 +15,9 @@
 //   left_growth_MiB, left_second_half_growth_MiB
 //                      growth of the resident memory after a level has been left, from the
 //                      first level to the last and over the second half: a leak
+//   left_growth_file_MiB
+//                      of left_growth_MiB, the part in mapped files: code paged in by the
+//                      first level that needed it (information)
 //   growth_MiB, second_half_growth_MiB
 //                      the same while each level is on screen (grows with the levels' sizes)
 // TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row what malloc holds in use, where
@@ -241,6 +244,7 @@ void BM_SoakLevels(benchmark::State& state) {
     const double driverDrawn = statusMiB("VmRSS:") - before;
     double first = 0.0, last = 0.0, peak = 0.0, middle = 0.0;
     double leftFirst = 0.0, leftLast = 0.0, leftMiddle = 0.0;
+    double leftFileFirst = 0.0, leftFileLast = 0.0;  // of which mapped files (code paged in)
     for (auto _ : state) {
         engine::Paths::setAssetRoot(TD_SOURCE_ASSETS);
         engine::KeyValueStore store;
@@ -297,7 +301,13 @@ void BM_SoakLevels(benchmark::State& state) {
                 glFinish();
                 engine::platform::returnFreedMemory();
                 const double left = statusMiB("VmRSS:");
-                if (level == 1) leftFirst = left;
+                const auto leftKinds = residentByKind();
+                const double leftFile = leftKinds.count("file") ? leftKinds.at("file") : 0.0;
+                if (level == 1) {
+                    leftFirst = left;
+                    leftFileFirst = leftFile;
+                }
+                leftFileLast = leftFile;
                 if (level == (levels + 1) / 2) leftMiddle = left;
                 leftLast = left;
                 std::printf("%-6d %10.1f %10.1f %10.1f%s\n", level, rss, hwm, left, detailNow.c_str());
@@ -321,6 +331,9 @@ void BM_SoakLevels(benchmark::State& state) {
     // After each level has been left: no longer tied to the size of the level just played.
     state.counters["left_growth_MiB"] = leftLast - leftFirst;
     state.counters["left_second_half_growth_MiB"] = leftLast - leftMiddle;
+    // Of that growth, the part in mapped files: code the later levels were the first to run
+    // (clean pages the system may drop), not memory kept.
+    state.counters["left_growth_file_MiB"] = leftFileLast - leftFileFirst;
     state.counters["rss_left_first_MiB"] = leftFirst;
     state.counters["rss_left_last_MiB"] = leftLast;
 }
