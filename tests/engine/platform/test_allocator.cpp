@@ -1,5 +1,6 @@
 // How the heap is run: large blocks get pages of their own, and the pages freed blocks leave in
-// the middle of the heap go back to the system when asked (glibc only; skipped elsewhere).
+// the middle of the heap go back to the system when asked (glibc only; skipped elsewhere, and
+// under a sanitizer, whose own allocator stands in for glibc's).
 
 #include "engine/platform/Allocator.h"
 
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define TD_GLIBC_HEAP 1
 #include <malloc.h>
 #endif
+
+#if defined(TD_GLIBC_HEAP)
 
 namespace {
 
@@ -36,8 +40,6 @@ double residentMiB() {
 void keep(void* p) { asm volatile("" : : "g"(p) : "memory"); }
 
 }  // namespace
-
-#if defined(__GLIBC__)
 
 TEST(Allocator, BlocksFrom256KiBGetPagesOfTheirOwn) {
     engine::platform::tuneAllocator();
@@ -79,6 +81,6 @@ TEST(Allocator, FreedPagesInsideTheHeapGoBackWhenAsked) {
 
 #else
 
-TEST(Allocator, OnlyTunedOnGlibc) { GTEST_SKIP() << "the heap is tuned on glibc only"; }
+TEST(Allocator, OnlyTunedOnGlibc) { GTEST_SKIP() << "glibc's heap is not the one in use"; }
 
 #endif
