@@ -109,10 +109,25 @@ for run_name, rs in runs("start.json", "BM_MenuIdle").items():
 
 for run_name, rs in runs("soak.json", "BM_SoakLevels").items():
     d, p, g, g2 = (med(rs, k) for k in ("driver_MiB", "level_peak_MiB", "growth_MiB", "second_half_growth_MiB"))
-    row("memory: the software driver on its own", "%.1f MiB" % d, "-", "-")
-    row("memory: peak a level adds", "%.1f MiB" % p, "<= %.1f MiB (half the driver's)" % (d / 2), p <= d / 2)
-    row("memory: growth, first level to last", "%.1f MiB" % g, "none", g <= 1.0)
-    row("memory: growth over the second half", "%.1f MiB" % g2, "none", g2 <= 1.0)
+    dd, lg, lg2 = (med(rs, k) for k in ("driver_drawn_MiB", "left_growth_MiB", "left_second_half_growth_MiB"))
+    # The driver's share: a window, its context and a first frame that draws a triangle (any
+    # drawing pages in the shader compiler's code); the older measure stopped before any shader
+    # ran and counted that code against the level.
+    if dd is not None:
+        row("memory: the software driver on its own (first frame draws)", "%.1f MiB" % dd, "-", "-")
+    row("memory: the driver, old way (first frame only cleared)", "%.1f MiB" % d, "-", "information")
+    share = dd if dd is not None else d
+    row("memory: peak a level adds", "%.1f MiB" % p, "<= %.1f MiB (half the driver's)" % (share / 2), p <= share / 2)
+    # A leak, whatever the levels' sizes: resident memory once each level has been left.
+    if lg is not None:
+        row("memory: growth after leaving, first level to last", "%.1f MiB" % lg, "none", lg <= 1.0)
+        row("memory: growth after leaving, over the second half", "%.1f MiB" % lg2, "none", lg2 <= 1.0)
+        lf = med(rs, "left_growth_file_MiB")
+        if lf is not None:
+            row("memory: of the growth after leaving, code paged in", "%.1f MiB" % lf, "-", "information")
+    # The older figures, taken while each level is on screen: they follow the levels' sizes.
+    row("memory: growth on screen, first level to last (old way)", "%.1f MiB" % g, "-", "information")
+    row("memory: growth on screen, over the second half (old way)", "%.1f MiB" % g2, "-", "information")
 
 for prefix, what in (("BM_ChainedDriving", "chained"), ("BM_RaceDriving", "race")):
     for run_name, rs in runs("scene.json", prefix).items():

@@ -18,7 +18,7 @@ if [ "$mode" = all ] || [ "$mode" = --address ]; then
   # drivers; those leak small buffers in modules that are unloaded before LeakSanitizer looks,
   # so the frames cannot be named, let alone suppressed. They run with leak checking off;
   # everything else runs with it on.
-  gl_tests='^(GlScene|UiPixels|WindowInput|LevelSceneInput|LevelSelectionTest|RealMouseTest|GarageOnScreen)\.|^input\.real_'
+  gl_tests='^(GlScene|ShaderVariants|UiPixels|WindowInput|LevelSceneInput|LevelSelectionTest|RealMouseTest|GarageOnScreen)\.|^input\.real_'
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 900 -L 'unit|scenario' -E "$gl_tests"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \

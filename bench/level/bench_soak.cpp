@@ -1,14 +1,32 @@
 // bench_soak: the 35 levels played one after another in one run, drawn at 1280x720 offscreen
 // (the level scene with its interface, vehicles and map camera, as the player gets it from the
 // level selection), two seconds of each; the process's resident memory after each level, and
-// what the software driver takes on its own (the window, its context and a first frame before
-// any scene). Prints a row per level; counters: the driver's share, the peak a level adds on
-// top of it, and the growth from the first level to the last and over the second half.
+// what the software driver takes on its own. Prints a row per level: the resident memory while
+// the level is on screen, the peak so far, and the resident memory once the level has been left
+// (an empty scene loaded in its place and drawn, freed pages returned), which depends on what
+// the levels before left behind, not on the size of the level just played.
+// Counters:
+//   driver_drawn_MiB   the driver on its own: the window, its context and a first frame that
+//                      draws one triangle with a trivial shader (the first drawing pages in the
+//                      shader compiler's code, which any drawing needs)
+//   driver_MiB         the same with a first frame that only clears (no shader run; the older
+//                      measure, for information)
+//   level_peak_MiB     the peak a level adds on top of the engine set up with its renderer
+//   left_growth_MiB, left_second_half_growth_MiB
+//                      growth of the resident memory after a level has been left, from the
+//                      first level to the last and over the second half: a leak
+//   left_growth_file_MiB
+//                      of left_growth_MiB, the part in mapped files: code paged in by the
+//                      first level that needed it (information)
+//   growth_MiB, second_half_growth_MiB
+//                      the same while each level is on screen (grows with the levels' sizes)
 // TD_SOAK_LEVELS=N plays fewer; TD_SOAK_DETAIL=1 adds to each row what malloc holds in use, where
 // the resident memory lies (the malloc heap, other anonymous maps, files) and the live GL objects
 // (buffers, textures, framebuffers, programs, vertex arrays), which must not climb from level to level,
-// and the bytes the live textures (all their mip levels) and buffers hold;
-// TD_SOAK_SMAPS=PREFIX copies /proc/self/smaps to PREFIX-start.txt and PREFIX-N.txt after each.
+// and the bytes the live textures (all their mip levels) and buffers hold, and a second row with
+// the same once the level has been left;
+// TD_SOAK_SMAPS=PREFIX copies /proc/self/smaps to PREFIX-start.txt and PREFIX-N.txt after each
+// (PREFIX-N-left.txt once it has been left).
 #include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -143,21 +161,23 @@ double bufferMiB() {
     return total / 1048576.0;
 }
 
-void printDetail() {
+/// The detail columns of a row, as text.
+std::string detailText() {
     const auto kinds = residentByKind();
     auto at = [&](const char* k) { return kinds.count(k) ? kinds.at(k) : 0.0; };
     // What malloc holds in use against what it has from the system (the rest is free space it
     // could not give back: pieces of pages still partly in use).
     const struct mallinfo2 mi = mallinfo2();
-    std::printf("   malloc in use %6.1f of %6.1f", static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
-                static_cast<double>(mi.arena + mi.hblkhd) / 1048576.0);
-    std::printf(
-        "   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d framebuffers %d programs %d "
-        "vertex arrays %d",
-        at("heap"), at("anon"), at("file"), liveObjects(isBuffer), liveObjects(isTexture), liveObjects(isFramebuffer),
-        liveObjects(isProgram), liveObjects(isVertexArray));
     const auto [textures, largest] = textureMiB();
-    std::printf(" | textures %.1f MiB (largest %s), buffers %.1f MiB", textures, largest.c_str(), bufferMiB());
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "   malloc in use %6.1f of %6.1f   heap %6.1f anon %6.1f file %6.1f | gl buffers %d textures %d "
+                  "framebuffers %d programs %d vertex arrays %d | textures %.1f MiB (largest %s), buffers %.1f MiB",
+                  static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
+                  static_cast<double>(mi.arena + mi.hblkhd) / 1048576.0, at("heap"), at("anon"), at("file"),
+                  liveObjects(isBuffer), liveObjects(isTexture), liveObjects(isFramebuffer), liveObjects(isProgram),
+                  liveObjects(isVertexArray), textures, largest.c_str(), bufferMiB());
+    return text;
 }
 
 void copySmaps(const std::string& tag) {
@@ -165,6 +185,48 @@ void copySmaps(const std::string& tag) {
     if (!prefix) return;
     std::ifstream in("/proc/self/smaps");
     std::ofstream(std::string(prefix) + "-" + tag + ".txt") << in.rdbuf();
+}
+
+/// A first frame that draws one triangle with a trivial program, which is then deleted: what any
+/// drawing costs the driver once (its shader compiler's code paged in, its first variants).
+void drawFirstTriangle(engine::platform::Window& window) {
+    const std::string version = window.gles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const std::string vs = version +
+                           "void main() { vec2 p = vec2(gl_VertexID == 1 ? 1.0 : -1.0, gl_VertexID == 2 ? 1.0 : -1.0);"
+                           " gl_Position = vec4(p * 0.5, 0.0, 1.0); }\n";
+    const std::string fs = version + "out vec4 colour; void main() { colour = vec4(1.0, 0.5, 0.2, 1.0); }\n";
+    auto stage = [](GLenum kind, const std::string& text) {
+        const GLuint s = glCreateShader(kind);
+        const char* src = text.c_str();
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    const GLuint v = stage(GL_VERTEX_SHADER, vs), f = stage(GL_FRAGMENT_SHADER, fs);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDetachShader(program, v);
+    glDetachShader(program, f);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.drawableSize().x, window.drawableSize().y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    window.swap();
+    glFinish();
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glFinish();
 }
 
 void BM_SoakLevels(benchmark::State& state) {
@@ -177,7 +239,12 @@ void BM_SoakLevels(benchmark::State& state) {
     window->presentCleared({0, 0, 0, 1});
     glFinish();
     const double driver = statusMiB("VmRSS:") - before;
+    drawFirstTriangle(*window);
+    engine::platform::returnFreedMemory();
+    const double driverDrawn = statusMiB("VmRSS:") - before;
     double first = 0.0, last = 0.0, peak = 0.0, middle = 0.0;
+    double leftFirst = 0.0, leftLast = 0.0, leftMiddle = 0.0;
+    double leftFileFirst = 0.0, leftFileLast = 0.0;  // of which mapped files (code paged in)
     for (auto _ : state) {
         engine::Paths::setAssetRoot(TD_SOURCE_ASSETS);
         engine::KeyValueStore store;
@@ -200,12 +267,15 @@ void BM_SoakLevels(benchmark::State& state) {
                 engine::platform::returnFreedMemory();
                 tandem::BuildInGameScene(world);
             });
+            // Where a level is left to: nothing in it, so what stays resident is what the levels
+            // before left behind.
+            eng.scenes().registerScene(3, "Empty", [](engine::World&) { engine::platform::returnFreedMemory(); });
             const double base = statusMiB("VmRSS:");
-            std::printf("%-6s %10s %10s", "level", "RSS MiB", "peak MiB");
+            std::printf("%-6s %10s %10s %10s", "level", "RSS MiB", "peak MiB", "left MiB");
             copySmaps("start");
             if (detail) {
-                std::printf("\n%-6s %10.1f %10.1f", "start", base, statusMiB("VmHWM:"));
-                printDetail();
+                std::printf("\n%-6s %10.1f %10.1f %10s", "start", base, statusMiB("VmHWM:"), "");
+                std::printf("%s", detailText().c_str());
             }
             std::printf("\n");
             for (int level = 1; level <= levels; ++level) {
@@ -220,10 +290,29 @@ void BM_SoakLevels(benchmark::State& state) {
                 if (level == 1) first = rss;
                 if (level == (levels + 1) / 2) middle = rss;
                 last = rss;
-                std::printf("%-6d %10.1f %10.1f", level, rss, statusMiB("VmHWM:"));
-                if (detail) printDetail();
+                const double hwm = statusMiB("VmHWM:");
                 copySmaps(std::to_string(level));
-                std::printf("\n");
+                std::string detailNow;
+                if (detail) detailNow = detailText();
+                // Left: the empty scene drawn for a few frames (the renderer lets go of what the
+                // level needed as it draws the scene after it).
+                eng.scenes().loadSceneNow("Empty");
+                for (int f = 0; f < 3; ++f) eng.frame();
+                glFinish();
+                engine::platform::returnFreedMemory();
+                const double left = statusMiB("VmRSS:");
+                const auto leftKinds = residentByKind();
+                const double leftFile = leftKinds.count("file") ? leftKinds.at("file") : 0.0;
+                if (level == 1) {
+                    leftFirst = left;
+                    leftFileFirst = leftFile;
+                }
+                leftFileLast = leftFile;
+                if (level == (levels + 1) / 2) leftMiddle = left;
+                leftLast = left;
+                std::printf("%-6d %10.1f %10.1f %10.1f%s\n", level, rss, hwm, left, detailNow.c_str());
+                if (detail) std::printf("%-6s %10s %10s %10s%s\n", "  left", "", "", "", detailText().c_str());
+                copySmaps(std::to_string(level) + "-left");
                 std::fflush(stdout);
             }
             peak = statusMiB("VmHWM:") - base;
@@ -231,6 +320,7 @@ void BM_SoakLevels(benchmark::State& state) {
         engine::Store::unbindIf(&store);
     }
     state.counters["driver_MiB"] = driver;
+    state.counters["driver_drawn_MiB"] = driverDrawn;
     state.counters["level_peak_MiB"] = peak;
     state.counters["growth_MiB"] = last - first;
     // The levels grow with their number (the longest are in the middle and at the end), so the
@@ -238,6 +328,14 @@ void BM_SoakLevels(benchmark::State& state) {
     state.counters["second_half_growth_MiB"] = last - middle;
     state.counters["rss_first_MiB"] = first;
     state.counters["rss_last_MiB"] = last;
+    // After each level has been left: no longer tied to the size of the level just played.
+    state.counters["left_growth_MiB"] = leftLast - leftFirst;
+    state.counters["left_second_half_growth_MiB"] = leftLast - leftMiddle;
+    // Of that growth, the part in mapped files: code the later levels were the first to run
+    // (clean pages the system may drop), not memory kept.
+    state.counters["left_growth_file_MiB"] = leftFileLast - leftFileFirst;
+    state.counters["rss_left_first_MiB"] = leftFirst;
+    state.counters["rss_left_last_MiB"] = leftLast;
 }
 BENCHMARK(BM_SoakLevels)->Iterations(1)->Unit(benchmark::kSecond);
 

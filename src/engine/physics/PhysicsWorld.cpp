@@ -286,8 +286,22 @@ struct PairRecord {
     glm::vec3 relVelocity{0.0f};  // b's minus a's
 };
 
+namespace {
+
+/// Bullet's default pools, 4096 contact manifolds and 4096 pair algorithms, are made and
+/// touched whole with each world: about 4 MiB resident for the few dozen pairs a level has at
+/// once (under ten while driving). Past its pool Bullet allocates each one on its own.
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     RowSolver solver;

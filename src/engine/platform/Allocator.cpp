@@ -1,5 +1,9 @@
 #include "engine/platform/Allocator.h"
 
+// Any C library header says which C library this is; without one, __GLIBC__ is not defined yet
+// and both calls below would quietly do nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -29,6 +29,11 @@ void RenderQueue::beginFrame() {
     }
 }
 
+void RenderQueue::releaseLists() {
+    std::vector<WorldEntry>().swap(worlds_);
+    std::vector<const MeshRenderer*>().swap(renderers_);
+}
+
 bool RenderQueue::insideFrustum(const glm::mat4& m, const Bounds& b) {
     if (b.empty()) return false;
     // Planes from the rows of the clip matrix (Gribb & Hartmann); a box is out when it lies

@@ -39,6 +39,9 @@ class RenderQueue {
 public:
     /// Takes this frame's transforms of all live renderers (once, shared by every camera).
     void beginFrame();
+    /// Gives back the lists' storage, which keeps the size of the largest scene so far; the
+    /// next beginFrame makes them for the scene then drawn.
+    void releaseLists();
     /// Fills the two lists for a camera.
     /// The camera's draw lists; `viewLines`, the height of the view in pixels, stretches the
     /// renderers' maxDrawDistance for views taller than MeshRenderer::kDetailLines.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSignature.h"
@@ -122,7 +123,24 @@ void RenderSystem::defineScriptActions(Script& script) {
         "screenshot", 1, 1, [this](const Script::Args& args) { requestScreenshot(args.at(0)); }, true);
 }
 
-void RenderSystem::sceneUnloading() { RenderSettings::reset(); }
+void RenderSystem::sceneUnloading() {
+    RenderSettings::reset();
+    releaseVariantsPending_ = true;
+    queue_.releaseLists();
+    if (scene_) scene_->releaseFrameLists();
+}
+
+// At the new scene's first frame, once its renderers and lights are in place and before it
+// draws: the shader variants only the scenes before it asked for go, so what the driver holds
+// depends on this scene, not on how many came before. Whatever this frame draws with is built
+// before it draws; the rest of what it may need follows two a frame (precompileShaders).
+void RenderSystem::releaseUnwantedVariants() {
+    if (!releaseVariantsPending_) return;
+    releaseVariantsPending_ = false;
+    if (scene_->releaseUnwanted(queue_) > 0) platform::returnFreedMemory();
+}
+
+int RenderSystem::shaderVariants() const { return scene_ ? scene_->builtVariants() : 0; }
 
 std::optional<std::uint64_t> RenderSystem::frameSignature() {
     if (!config_.skipUnchangedFrames) return std::nullopt;
@@ -150,6 +168,7 @@ void RenderSystem::render() {
     if (scene_) {
         window_->makeCurrent();
         queue_.beginFrame();
+        releaseUnwantedVariants();
         const std::optional<std::uint64_t> signature = frameSignature();
         // A screenshot needs this frame's pixels; an uncovered window needs them again.
         const bool mustDraw = !pendingScreenshots_.empty() || (window_->takeRedrawRequest() && signature);

@@ -125,6 +125,10 @@ public:
     /// Cameras, draw calls, items, triangles and particles of the last frame.
     const DrawCounters& lastFrame() const;
 
+    /// Scene shader variants built and alive (0 for the null renderer). Those a scene cannot
+    /// ask for are let go at its first frame, so this follows the scene, not the scenes before.
+    int shaderVariants() const;
+
     /// Reads the window's drawn image (RGBA, rows top first); empty when not drawing.
     std::vector<std::uint8_t> readScreen() const;
 
@@ -154,6 +158,8 @@ private:
     std::optional<std::uint64_t> frameSignature();
     std::optional<std::uint64_t> lastSignature_;
     void precompileShaders();
+    void releaseUnwantedVariants();
+    bool releaseVariantsPending_ = false;  ///< a scene was unloaded; its own variants go at the next frame
     void beginFragmentCount();
     void endFragmentCount();
     bool countFragments_ = false;

@@ -90,7 +90,8 @@ bool SceneRenderer::init(std::string* error) {
     return checkErrors("renderer init");
 }
 
-void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+template <class Visit>
+void SceneRenderer::visitWanted(const RenderQueue& queue, Visit&& visit) {
     // Each variant costs the driver about 2 MB, so only those this scene's materials can ask
     // for: their plain variant, and with lamps or blob shadows when the scene has any.
     bool lamps = false, blobs = !BlobShadow::all().empty();
@@ -120,17 +121,65 @@ void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
             // Translucent items are always drawn one by one, far to near.
             const bool runs = !m->transparent() && shared(r->mesh.get(), m.get());
             const bool shadows = m->lit && m->receiveShadows && blobs, lights = m->lit && lamps;
-            for (int base : {plain, runs ? plain | kInstanced : plain}) {
+            for (int base : {plain, runs ? plain | kInstanced : plain})
                 for (int v : {base, base | (lights ? kPointLights : 0), base | (shadows ? kShadows : 0),
-                              base | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)}) {
-                    if (count <= 0) return;
-                    if (litTried_[static_cast<std::size_t>(v)]) continue;
-                    litProgram(v);
-                    --count;
-                }
-            }
+                              base | (lights ? kPointLights : 0) | (shadows ? kShadows : 0)})
+                    if (!visit(v)) return;
         }
     }
+}
+
+void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+    visitWanted(queue, [&](int v) {
+        if (count <= 0) return false;
+        if (!litTried_[static_cast<std::size_t>(v)]) {
+            litProgram(v);
+            --count;
+        }
+        return true;
+    });
+}
+
+int SceneRenderer::releaseUnwanted(const RenderQueue& queue) {
+    std::array<bool, kVariantCount> wanted{};
+    wanted[kLit] = true;  // built at start and kept: a broken shader shows there, not mid-level
+    visitWanted(queue, [&](int v) {
+        wanted[static_cast<std::size_t>(v)] = true;
+        return true;
+    });
+    int released = 0;
+    for (std::size_t v = 0; v < lit_.size(); ++v) {
+        if (wanted[v] || !lit_[v].valid()) continue;
+        lit_[v] = ShaderProgram{};
+        litTried_[v] = false;  // built again, before it is drawn, if a later scene asks for it
+        ++released;
+    }
+    return released;
+}
+
+namespace {
+template <class T>
+void giveBack(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+}  // namespace
+
+void SceneRenderer::releaseFrameLists() {
+    giveBack(instanceData_);
+    giveBack(particleData_);
+    giveBack(opaque_);
+    giveBack(transparent_);
+    giveBack(runEnds_);
+    giveBack(shared_);
+    sharedRevision_ = ~std::size_t{0};
+    giveBack(pointCandidates_);
+    giveBack(blobCandidates_);
+    giveBack(particleOrder_);
+    giveBack(particleBatches_);
+}
+
+int SceneRenderer::builtVariants() const {
+    return static_cast<int>(std::count_if(lit_.begin(), lit_.end(), [](const ShaderProgram& p) { return p.valid(); }));
 }
 
 void SceneRenderer::buildSkyDome() {

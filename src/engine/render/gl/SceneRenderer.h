@@ -41,6 +41,17 @@ public:
     /// Builds up to `count` of the shader variants the queue's renderers may need (with the
     /// scene's lamps and blob shadows) that are not built yet.
     void precompileFor(const RenderQueue& queue, int count);
+    /// Deletes the built shader variants the queue's renderers cannot ask for now (those
+    /// precompileFor would leave out), all but the common one, and returns how many: each costs
+    /// the software driver 1.5-2 MB, and a scene keeping those of every scene before it would
+    /// grow with the number of scenes played. A deleted variant is built again when a draw or
+    /// precompileFor asks for it.
+    int releaseUnwanted(const RenderQueue& queue);
+    /// Gives back the storage of the per-frame lists, grown to the largest scene so far (as a
+    /// scene goes: the next grows them to its own size in its first frame).
+    void releaseFrameLists();
+    /// Shader variants built and alive.
+    int builtVariants() const;
     /// Draws one camera into its texture or the screen target.
     void drawCamera(const Camera& camera, const RenderQueue& queue, const FrameTarget& screen);
     /// Stretches a colour texture over the whole of framebuffer (size pixels), filtered
@@ -76,6 +87,10 @@ private:
     void buildSkyDome();
     void buildParticleQuad();
     const ShaderProgram& litProgram(int variant);
+    /// Calls visit(variant) for each variant the queue's renderers may ask for (with repeats)
+    /// until it returns false.
+    template <class Visit>
+    void visitWanted(const RenderQueue& queue, Visit&& visit);
     /// The variant bits of a material before lamps and shadows, under the current fog mode.
     static int plainVariant(const Material& m, int fogBits);
     static int fogVariantBits(const RenderSettings& rs);

@@ -1,0 +1,127 @@
+// The scene shader variants follow the scene: those only the scene before asked for are let go
+// at the next scene's first frame, and one let go is built again before anything draws with it.
+// Drawn offscreen through SDL's offscreen video driver; skipped when no GL context can be made.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+void addCamera(World& world) {
+    auto& c = world.createObject("cam").addComponent<Camera>();
+    c.clearFlags = ClearFlags::SolidColor;
+    c.backgroundColor = Color(0.1f, 0.2f, 0.9f, 1.0f);
+}
+
+/// A lit wall with a lamp in front of it: the lit variants with and without point lights.
+void buildLamp(World& world) {
+    addCamera(world);
+    GameObject& wall = world.createObject("wall");
+    wall.transform().setPosition({0, 0, 30});
+    wall.addComponent<MeshRenderer>(share(shapes::box({100, 80, 1})), makeMaterial(Color(0.5f, 0.5f, 0.5f, 1.0f)));
+    GameObject& lamp = world.createObject("lamp");
+    lamp.transform().setPosition({0, 0, 28});
+    auto& light = lamp.addComponent<Light>(LightType::Point);
+    light.color = Color(1.0f);
+    light.range = 3.0f;
+    light.intensity = 2.0f;
+}
+
+/// An unlit box: a variant the lamp scene never asks for, and none of the lamp's.
+void buildPlain(World& world) {
+    addCamera(world);
+    GameObject& box = world.createObject("box");
+    box.transform().setPosition({0, 0, 5});
+    auto m = makeMaterial(Color(0.9f, 0.1f, 0.1f, 1.0f));
+    m->lit = false;
+    box.addComponent<MeshRenderer>(share(shapes::box(glm::vec3(1.0f))), m);
+}
+
+class ShaderVariants : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::WindowConfig wc;
+        wc.videoDriver = "offscreen";
+        wc.size = {kW, kH};
+        wc.hidden = true;
+        wc.msaaSamples = 0;
+        wc.vsync = false;
+        std::string error;
+        window_ = platform::Window::create(wc, &error).release();
+        if (!window_) skipReason_ = "no offscreen GL context: " + error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << skipReason_;
+        RenderSettings::reset();
+        engine_ = std::make_unique<Engine>(std::make_unique<VirtualClock>(), Engine::Config{1.0 / 60.0, 0.0});
+        renderer_ = &engine_->addSubsystem<RenderSystem>(window_);
+        if (!renderer_->drawing()) GTEST_SKIP() << "renderer could not start";
+        engine_->scenes().registerScene(0, "Lamp", buildLamp);
+        engine_->scenes().registerScene(1, "Plain", buildPlain);
+        engine_->scenes().registerScene(2, "Empty", [](World&) {});
+    }
+    void TearDown() override {
+        engine_.reset();
+        RenderSettings::reset();
+    }
+    /// Loads the scene and draws `frames` frames; the last one's pixels.
+    std::vector<std::uint8_t> show(const char* scene, int frames) {
+        engine_->scenes().loadSceneNow(scene);
+        for (int f = 0; f < frames; ++f) engine_->frame();
+        return renderer_->readScreen();
+    }
+
+    static inline platform::Window* window_ = nullptr;
+    static inline std::string skipReason_;
+    std::unique_ptr<Engine> engine_;
+    RenderSystem* renderer_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShaderVariants, OneLetGoWithItsSceneIsBuiltAgainBeforeItDraws) {
+    // Enough frames for everything the scene may ask for to be built.
+    const auto lamp = show("Lamp", 6);
+    const int lampVariants = renderer_->shaderVariants();
+    int plainVariants = -1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        show("Plain", 6);
+        // The lamp's variants are gone, and going back and forth leaves no more behind.
+        EXPECT_LT(renderer_->shaderVariants(), lampVariants);
+        if (round > 0) {
+            EXPECT_EQ(renderer_->shaderVariants(), plainVariants);
+        }
+        plainVariants = renderer_->shaderVariants();
+        // Its very first frame is the picture it showed before, lamp included.
+        EXPECT_EQ(show("Lamp", 1), lamp) << "the first frame after the variants were let go";
+        show("Lamp", 5);
+        EXPECT_EQ(renderer_->shaderVariants(), lampVariants);
+    }
+}
+
+TEST_F(ShaderVariants, AnEmptySceneKeepsOnlyTheCommonVariant) {
+    show("Lamp", 6);
+    ASSERT_GT(renderer_->shaderVariants(), 1);
+    show("Empty", 1);
+    EXPECT_EQ(renderer_->shaderVariants(), 1) << "the one built at start, kept so a broken shader shows there";
+}
