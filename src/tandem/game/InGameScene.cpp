@@ -167,11 +167,15 @@ void buildInstruction(World& world, Transform& canvas, GameManager& gm) {
            &GameManager::HideInstruction_2);
 }
 
+constexpr glm::vec4 kHintShadow{0.0f, 0.0f, 0.0f, 0.65f};
+
 void buildHelp(World& world, Transform& canvas, GameManager& gm) {
     GameObject& help = page(world, canvas, "help");
     gm.help = &help;
+    // Both hints lie over the road, whose white lines would swallow white letters without a shadow.
     w::text(world, help.transform(), "text", "Hold the pedals to drive, steer with the arrows.",
-            {{0, 120}, {1400, 100}}, 50);
+            {{0, 120}, {1400, 100}}, 50)
+        .setShadow(kHintShadow);
     GameObject& hand = page(world, canvas, "handHelp", false);
     gm.handHelp = &hand;
     w::image(world, hand.transform(), "hand", ui::icons::arrow(ui::icons::Direction::Down),
@@ -181,7 +185,8 @@ void buildHelp(World& world, Transform& canvas, GameManager& gm) {
     // Between the right steering arrow (which ends near x 560) and the brake (from x 1415), so no
     // white control hides a white letter; a longer translation wraps onto a second line there.
     w::text(world, controlsHelp.transform(), "text", "Gas and brake on the right, steering on the left",
-            {{26, 30}, {840, 100}, {0.5f, 0}}, 32);
+            {{26, 30}, {840, 100}, {0.5f, 0}}, 32)
+        .setShadow(kHintShadow);
 }
 
 void buildPausePage(World& world, Transform& canvas, GameManager& gm) {
