@@ -303,6 +303,10 @@ struct PhysicsWorld::Impl {
     /// joins or leaves the world or loses its ray index.
     std::vector<btCollisionObject*> rayOthers;
     bool rayOthersStale = true;
+    /// rayOthers' bounds as Bullet's bounds update would make them now, without touching the
+    /// broadphase (the step updates it itself); made again when anything moved.
+    std::vector<std::array<btVector3, 2>> rayBounds;
+    bool rayBoundsValid = false;
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -561,7 +565,7 @@ void PhysicsWorld::flush() {
     }
     for (CharacterJoint* j : joints_)
         if (!j->broken_ && (j->dirty_ || !j->native_ || !j->native_->inWorld)) buildJoint(*j);
-    aabbsStale_ = true;
+    boundsMoved();
 }
 
 void PhysicsWorld::buildBody(RigidBody& b) {
@@ -895,7 +899,7 @@ void PhysicsWorld::fixedStep(double dt) {
     ++steps_;
     usedSinceFresh_ = true;
     writeBack();
-    aabbsStale_ = true;
+    boundsMoved();
     reportContacts();
     checkJoints();
 }
@@ -1183,8 +1187,8 @@ bool crossesBounds(const btCollisionObject& o, const btVector3& from, const btVe
 /// world's order, not the tree's: where one ray meets two of them, Bullet's tests can answer a
 /// hair differently by order (seen once, a car pinned against a barrier after its chain broke);
 /// whole levels drive the same.
-void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
-                RayCallback& cb) {
+void castOthers(const std::vector<btCollisionObject*>& objects, const std::vector<std::array<btVector3, 2>>& aabbs,
+                const btVector3& from, const btVector3& to, RayCallback& cb) {
     btVector3 dir = to - from;
     const btScalar len = dir.length();
     if (!(len > 0)) return;
@@ -1196,11 +1200,12 @@ void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3&
     btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
     rayFrom.setOrigin(from);
     rayTo.setOrigin(to);
-    for (btCollisionObject* o : objects) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         if (cb.m_closestHitFraction == btScalar(0)) return;  // as Bullet: nothing can be nearer
+        btCollisionObject* o = objects[i];
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!proxy) continue;
-        const btVector3 bounds[2] = {proxy->m_aabbMin - widen, proxy->m_aabbMax + widen};
+        const btVector3 bounds[2] = {aabbs[i][0] - widen, aabbs[i][1] + widen};
         btScalar enter = 1;
         if (!btRayAabb2(from, inv, signs, bounds, enter, 0, len)) continue;
         if (!cb.needsCollision(proxy)) continue;
@@ -1255,11 +1260,11 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
 }  // namespace
 
 bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
-                              btVector3& to) {
+                              btVector3& to, bool broadphase) {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
     flush();
-    if (aabbsStale_) {
+    if (broadphase && aabbsStale_) {
         impl_->world.updateAabbs();
         aabbsStale_ = false;
     }
@@ -1269,11 +1274,46 @@ bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& directio
     return true;
 }
 
+void PhysicsWorld::refreshRayBounds() {
+    // What btCollisionWorld::updateAabbs would give each object (it updates the awake ones),
+    // computed for the rays alone: moving the broadphase's bounds here as well made it do its
+    // pair search twice a step.
+    const btCollisionWorld& world = impl_->world;
+    const bool swept = world.getDispatchInfo().m_useContinuous;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    impl_->rayBounds.resize(impl_->rayOthers.size());
+    for (std::size_t i = 0; i < impl_->rayOthers.size(); ++i) {
+        const btCollisionObject& o = *impl_->rayOthers[i];
+        std::array<btVector3, 2>& box = impl_->rayBounds[i];
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) continue;
+        if (!aabbsStale_ || !o.isActive()) {
+            box = {proxy->m_aabbMin, proxy->m_aabbMax};
+            continue;
+        }
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), box[0], box[1]);
+        box[0] -= threshold;
+        box[1] += threshold;
+        if (swept && o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+            btVector3 lo, hi;
+            o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo, hi);
+            box[0].setMin(lo - threshold);
+            box[1].setMax(hi + threshold);
+        }
+    }
+    impl_->rayBoundsValid = true;
+}
+
+void PhysicsWorld::boundsMoved() {
+    aabbsStale_ = true;
+    impl_->rayBoundsValid = false;
+}
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  const RaycastOptions& options) {
     std::vector<RaycastHit> hits;
     btVector3 from, to;
-    if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
+    if (!prepareRay(origin, direction, maxDistance, from, to, true)) return hits;
     RayCallback cb(options, &hits, nullptr, from, to);
     impl_->world.rayTest(from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
@@ -1285,7 +1325,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RaycastOptions& options) {
     btVector3 from, to;
-    if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
+    if (!prepareRay(origin, direction, maxDistance, from, to, false)) return false;
     RaycastHit nearest;
     RayCallback cb(options, nullptr, &nearest, from, to);
     if (impl_->rayOthersStale) {
@@ -1294,8 +1334,10 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         for (int i = 0; i < all.size(); ++i)
             if (all[i]->getUserIndex2() < 0) impl_->rayOthers.push_back(all[i]);
         impl_->rayOthersStale = false;
+        impl_->rayBoundsValid = false;
     }
-    castOthers(impl_->rayOthers, from, to, cb);
+    if (!impl_->rayBoundsValid) refreshRayBounds();
+    castOthers(impl_->rayOthers, impl_->rayBounds, from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
     if (!nearest.collider) return false;
     hit = nearest;
