@@ -179,20 +179,21 @@ struct MeshRayIndex {
         if (static_cast<double>(m.nx) * m.nz > 4.0e6) return MeshRayIndex{};  // too spread out to be worth it
         std::vector<int> count(static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz) + 1, 0);
         // The cells a triangle's (widened) shape from above reaches, not only its bounds: a long
-        // diagonal triangle's bounds span many cells it never touches.
-        auto cellsOf = [&](std::size_t t, auto&& visit) {
+        // diagonal triangle's bounds span many cells it never touches. Found once, in triangle
+        // order, then sorted into the cells by counting.
+        std::vector<std::pair<std::size_t, int>> reached;  // (cell, triangle)
+        for (std::size_t t = 0; t < boxes.size(); ++t) {
             const auto& box = boxes[t];
             for (int z = m.cellZ(box[0].y); z <= m.cellZ(box[1].y); ++z)
                 for (int x = m.cellX(box[0].x); x <= m.cellX(box[1].x); ++x)
                     if (x >= 0 && z >= 0 && x < m.nx && z < m.nz && m.reaches(flat[t], x, z, margins[t]))
-                        visit(m.at(x, z));
-        };
-        for (std::size_t t = 0; t < boxes.size(); ++t) cellsOf(t, [&](std::size_t c) { ++count[c + 1]; });
+                        reached.emplace_back(m.at(x, z), static_cast<int>(t));
+        }
+        for (const auto& [cell, t] : reached) ++count[cell + 1];
         for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
         m.start = count;
         m.entries.resize(static_cast<std::size_t>(count.back()));
-        for (std::size_t t = 0; t < boxes.size(); ++t)
-            cellsOf(t, [&](std::size_t c) { m.entries[static_cast<std::size_t>(count[c]++)] = static_cast<int>(t); });
+        for (const auto& [cell, t] : reached) m.entries[static_cast<std::size_t>(count[cell]++)] = t;
         m.seen.assign(boxes.size(), 0u);
         return m;
     }
