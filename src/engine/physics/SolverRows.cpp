@@ -53,16 +53,25 @@ struct Carried {
     __m128 linear, angular;
     const __m128 invMass, linearFactor, angularFactor;
     const bool moves;
+    /// Both factors 1 in every lane that counts (the usual body): a product by them is the
+    /// value itself, so it is left out, which shortens the chain from one row to the next.
+    const bool unitFactors;
     explicit Carried(const btSolverBody& body)
         : linear(load(body.m_deltaLinearVelocity)),
           angular(load(body.m_deltaAngularVelocity)),
           invMass(load(body.m_invMass)),
           linearFactor(load(body.m_linearFactor)),
           angularFactor(load(body.m_angularFactor)),
-          moves(body.m_originalBody != nullptr) {}
+          moves(body.m_originalBody != nullptr),
+          unitFactors(isOne(body.m_linearFactor) && isOne(body.m_angularFactor)) {}
     void apply(const btVector3& normal, const btVector3& turn, float impulse) {
         if (!moves) return;
         const __m128 m = _mm_set1_ps(impulse);
+        if (unitFactors) {
+            linear = _mm_add_ps(linear, _mm_mul_ps(_mm_mul_ps(load(normal), invMass), m));
+            angular = _mm_add_ps(angular, _mm_mul_ps(load(turn), m));
+            return;
+        }
         linear = _mm_add_ps(linear, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(load(normal), invMass), m), linearFactor));
         angular = _mm_add_ps(angular, _mm_mul_ps(load(turn), _mm_mul_ps(m, angularFactor)));
     }
@@ -71,6 +80,7 @@ struct Carried {
         store(body.m_deltaLinearVelocity, linear);
         store(body.m_deltaAngularVelocity, angular);
     }
+    static bool isOne(const btVector3& v) { return v.x() == 1.0f && v.y() == 1.0f && v.z() == 1.0f; }
 };
 #endif
 

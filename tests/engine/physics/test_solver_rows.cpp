@@ -105,9 +105,9 @@ protected:
     }
 };
 
-// Three boxes joined in a row, a box hung from the world and a rolling ball dropped on a floor:
-// joint rows with more passes than the contacts (joints sharing a body, a joint on a fixed body),
-// contacts, friction and rolling friction.
+// Three boxes joined in a row, a box hung from the world (turning less about one axis) and a
+// rolling ball dropped on a floor: joint rows with more passes than the contacts (joints sharing a
+// body, a joint on a fixed body), contacts, friction and rolling friction.
 struct Scene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -148,6 +148,7 @@ struct Scene {
         world->addConstraint(j.get(), true);
         joints.push_back(std::move(j));
         hung.setLinearVelocity(btVector3(0, 0, 2));
+        hung.setAngularFactor(btVector3(1, 0.5f, 1));  // a body that turns less about one axis
         bodies[1]->setLinearVelocity(btVector3(3, 0, 1));
     }
     ~Scene() {
