@@ -211,8 +211,26 @@ struct MeshRayIndex {
         return false;
     }
 
-    /// Bullet's triangle test on every triangle in a cell under the segment's XZ bounds, once each.
-    void cast(const btVector3& from, const btVector3& to, std::uint32_t ray, btTriangleCallback& test) {
+    /// Bullet's triangle test on every triangle in a cell under the segment's XZ bounds, once each,
+    /// but for those whose bounds the segment's own (in the mesh's space, `localFrom` to
+    /// `localTo`) miss by more than any rounding: Bullet's test finds a hit only on the segment
+    /// and (to a ten-thousandth of its size) on the triangle.
+    void cast(const btVector3& from, const btVector3& to, const btVector3& localFrom, const btVector3& localTo,
+              std::uint32_t ray, btTriangleCallback& test) {
+        btVector3 lo = localFrom, hi = localFrom;
+        lo.setMin(localTo);
+        hi.setMax(localTo);
+        const btScalar reach = std::max({std::abs(lo.x()), std::abs(lo.y()), std::abs(lo.z()), std::abs(hi.x()),
+                                         std::abs(hi.y()), std::abs(hi.z())});
+        const btScalar margin = btScalar(0.05) + btScalar(1e-4) * reach;
+        lo -= btVector3(margin, margin, margin);
+        hi += btVector3(margin, margin, margin);
+        auto missed = [&](const std::array<btVector3, 3>& v) {
+            for (int a = 0; a < 3; ++a)
+                if (std::max({v[0][a], v[1][a], v[2][a]}) < lo[a] || std::min({v[0][a], v[1][a], v[2][a]}) > hi[a])
+                    return true;
+            return false;
+        };
         const int x0 = std::max(cellX(std::min(from.x(), to.x())), 0),
                   x1 = std::min(cellX(std::max(from.x(), to.x())), nx - 1);
         const int z0 = std::max(cellZ(std::min(from.z(), to.z())), 0),
@@ -224,6 +242,7 @@ struct MeshRayIndex {
                     const auto t = static_cast<std::size_t>(entries[static_cast<std::size_t>(k)]);
                     if (seen[t] == ray) continue;
                     seen[t] = ray;
+                    if (missed(corners[t])) continue;
                     test.processTriangle(corners[t].data(), part[t], number[t]);
                 }
             }
@@ -1252,9 +1271,10 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
         // As Bullet's ray test of one object: the ray in the object's space.
         const btTransform& placed = m.object->getWorldTransform();
         const btTransform toLocal = placed.inverse();
-        TriangleToResult test(toLocal * from, toLocal * to, cb, m.object, placed);
+        const btVector3 localFrom = toLocal * from, localTo = toLocal * to;
+        TriangleToResult test(localFrom, localTo, cb, m.object, placed);
         test.m_hitFraction = cb.m_closestHitFraction;
-        m.cast(from, to, rays, test);
+        m.cast(from, to, localFrom, localTo, rays, test);
     }
 }
 
