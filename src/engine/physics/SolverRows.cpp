@@ -149,7 +149,8 @@ bool RowSolver::sameBodies(const btSolverConstraint& x, const btSolverConstraint
     return x.m_solverBodyIdA == y.m_solverBodyIdA && x.m_solverBodyIdB == y.m_solverBodyIdB;
 }
 
-void RowSolver::solveRun(int iteration, int begin, int end, btScalar& residual) {
+void RowSolver::solveRun(int iteration, int begin, int end, btScalar& residualOut) {
+    btScalar residual = residualOut;  // in a register for the run, not through the reference
     const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[begin]];
     btSolverBody& a = m_tmpSolverBodyPool[first.m_solverBodyIdA];
     btSolverBody& b = m_tmpSolverBodyPool[first.m_solverBodyIdB];
@@ -182,6 +183,7 @@ void RowSolver::solveRun(int iteration, int begin, int end, btScalar& residual) 
         }
     }
 #endif
+    residualOut = residual;
 }
 
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
