@@ -217,7 +217,8 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         // A joint's rows come one after another and act on the same two bodies.
         int end = j + 1;
-        while (end < jointRows && sameBodies(m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[end]], c))
+        while (end < jointRows &&
+               sameBodies(m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[end]], c))
             ++end;
         if (end - j > 1 && c.m_solverBodyIdA != c.m_solverBodyIdB) {
             solveRun(iteration, j, end, residual);
@@ -225,7 +226,8 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
             for (int k = j; k < end; ++k) {
                 btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
                 if (iteration < r.m_overrideNumSolverIterations)
-                    keep(solveRowWithLimits(m_tmpSolverBodyPool[r.m_solverBodyIdA], m_tmpSolverBodyPool[r.m_solverBodyIdB], r));
+                    keep(solveRowWithLimits(m_tmpSolverBodyPool[r.m_solverBodyIdA],
+                                            m_tmpSolverBodyPool[r.m_solverBodyIdB], r));
             }
         }
         j = end;

@@ -4,8 +4,8 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <string>
@@ -231,13 +231,13 @@ TEST(Raycast, RaysOverABankedWavyRoadFindWhatBulletsOwnRayTestFinds) {
     for (int i = 0; i <= kRows; ++i) {
         const float z = 3.0f * static_cast<float>(i);
         const float wave = 0.4f * std::sin(z * 0.21f);
-        road->vertices.push_back({-5.0f, wave - 0.3f, z});   // banked: the left edge lower
+        road->vertices.push_back({-5.0f, wave - 0.3f, z});  // banked: the left edge lower
         road->vertices.push_back({5.0f, wave + 0.3f, z});
-        road->vertices.push_back({5.0f, wave + 1.3f, z});    // kerb top
+        road->vertices.push_back({5.0f, wave + 1.3f, z});  // kerb top
     }
     for (int i = 0; i < kRows; ++i) {
         const auto a = static_cast<std::uint32_t>(3 * i), b = a + 3;
-        road->indices.insert(road->indices.end(), {a, b, a + 1, a + 1, b, b + 1});          // deck
+        road->indices.insert(road->indices.end(), {a, b, a + 1, a + 1, b, b + 1});              // deck
         road->indices.insert(road->indices.end(), {a + 1, b + 1, a + 2, a + 2, b + 1, b + 2});  // kerb
     }
     engine::GameObject& deck = ctx.world().createObject("Road");
@@ -255,7 +255,8 @@ TEST(Raycast, RaysOverABankedWavyRoadFindWhatBulletsOwnRayTestFinds) {
         for (int j = 0; j < 26; ++j) {
             // Over the deck and a little beyond its sides and ends; some rays slant like a
             // rolling car's wheel rays, every fourth one heads sideways into the kerb.
-            const glm::vec3 local(-6.5f + 0.5f * static_cast<float>(j), 2.5f, -6.0f + 3.0f * static_cast<float>(i) * 0.95f);
+            const glm::vec3 local(-6.5f + 0.5f * static_cast<float>(j), 2.5f,
+                                  -6.0f + 3.0f * static_cast<float>(i) * 0.95f);
             const glm::vec3 origin = t.transformPoint(local);
             glm::vec3 dir = t.rotation() * glm::vec3(0.05f * std::sin(static_cast<float>(i * j)), -1.0f,
                                                      0.08f * std::cos(static_cast<float>(i + j)));
