@@ -179,20 +179,21 @@ struct MeshRayIndex {
         if (static_cast<double>(m.nx) * m.nz > 4.0e6) return MeshRayIndex{};  // too spread out to be worth it
         std::vector<int> count(static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz) + 1, 0);
         // The cells a triangle's (widened) shape from above reaches, not only its bounds: a long
-        // diagonal triangle's bounds span many cells it never touches.
-        auto cellsOf = [&](std::size_t t, auto&& visit) {
+        // diagonal triangle's bounds span many cells it never touches. Found once, in triangle
+        // order, then sorted into the cells by counting.
+        std::vector<std::pair<std::size_t, int>> reached;  // (cell, triangle)
+        for (std::size_t t = 0; t < boxes.size(); ++t) {
             const auto& box = boxes[t];
             for (int z = m.cellZ(box[0].y); z <= m.cellZ(box[1].y); ++z)
                 for (int x = m.cellX(box[0].x); x <= m.cellX(box[1].x); ++x)
                     if (x >= 0 && z >= 0 && x < m.nx && z < m.nz && m.reaches(flat[t], x, z, margins[t]))
-                        visit(m.at(x, z));
-        };
-        for (std::size_t t = 0; t < boxes.size(); ++t) cellsOf(t, [&](std::size_t c) { ++count[c + 1]; });
+                        reached.emplace_back(m.at(x, z), static_cast<int>(t));
+        }
+        for (const auto& [cell, t] : reached) ++count[cell + 1];
         for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
         m.start = count;
         m.entries.resize(static_cast<std::size_t>(count.back()));
-        for (std::size_t t = 0; t < boxes.size(); ++t)
-            cellsOf(t, [&](std::size_t c) { m.entries[static_cast<std::size_t>(count[c]++)] = static_cast<int>(t); });
+        for (const auto& [cell, t] : reached) m.entries[static_cast<std::size_t>(count[cell]++)] = t;
         m.seen.assign(boxes.size(), 0u);
         return m;
     }
@@ -210,8 +211,26 @@ struct MeshRayIndex {
         return false;
     }
 
-    /// Bullet's triangle test on every triangle in a cell under the segment's XZ bounds, once each.
-    void cast(const btVector3& from, const btVector3& to, std::uint32_t ray, btTriangleCallback& test) {
+    /// Bullet's triangle test on every triangle in a cell under the segment's XZ bounds, once each,
+    /// but for those whose bounds the segment's own (in the mesh's space, `localFrom` to
+    /// `localTo`) miss by more than any rounding: Bullet's test finds a hit only on the segment
+    /// and (to a ten-thousandth of its size) on the triangle.
+    void cast(const btVector3& from, const btVector3& to, const btVector3& localFrom, const btVector3& localTo,
+              std::uint32_t ray, btTriangleCallback& test) {
+        btVector3 lo = localFrom, hi = localFrom;
+        lo.setMin(localTo);
+        hi.setMax(localTo);
+        const btScalar reach = std::max({std::abs(lo.x()), std::abs(lo.y()), std::abs(lo.z()), std::abs(hi.x()),
+                                         std::abs(hi.y()), std::abs(hi.z())});
+        const btScalar margin = btScalar(0.05) + btScalar(1e-4) * reach;
+        lo -= btVector3(margin, margin, margin);
+        hi += btVector3(margin, margin, margin);
+        auto missed = [&](const std::array<btVector3, 3>& v) {
+            for (int a = 0; a < 3; ++a)
+                if (std::max({v[0][a], v[1][a], v[2][a]}) < lo[a] || std::min({v[0][a], v[1][a], v[2][a]}) > hi[a])
+                    return true;
+            return false;
+        };
         const int x0 = std::max(cellX(std::min(from.x(), to.x())), 0),
                   x1 = std::min(cellX(std::max(from.x(), to.x())), nx - 1);
         const int z0 = std::max(cellZ(std::min(from.z(), to.z())), 0),
@@ -223,6 +242,7 @@ struct MeshRayIndex {
                     const auto t = static_cast<std::size_t>(entries[static_cast<std::size_t>(k)]);
                     if (seen[t] == ray) continue;
                     seen[t] = ray;
+                    if (missed(corners[t])) continue;
                     test.processTriangle(corners[t].data(), part[t], number[t]);
                 }
             }
@@ -317,6 +337,10 @@ struct PhysicsWorld::Impl {
     /// joins or leaves the world or loses its ray index.
     std::vector<btCollisionObject*> rayOthers;
     bool rayOthersStale = true;
+    /// rayOthers' bounds as Bullet's bounds update would make them now, without touching the
+    /// broadphase (the step updates it itself); made again when anything moved.
+    std::vector<std::array<btVector3, 2>> rayBounds;
+    bool rayBoundsValid = false;
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -575,7 +599,7 @@ void PhysicsWorld::flush() {
     }
     for (CharacterJoint* j : joints_)
         if (!j->broken_ && (j->dirty_ || !j->native_ || !j->native_->inWorld)) buildJoint(*j);
-    aabbsStale_ = true;
+    boundsMoved();
 }
 
 void PhysicsWorld::buildBody(RigidBody& b) {
@@ -909,7 +933,7 @@ void PhysicsWorld::fixedStep(double dt) {
     ++steps_;
     usedSinceFresh_ = true;
     writeBack();
-    aabbsStale_ = true;
+    boundsMoved();
     reportContacts();
     checkJoints();
 }
@@ -1197,8 +1221,8 @@ bool crossesBounds(const btCollisionObject& o, const btVector3& from, const btVe
 /// world's order, not the tree's: where one ray meets two of them, Bullet's tests can answer a
 /// hair differently by order (seen once, a car pinned against a barrier after its chain broke);
 /// whole levels drive the same.
-void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
-                RayCallback& cb) {
+void castOthers(const std::vector<btCollisionObject*>& objects, const std::vector<std::array<btVector3, 2>>& aabbs,
+                const btVector3& from, const btVector3& to, RayCallback& cb) {
     btVector3 dir = to - from;
     const btScalar len = dir.length();
     if (!(len > 0)) return;
@@ -1210,11 +1234,12 @@ void castOthers(const std::vector<btCollisionObject*>& objects, const btVector3&
     btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
     rayFrom.setOrigin(from);
     rayTo.setOrigin(to);
-    for (btCollisionObject* o : objects) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         if (cb.m_closestHitFraction == btScalar(0)) return;  // as Bullet: nothing can be nearer
+        btCollisionObject* o = objects[i];
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!proxy) continue;
-        const btVector3 bounds[2] = {proxy->m_aabbMin - widen, proxy->m_aabbMax + widen};
+        const btVector3 bounds[2] = {aabbs[i][0] - widen, aabbs[i][1] + widen};
         btScalar enter = 1;
         if (!btRayAabb2(from, inv, signs, bounds, enter, 0, len)) continue;
         if (!cb.needsCollision(proxy)) continue;
@@ -1260,20 +1285,21 @@ void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVe
         // As Bullet's ray test of one object: the ray in the object's space.
         const btTransform& placed = m.object->getWorldTransform();
         const btTransform toLocal = placed.inverse();
-        TriangleToResult test(toLocal * from, toLocal * to, cb, m.object, placed);
+        const btVector3 localFrom = toLocal * from, localTo = toLocal * to;
+        TriangleToResult test(localFrom, localTo, cb, m.object, placed);
         test.m_hitFraction = cb.m_closestHitFraction;
-        m.cast(from, to, rays, test);
+        m.cast(from, to, localFrom, localTo, rays, test);
     }
 }
 
 }  // namespace
 
 bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
-                              btVector3& to) {
+                              btVector3& to, bool broadphase) {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
     flush();
-    if (aabbsStale_) {
+    if (broadphase && aabbsStale_) {
         impl_->world.updateAabbs();
         aabbsStale_ = false;
     }
@@ -1283,11 +1309,46 @@ bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& directio
     return true;
 }
 
+void PhysicsWorld::refreshRayBounds() {
+    // What btCollisionWorld::updateAabbs would give each object (it updates the awake ones),
+    // computed for the rays alone: moving the broadphase's bounds here as well made it do its
+    // pair search twice a step.
+    const btCollisionWorld& world = impl_->world;
+    const bool swept = world.getDispatchInfo().m_useContinuous;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    impl_->rayBounds.resize(impl_->rayOthers.size());
+    for (std::size_t i = 0; i < impl_->rayOthers.size(); ++i) {
+        const btCollisionObject& o = *impl_->rayOthers[i];
+        std::array<btVector3, 2>& box = impl_->rayBounds[i];
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) continue;
+        if (!aabbsStale_ || !o.isActive()) {
+            box = {proxy->m_aabbMin, proxy->m_aabbMax};
+            continue;
+        }
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), box[0], box[1]);
+        box[0] -= threshold;
+        box[1] += threshold;
+        if (swept && o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+            btVector3 lo, hi;
+            o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo, hi);
+            box[0].setMin(lo - threshold);
+            box[1].setMax(hi + threshold);
+        }
+    }
+    impl_->rayBoundsValid = true;
+}
+
+void PhysicsWorld::boundsMoved() {
+    aabbsStale_ = true;
+    impl_->rayBoundsValid = false;
+}
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  const RaycastOptions& options) {
     std::vector<RaycastHit> hits;
     btVector3 from, to;
-    if (!prepareRay(origin, direction, maxDistance, from, to)) return hits;
+    if (!prepareRay(origin, direction, maxDistance, from, to, true)) return hits;
     RayCallback cb(options, &hits, nullptr, from, to);
     impl_->world.rayTest(from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
@@ -1299,7 +1360,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RaycastOptions& options) {
     btVector3 from, to;
-    if (!prepareRay(origin, direction, maxDistance, from, to)) return false;
+    if (!prepareRay(origin, direction, maxDistance, from, to, false)) return false;
     RaycastHit nearest;
     RayCallback cb(options, nullptr, &nearest, from, to);
     if (impl_->rayOthersStale) {
@@ -1308,8 +1369,10 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         for (int i = 0; i < all.size(); ++i)
             if (all[i]->getUserIndex2() < 0) impl_->rayOthers.push_back(all[i]);
         impl_->rayOthersStale = false;
+        impl_->rayBoundsValid = false;
     }
-    castOthers(impl_->rayOthers, from, to, cb);
+    if (!impl_->rayBoundsValid) refreshRayBounds();
+    castOthers(impl_->rayOthers, impl_->rayBounds, from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
     if (!nearest.collider) return false;
     hit = nearest;

@@ -125,8 +125,13 @@ private:
     static PairRecord contactRecord(const btManifoldPoint& pt, const btCollisionObject* o0, Collider& c0,
                                     const btCollisionObject* o1, Collider& c1);
     static glm::vec3 velocityBeforeStep(const btCollisionObject* o, const btVector3& p);
+    /// With broadphase, the broadphase's bounds are brought up to date first (Bullet's own ray
+    /// test reads them); the nearest-hit cast reads refreshRayBounds' instead.
     bool prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
-                    btVector3& to);
+                    btVector3& to, bool broadphase);
+    void refreshRayBounds();
+    /// Something moved since the bounds were last made.
+    void boundsMoved();
     void checkJoints();
     void refilterPairs();
     void freshWorld();

@@ -188,7 +188,7 @@ void RigidBody::setPosition(const glm::vec3& p) {
         b->activate();
         lastPos_ = p;
         lastRot_ = r;
-        world_->aabbsStale_ = true;
+        world_->boundsMoved();
     }
 }
 
@@ -204,7 +204,7 @@ void RigidBody::setRotation(const glm::quat& q) {
         b->activate();
         lastPos_ = p;
         lastRot_ = t.rotation();
-        world_->aabbsStale_ = true;
+        world_->boundsMoved();
     }
 }
 

@@ -47,6 +47,41 @@ void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular
     const __m128 turn = _mm_mul_ps(load(angular), _mm_mul_ps(m, load(body.m_angularFactor)));
     store(body.m_deltaAngularVelocity, _mm_add_ps(load(body.m_deltaAngularVelocity), turn));
 }
+
+/// A body's velocity changes held in registers over a run of rows (apply's arithmetic).
+struct Carried {
+    __m128 linear, angular;
+    const __m128 invMass, linearFactor, angularFactor;
+    const bool moves;
+    /// Both factors 1 in every lane that counts (the usual body): a product by them is the
+    /// value itself, so it is left out, which shortens the chain from one row to the next.
+    const bool unitFactors;
+    explicit Carried(const btSolverBody& body)
+        : linear(load(body.m_deltaLinearVelocity)),
+          angular(load(body.m_deltaAngularVelocity)),
+          invMass(load(body.m_invMass)),
+          linearFactor(load(body.m_linearFactor)),
+          angularFactor(load(body.m_angularFactor)),
+          moves(body.m_originalBody != nullptr),
+          unitFactors(isOne(body.m_linearFactor) && isOne(body.m_angularFactor)) {}
+    void apply(const btVector3& normal, const btVector3& turn, float impulse) {
+        if (!moves) return;
+        const __m128 m = _mm_set1_ps(impulse);
+        if (unitFactors) {
+            linear = _mm_add_ps(linear, _mm_mul_ps(_mm_mul_ps(load(normal), invMass), m));
+            angular = _mm_add_ps(angular, _mm_mul_ps(load(turn), m));
+            return;
+        }
+        linear = _mm_add_ps(linear, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(load(normal), invMass), m), linearFactor));
+        angular = _mm_add_ps(angular, _mm_mul_ps(load(turn), _mm_mul_ps(m, angularFactor)));
+    }
+    void storeTo(btSolverBody& body) const {
+        if (!moves) return;
+        store(body.m_deltaLinearVelocity, linear);
+        store(body.m_deltaAngularVelocity, angular);
+    }
+    static bool isOne(const btVector3& v) { return v.x() == 1.0f && v.y() == 1.0f && v.z() == 1.0f; }
+};
 #endif
 
 #if !TD_SOLVER_ROWS_SSE
@@ -70,16 +105,8 @@ void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular
 }
 #endif
 
-btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
-    apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-    apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
-}
-
-}  // namespace
-
-btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float delta = rowVelocity(a, b, c);
+/// The row's impulse kept within its limits; delta becomes the change actually applied.
+void clampToLimits(const btSolverConstraint& c, float& delta) {
     const float sum = c.m_appliedImpulse + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
@@ -90,6 +117,19 @@ btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverCons
     } else {
         c.m_appliedImpulse = sum;
     }
+}
+
+btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
+    apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+}
+
+}  // namespace
+
+btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = rowVelocity(a, b, c);
+    clampToLimits(c, delta);
     return finish(a, b, c, delta);
 }
 
@@ -103,6 +143,47 @@ btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolver
         c.m_appliedImpulse = sum;
     }
     return finish(a, b, c, delta);
+}
+
+bool RowSolver::sameBodies(const btSolverConstraint& x, const btSolverConstraint& y) {
+    return x.m_solverBodyIdA == y.m_solverBodyIdA && x.m_solverBodyIdB == y.m_solverBodyIdB;
+}
+
+void RowSolver::solveRun(int iteration, int begin, int end, btScalar& residualOut) {
+    btScalar residual = residualOut;  // in a register for the run, not through the reference
+    const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[begin]];
+    btSolverBody& a = m_tmpSolverBodyPool[first.m_solverBodyIdA];
+    btSolverBody& b = m_tmpSolverBodyPool[first.m_solverBodyIdB];
+#if TD_SOLVER_ROWS_SSE
+    // The rows' arithmetic as solveRowWithLimits has it, with the two bodies' velocity changes
+    // kept in registers from one row to the next instead of stored and loaded again.
+    Carried ca(a), cb(b);
+    for (int k = begin; k < end; ++k) {
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
+        if (iteration >= c.m_overrideNumSolverIterations) continue;
+        const float va = dot3(load(c.m_contactNormal1), ca.linear) + dot3(load(c.m_relpos1CrossNormal), ca.angular);
+        const float vb = dot3(load(c.m_contactNormal2), cb.linear) + dot3(load(c.m_relpos2CrossNormal), cb.angular);
+        float delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
+        delta -= va * c.m_jacDiagABInv;
+        delta -= vb * c.m_jacDiagABInv;
+        clampToLimits(c, delta);
+        ca.apply(c.m_contactNormal1, c.m_angularComponentA, delta);
+        cb.apply(c.m_contactNormal2, c.m_angularComponentB, delta);
+        const btScalar r = static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+        residual = btMax(residual, r * r);
+    }
+    ca.storeTo(a);
+    cb.storeTo(b);
+#else
+    for (int k = begin; k < end; ++k) {
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
+        if (iteration < c.m_overrideNumSolverIterations) {
+            const btScalar r = solveRowWithLimits(a, b, c);
+            residual = btMax(residual, r * r);
+        }
+    }
+#endif
+    residualOut = residual;
 }
 
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -131,10 +212,25 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
 
     btScalar residual = 0;
     auto keep = [&residual](btScalar r) { residual = btMax(residual, r * r); };
-    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < jointRows;) {
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration < c.m_overrideNumSolverIterations)
-            keep(solveRowWithLimits(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c));
+        // A joint's rows come one after another and act on the same two bodies.
+        int end = j + 1;
+        while (end < jointRows &&
+               sameBodies(m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[end]], c))
+            ++end;
+        if (end - j > 1 && c.m_solverBodyIdA != c.m_solverBodyIdB) {
+            solveRun(iteration, j, end, residual);
+        } else {
+            for (int k = j; k < end; ++k) {
+                btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
+                if (iteration < r.m_overrideNumSolverIterations)
+                    keep(solveRowWithLimits(m_tmpSolverBodyPool[r.m_solverBodyIdA],
+                                            m_tmpSolverBodyPool[r.m_solverBodyIdB], r));
+            }
+        }
+        j = end;
     }
     if (iteration >= info.m_numIterations) return residual;
     for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {

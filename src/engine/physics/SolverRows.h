@@ -22,6 +22,11 @@ protected:
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                   int numConstraints, const btContactSolverInfo& info,
                                   btIDebugDraw* debugDrawer) override;
+
+private:
+    static bool sameBodies(const btSolverConstraint& x, const btSolverConstraint& y);
+    /// Joint rows [begin, end) of the pass, all between the same two different bodies.
+    void solveRun(int iteration, int begin, int end, btScalar& residualOut);
 };
 
 /// Bullet's row with lower and upper impulse limits (joints, friction).

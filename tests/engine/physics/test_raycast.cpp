@@ -3,7 +3,9 @@
 
 #include "engine/physics/MeshCollider.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <string>
@@ -217,4 +219,63 @@ TEST(Raycast, AStaticColliderFollowsWhateverMovesItsParents) {
     EXPECT_TRUE(below(8, 0));
     ctx.step(3);  // nothing moves: it stays
     EXPECT_TRUE(below(8, 0));
+}
+
+TEST(Raycast, RaysOverABankedWavyRoadFindWhatBulletsOwnRayTestFinds) {
+    // A wavy, banked road of long thin triangles with a kerb wall along one side, turned,
+    // scaled and placed far from the origin: the mesh's ray index must hit exactly where Bullet's
+    // own ray test of the mesh does, by each triangle's edges and at the road's ends too.
+    PhysicsTestContext ctx;
+    auto road = std::make_shared<MeshShapeData>();
+    constexpr int kRows = 60;
+    for (int i = 0; i <= kRows; ++i) {
+        const float z = 3.0f * static_cast<float>(i);
+        const float wave = 0.4f * std::sin(z * 0.21f);
+        road->vertices.push_back({-5.0f, wave - 0.3f, z});  // banked: the left edge lower
+        road->vertices.push_back({5.0f, wave + 0.3f, z});
+        road->vertices.push_back({5.0f, wave + 1.3f, z});  // kerb top
+    }
+    for (int i = 0; i < kRows; ++i) {
+        const auto a = static_cast<std::uint32_t>(3 * i), b = a + 3;
+        road->indices.insert(road->indices.end(), {a, b, a + 1, a + 1, b, b + 1});              // deck
+        road->indices.insert(road->indices.end(), {a + 1, b + 1, a + 2, a + 2, b + 1, b + 2});  // kerb
+    }
+    engine::GameObject& deck = ctx.world().createObject("Road");
+    deck.transform().setPosition({1500.0f, 20.0f, -800.0f});
+    deck.transform().setRotation(glm::angleAxis(glm::radians(33.0f), glm::vec3(0, 1, 0)) *
+                                 glm::angleAxis(glm::radians(4.0f), glm::vec3(1, 0, 0)));
+    deck.transform().setLocalScale({1.2f, 1.0f, 1.1f});
+    deck.addComponent<MeshCollider>().setMesh(road);
+    ctx.step();
+
+    const engine::Transform& t = deck.transform();
+    btCollisionWorld& bullet = ctx.physics.native();
+    int hits = 0, rays = 0;
+    for (int i = 0; i < 70; ++i)
+        for (int j = 0; j < 26; ++j) {
+            // Over the deck and a little beyond its sides and ends; some rays slant like a
+            // rolling car's wheel rays, every fourth one heads sideways into the kerb.
+            const glm::vec3 local(-6.5f + 0.5f * static_cast<float>(j), 2.5f,
+                                  -6.0f + 3.0f * static_cast<float>(i) * 0.95f);
+            const glm::vec3 origin = t.transformPoint(local);
+            glm::vec3 dir = t.rotation() * glm::vec3(0.05f * std::sin(static_cast<float>(i * j)), -1.0f,
+                                                     0.08f * std::cos(static_cast<float>(i + j)));
+            if ((i + j) % 4 == 0) dir = t.rotation() * glm::vec3(1.0f, -0.35f, 0.1f);
+            const float length = 6.0f;
+            RaycastHit ours;
+            const bool hitOurs = ctx.physics.raycast(origin, dir, length, ours);
+            const btVector3 from(origin.x, origin.y, origin.z);
+            const glm::vec3 end = origin + glm::normalize(dir) * length;
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback theirs(from, to);
+            bullet.rayTest(from, to, theirs);
+            ++rays;
+            ASSERT_EQ(hitOurs, theirs.hasHit()) << "ray " << i << ", " << j;
+            if (!hitOurs) continue;
+            ++hits;
+            EXPECT_NEAR(ours.distance, theirs.m_closestHitFraction * length, 1e-4f) << "ray " << i << ", " << j;
+        }
+    // The grid did what it is for: most rays land, some miss past the sides and ends.
+    EXPECT_GT(hits, rays / 2);
+    EXPECT_LT(hits, rays);
 }

@@ -105,8 +105,9 @@ protected:
     }
 };
 
-// Three boxes joined in a row and a rolling ball dropped on a floor: joint rows with more passes
-// than the contacts, contacts, friction and rolling friction.
+// Three boxes joined in a row, a box hung from the world (turning less about one axis) and a
+// rolling ball dropped on a floor: joint rows with more passes than the contacts (joints sharing a
+// body, a joint on a fixed body), contacts, friction and rolling friction.
 struct Scene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -137,6 +138,17 @@ struct Scene {
             world->addConstraint(j.get(), true);
             joints.push_back(std::move(j));
         }
+        // A box hung from a fixed point in the world, swinging: rows against the fixed body.
+        btRigidBody& hung = add(2.0f, boxShape, btVector3(-3.0f, 2.0f, 0));
+        btTransform pivot = btTransform::getIdentity();
+        pivot.setOrigin(btVector3(-0.55f, 0, 0));
+        auto j = std::make_unique<btGeneric6DofSpring2Constraint>(hung, pivot);
+        j->setAngularLowerLimit(btVector3(-0.3f, -0.8f, -0.8f));
+        j->setAngularUpperLimit(btVector3(0.3f, 0.8f, 0.8f));
+        world->addConstraint(j.get(), true);
+        joints.push_back(std::move(j));
+        hung.setLinearVelocity(btVector3(0, 0, 2));
+        hung.setAngularFactor(btVector3(1, 0.5f, 1));  // a body that turns less about one axis
         bodies[1]->setLinearVelocity(btVector3(3, 0, 1));
     }
     ~Scene() {
