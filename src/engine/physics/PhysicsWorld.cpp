@@ -741,10 +741,12 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     }
     o.setCollisionFlags(flags);
     if (!c.attached_ && !c.trigger_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-        MeshRayIndex index;
-        index.object = &o;
-        o.setUserIndex2(static_cast<int>(impl_->rayIndex.size()));
-        impl_->rayIndex.push_back(std::move(index));
+        // A slot a mesh left (the level before) is taken again: every ray walks the whole list.
+        auto& all = impl_->rayIndex;
+        auto free = std::find_if(all.begin(), all.end(), [](const MeshRayIndex& m) { return !m.object; });
+        if (free == all.end()) free = all.insert(all.end(), MeshRayIndex{});
+        free->object = &o;
+        o.setUserIndex2(static_cast<int>(free - all.begin()));
     }
     c.layerUsed_ = layerOf(c);
     impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);

@@ -140,6 +140,41 @@ TEST(Raycast, ABentMeshIsHitOnlyWhereItsTrianglesAreAndWhereverItIsMoved) {
     EXPECT_EQ(hitAt(2, 20), "Flat@6");
 }
 
+TEST(Raycast, RoadsThatTakeTheSlotsOfRoadsGoneAreHitWhereTheyAreNotWhereTheOldOnesWere) {
+    // Level after level, new road meshes reuse the ray index's slots of the old ones; a slot's
+    // grid is the new mesh's, built afresh, and a road gone is never hit again.
+    PhysicsTestContext ctx;
+    auto strip = [](float x0) {
+        auto m = std::make_shared<MeshShapeData>();
+        m->vertices = {{x0, 0, -2}, {x0 + 4, 0, -2}, {x0 + 4, 0, 2}, {x0, 0, 2}};
+        m->indices = {0, 2, 1, 0, 3, 2};
+        return m;
+    };
+    auto hitAt = [&](float x) -> std::string {
+        RaycastHit hit;
+        if (!ctx.physics.raycast({x, 5, 0}, {0, -1, 0}, 10, hit)) return "none";
+        return hit.gameObject()->name();
+    };
+    for (int level = 0; level < 4; ++level) {
+        std::vector<engine::GameObject*> roads;
+        for (int k = 0; k < 3; ++k) {
+            const float x0 = 10.0f * static_cast<float>(level * 3 + k);
+            engine::GameObject& road = ctx.world().createObject("Road" + std::to_string(level) + std::to_string(k));
+            road.addComponent<MeshCollider>().setMesh(strip(x0));
+            roads.push_back(&road);
+        }
+        ctx.step();
+        for (int k = 0; k < 3; ++k) {
+            const float x0 = 10.0f * static_cast<float>(level * 3 + k);
+            EXPECT_EQ(hitAt(x0 + 2), "Road" + std::to_string(level) + std::to_string(k)) << "level " << level;
+        }
+        for (int k = 0; level > 0 && k < 3; ++k)
+            EXPECT_EQ(hitAt(10.0f * static_cast<float>((level - 1) * 3 + k) + 2), "none") << "level " << level;
+        for (engine::GameObject* road : roads) ctx.world().destroy(*road);
+        ctx.step();
+    }
+}
+
 TEST(Raycast, SwitchingOffOneColliderOfABodyLeavesTheOthersMappedRight) {
     PhysicsTestContext ctx;
     engine::GameObject& car = ctx.world().createObject("Car");
