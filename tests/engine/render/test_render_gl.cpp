@@ -3,6 +3,7 @@
 // transparent surfaces, face culling, texture scrolling and screenshots. Skipped when no GL
 // context can be made on this machine.
 
+#include "OffscreenWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
@@ -33,15 +34,7 @@ constexpr int kW = 64, kH = 48;
 class GlScene : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;  // exact colours at edges
-        wc.vsync = false;
-        std::string error;
-        window_ = platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen GL context: " + error;
+        window_ = rendertest::openOffscreenWindow({kW, kH}, skipReason_).release();
     }
     static void TearDownTestSuite() {
         delete window_;

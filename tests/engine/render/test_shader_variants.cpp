@@ -2,6 +2,7 @@
 // at the next scene's first frame, and one let go is built again before anything draws with it.
 // Drawn offscreen through SDL's offscreen video driver; skipped when no GL context can be made.
 
+#include "OffscreenWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -55,15 +56,7 @@ void buildPlain(World& world) {
 class ShaderVariants : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        platform::WindowConfig wc;
-        wc.videoDriver = "offscreen";
-        wc.size = {kW, kH};
-        wc.hidden = true;
-        wc.msaaSamples = 0;
-        wc.vsync = false;
-        std::string error;
-        window_ = platform::Window::create(wc, &error).release();
-        if (!window_) skipReason_ = "no offscreen GL context: " + error;
+        window_ = rendertest::openOffscreenWindow({kW, kH}, skipReason_).release();
     }
     static void TearDownTestSuite() {
         delete window_;
