@@ -1311,7 +1311,16 @@ bool PhysicsWorld::prepareRay(const glm::vec3& origin, const glm::vec3& directio
     return true;
 }
 
-void PhysicsWorld::refreshRayBounds() {
+void PhysicsWorld::refreshRayLists() {
+    if (impl_->rayOthersStale) {
+        impl_->rayOthers.clear();
+        const btCollisionObjectArray& all = impl_->world.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i]->getUserIndex2() < 0) impl_->rayOthers.push_back(all[i]);
+        impl_->rayOthersStale = false;
+        impl_->rayBoundsValid = false;
+    }
+    if (impl_->rayBoundsValid) return;
     // What btCollisionWorld::updateAabbs would give each object (it updates the awake ones),
     // computed for the rays alone: moving the broadphase's bounds here as well made it do its
     // pair search twice a step.
@@ -1365,15 +1374,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!prepareRay(origin, direction, maxDistance, from, to, false)) return false;
     RaycastHit nearest;
     RayCallback cb(options, nullptr, &nearest, from, to);
-    if (impl_->rayOthersStale) {
-        impl_->rayOthers.clear();
-        const btCollisionObjectArray& all = impl_->world.getCollisionObjectArray();
-        for (int i = 0; i < all.size(); ++i)
-            if (all[i]->getUserIndex2() < 0) impl_->rayOthers.push_back(all[i]);
-        impl_->rayOthersStale = false;
-        impl_->rayBoundsValid = false;
-    }
-    if (!impl_->rayBoundsValid) refreshRayBounds();
+    refreshRayLists();
     castOthers(impl_->rayOthers, impl_->rayBounds, from, to, cb);
     castIndexed(impl_->rayIndex, impl_->rays, from, to, cb);
     if (!nearest.collider) return false;

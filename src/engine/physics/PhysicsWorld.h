@@ -126,10 +126,12 @@ private:
                                     const btCollisionObject* o1, Collider& c1);
     static glm::vec3 velocityBeforeStep(const btCollisionObject* o, const btVector3& p);
     /// With broadphase, the broadphase's bounds are brought up to date first (Bullet's own ray
-    /// test reads them); the nearest-hit cast reads refreshRayBounds' instead.
+    /// test reads them); the nearest-hit cast reads refreshRayLists' instead.
     bool prepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
                     btVector3& to, bool broadphase);
-    void refreshRayBounds();
+    /// Brings the nearest-hit cast's lists up to date: the objects without a ray index (after
+    /// any joined, left or lost its index) and their bounds (after anything moved).
+    void refreshRayLists();
     /// Something moved since the bounds were last made.
     void boundsMoved();
     void checkJoints();

@@ -25,16 +25,21 @@ float dot3(__m128 x, __m128 y) {
     return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(p, p1), p2));
 }
 
-/// The change of the two bodies' speeds along the row, as Bullet adds it up.
-float rowVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-    const float va = dot3(load(c.m_contactNormal1), load(a.m_deltaLinearVelocity)) +
-                     dot3(load(c.m_relpos1CrossNormal), load(a.m_deltaAngularVelocity));
-    const float vb = dot3(load(c.m_contactNormal2), load(b.m_deltaLinearVelocity)) +
-                     dot3(load(c.m_relpos2CrossNormal), load(b.m_deltaAngularVelocity));
+/// The row's impulse change before its limits, from the two bodies' velocity changes so far,
+/// as Bullet adds it up.
+float rowDelta(const btSolverConstraint& c, __m128 linearA, __m128 angularA, __m128 linearB, __m128 angularB) {
+    const float va = dot3(load(c.m_contactNormal1), linearA) + dot3(load(c.m_relpos1CrossNormal), angularA);
+    const float vb = dot3(load(c.m_contactNormal2), linearB) + dot3(load(c.m_relpos2CrossNormal), angularB);
     float delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
     delta -= va * c.m_jacDiagABInv;
     delta -= vb * c.m_jacDiagABInv;
     return delta;
+}
+
+/// The change of the two bodies' speeds along the row, as Bullet adds it up.
+float rowVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    return rowDelta(c, load(a.m_deltaLinearVelocity), load(a.m_deltaAngularVelocity), load(b.m_deltaLinearVelocity),
+                    load(b.m_deltaAngularVelocity));
 }
 
 /// btSolverBody::internalApplyImpulse with the row's normal scaled by the body's inverse mass.
@@ -105,6 +110,11 @@ void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular
 }
 #endif
 
+/// What the row adds to the pass's residual (squared by the caller), as Bullet works it out.
+btScalar residualOf(const btSolverConstraint& c, float delta) {
+    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+}
+
 /// The row's impulse kept within its limits; delta becomes the change actually applied.
 void clampToLimits(const btSolverConstraint& c, float& delta) {
     const float sum = c.m_appliedImpulse + delta;
@@ -122,7 +132,7 @@ void clampToLimits(const btSolverConstraint& c, float& delta) {
 btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
     apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
     apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+    return residualOf(c, delta);
 }
 
 }  // namespace
@@ -161,15 +171,11 @@ void RowSolver::solveRun(int iteration, int begin, int end, btScalar& residualOu
     for (int k = begin; k < end; ++k) {
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[k]];
         if (iteration >= c.m_overrideNumSolverIterations) continue;
-        const float va = dot3(load(c.m_contactNormal1), ca.linear) + dot3(load(c.m_relpos1CrossNormal), ca.angular);
-        const float vb = dot3(load(c.m_contactNormal2), cb.linear) + dot3(load(c.m_relpos2CrossNormal), cb.angular);
-        float delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
-        delta -= va * c.m_jacDiagABInv;
-        delta -= vb * c.m_jacDiagABInv;
+        float delta = rowDelta(c, ca.linear, ca.angular, cb.linear, cb.angular);
         clampToLimits(c, delta);
         ca.apply(c.m_contactNormal1, c.m_angularComponentA, delta);
         cb.apply(c.m_contactNormal2, c.m_angularComponentB, delta);
-        const btScalar r = static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+        const btScalar r = residualOf(c, delta);
         residual = btMax(residual, r * r);
     }
     ca.storeTo(a);
