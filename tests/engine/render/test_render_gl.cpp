@@ -3,7 +3,7 @@
 // transparent surfaces, face culling, texture scrolling and screenshots. Skipped when no GL
 // context can be made on this machine.
 
-#include "OffscreenWindow.h"
+#include "../events/RealInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
@@ -34,7 +34,7 @@ constexpr int kW = 64, kH = 48;
 class GlScene : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = rendertest::openOffscreenWindow({kW, kH}, skipReason_).release();
+        window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_);
     }
     static void TearDownTestSuite() {
         delete window_;

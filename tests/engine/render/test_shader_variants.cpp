@@ -2,7 +2,7 @@
 // at the next scene's first frame, and one let go is built again before anything draws with it.
 // Drawn offscreen through SDL's offscreen video driver; skipped when no GL context can be made.
 
-#include "OffscreenWindow.h"
+#include "../events/RealInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -56,7 +56,7 @@ void buildPlain(World& world) {
 class ShaderVariants : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = rendertest::openOffscreenWindow({kW, kH}, skipReason_).release();
+        window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_);
     }
     static void TearDownTestSuite() {
         delete window_;
