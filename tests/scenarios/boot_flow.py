@@ -142,10 +142,12 @@ def case_no_network():
     peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     listener.close()
     # On the real clock a slow machine's frames stretch game time against real time: the menu's
-    # 3 s are game seconds.
+    # 3 s are game seconds, and the menu comes with the first frame at or past them, which on a
+    # busy machine can be up to one frame late (a frame counts at most 1/3 s of game time).
     menu = first(ev, "scene", name="MainMenu")
     t = menu["gt"] if menu else None
-    check(rc == 0 and t is not None and 2.95 <= t <= 3.2, "a silent host holds up nothing (menu at %s)" % t)
+    check(rc == 0 and t is not None and 2.95 <= t <= 3.0 + 1.0 / 3.0 + 0.01,
+          "a silent host holds up nothing (menu at %s)" % t)
     promo = first(ev, "fetch")
     # The limit counts from the transfer's start, which a slow start-up (a sanitized build)
     # pushes later on the program's clock: never sooner than 15 s, and before the run ends.
