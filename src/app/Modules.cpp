@@ -320,8 +320,11 @@ void defineScriptActions(RunContext& run) {
     run.script.define("quit", 0, 0, [&e](const engine::Script::Args&) { e.quit(); });
     // Downloads run on real time while --fast runs the game on virtual time: a run that needs a
     // downloaded document before some step waits for the web client here, without a frame
-    // passing, as a real start would have had the time. Its results arrive the next frame.
-    run.script.define("downloads", 1, 1, [](const engine::Script::Args& a) {
+    // passing, as a real start would have had the time. A finished download's callback may start
+    // the next one (the promotion document starts the main one), so while the client is idle but
+    // results wait to be handed over, they are handed over here and the wait goes on. The last
+    // results arrive the next frame.
+    run.script.define("downloads", 1, 1, [&e](const engine::Script::Args& a) {
         float cap = 0.0f;
         if (!engine::Script::toFloat(a[0], cap) || cap < 0.0f) {
             spdlog::warn("downloads: '{}' is not a number of seconds", a[0]);
@@ -329,8 +332,17 @@ void defineScriptActions(RunContext& run) {
         }
         engine::web::WebClient* web = engine::web::WebClient::find();
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
-        while (web && web->outstanding() > 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (web && std::chrono::steady_clock::now() < end) {
+            if (web->outstanding() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            // Drained only if something is waiting: what is handed over now would otherwise be
+            // handed over first thing next frame.
+            if (e.dispatcher().pending() == 0) break;
+            e.dispatcher().drain();
+            if (web->outstanding() == 0) break;
+        }
     });
     engine::input::defineInputActions(run.script, *m.input, *m.events);
     m.render->defineScriptActions(run.script);

@@ -93,14 +93,16 @@ def case_first_run_declined():
 
 def case_level_pages_and_exit_page():
     www = os.path.join(WORK, "www")
-    server, host = serve(www)
+    # Every answer is late, as from a real host: the main document is asked for only once the
+    # promotion document has been read, so the wait below must follow one download to the next.
+    server, host = serve(www, delay=0.4)
     sample_documents(ASSETS, www, host, [('RateLevelNum="3_8_15"', 'RateLevelNum="2_8_15"')])
     settings = host_settings(host)
     data = os.path.join(WORK, "level", "data")
     # Chained level 2, nobody drives: the AI pulls the chain apart and the level fails. The back
     # key opens the exit page during the countdown, which freezes until No. The back key does
-    # nothing until the configuration has arrived, which on a busy machine can take longer than
-    # the 8 s of game time the fast clock runs by then: the run waits for its downloads first.
+    # nothing until the configuration has arrived, which takes longer than the 8 s of game time
+    # the fast clock runs by then: the run waits for its downloads first.
     script = TO_LEVEL_2 + ["7.5 click HideInstruction_1", "8 downloads 20", "8.5 key back", "10.5 click exitPopUp/No"]
     rc, ev, stored = run("level", script, data, 45, ["--store-int", "firstTime=1", "--store-int", "levelUnlocked=2"],
                          settings)

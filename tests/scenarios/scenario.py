@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import threading
+import time
 
 # Today's daily reward already claimed (the date text in the C culture), so the menu follows the
 # boot at once instead of waiting for the daily popup.
@@ -79,14 +80,22 @@ def first(events, ev, after=-1.0, **fields):
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    delay = 0.0
+
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        time.sleep(self.delay)
+        super().do_GET()
 
-def serve(root):
-    """A loopback HTTP host serving `root`; returns (server, base address)."""
+
+def serve(root, delay=0.0):
+    """A loopback HTTP host serving `root`, each answer `delay` seconds late; returns (server,
+    base address)."""
     os.makedirs(root, exist_ok=True)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(_Quiet, directory=root))
+    handler = type("_Slow", (_Quiet,), {"delay": delay}) if delay else _Quiet
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=root))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d" % server.server_address[1]
 
