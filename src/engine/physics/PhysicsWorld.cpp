@@ -831,6 +831,7 @@ void PhysicsWorld::addConstraint(CharacterJoint& j) {
     c.enableFeedback(measured);
     n.feedback = btJointFeedback();
     c.setJointFeedback(measured ? &n.feedback : nullptr);
+    n.constraint->keptRows = 0;  // its first step in the world starts cold
     impl_->world.addConstraint(&c, !j.enableCollision_);
     n.inWorld = true;
 }
