@@ -17,8 +17,8 @@ namespace engine::physics {
 /// Bullet starts each step's contacts from their last impulses (scaled by the solver info's
 /// warm-starting factor) but its joints from nothing, so a joint that carries the same pull
 /// step after step (a taut chain) spends its passes building it up again. The joints of this
-/// module (JointConstraint) are warm started the same way as contacts: with it, 10 passes hold
-/// a chain as well as 20 cold ones. Other constraints are solved as Bullet has them.
+/// module (JointConstraint) are warm started the same way as contacts, which lets far fewer
+/// passes hold a chain of light links between heavy bodies. Other constraints are solved as Bullet has them.
 class RowSolver final : public btSequentialImpulseConstraintSolver {
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
