@@ -387,6 +387,10 @@ void PhysicsWorld::freshWorld() {
     impl_->world.setGravity(toBt(gravity_));
     // Static colliders are moved by hand (updateSingleAabb), so only moving ones need new bounds.
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving body's tree volume reaches ahead by half its size the way it moves, so a car at
+    // speed keeps its volume for several steps instead of having it re-inserted and its pairs
+    // searched again every step. Pairs found early are only tested sooner; contacts need touching.
+    impl_->broadphase.m_prediction = 1.0f;
     impl_->world.getSolverInfo().m_numIterations = solverIterations_;
 }
 
