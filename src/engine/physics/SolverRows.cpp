@@ -217,11 +217,10 @@ namespace {
 JointConstraint::KeptRow describe(const btSolverConstraint& c) {
     JointConstraint::KeptRow row;
     // A position row pulls along its axis; an angle row has no linear part and turns about it.
+    // The joints' axes are unit vectors already (the frames' own axes).
     row.linear = c.m_contactNormal1.length2() > 0 || c.m_contactNormal2.length2() > 0;
-    const btVector3& axis = row.linear ? (c.m_contactNormal1.length2() > 0 ? c.m_contactNormal1 : -c.m_contactNormal2)
-                                       : c.m_relpos1CrossNormal;
-    const btScalar length = axis.length();
-    row.axis = length > 0 ? axis / length : btVector3(0, 0, 0);
+    row.axis = row.linear ? (c.m_contactNormal1.length2() > 0 ? c.m_contactNormal1 : -c.m_contactNormal2)
+                          : c.m_relpos1CrossNormal;
     row.pushesDown = c.m_lowerLimit < 0;
     row.pushesUp = c.m_upperLimit > 0;
     return row;
@@ -255,16 +254,21 @@ void RowSolver::warmStartJoints(btScalar factor) {
             for (int k = j; k < end; ++k) {
                 btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
                 const JointConstraint::KeptRow now = describe(c);
-                for (int i = 0; i < joint->keptRows; ++i) {
+                auto warmFrom = [&](int i) {
                     const JointConstraint::KeptRow& before = joint->kept[static_cast<std::size_t>(i)];
-                    if (used[static_cast<std::size_t>(i)] || !sameRow(now, before)) continue;
+                    if (used[static_cast<std::size_t>(i)] || !sameRow(now, before)) return false;
                     used[static_cast<std::size_t>(i)] = true;
                     const btScalar impulse = btMax(c.m_lowerLimit, btMin(c.m_upperLimit, before.impulse * factor));
                     c.m_appliedImpulse = impulse;
                     apply(m_tmpSolverBodyPool[c.m_solverBodyIdA], c.m_contactNormal1, c.m_angularComponentA, impulse);
                     apply(m_tmpSolverBodyPool[c.m_solverBodyIdB], c.m_contactNormal2, c.m_angularComponentB, impulse);
-                    break;
-                }
+                    return true;
+                };
+                // Mostly the joint has the same rows as last step, in the same places.
+                const int same = k - j;
+                if (same < joint->keptRows && warmFrom(same)) continue;
+                for (int i = 0; i < joint->keptRows; ++i)
+                    if (i != same && warmFrom(i)) break;
             }
         }
         j = end;
