@@ -72,6 +72,14 @@ Route::Route(std::vector<glm::vec3> points, bool closed) : closed_(closed) {
         cumulative_.push_back(cumulative_.back() + glm::distance(xz(segStart(i)), xz(segEnd(i))));
     length_ = cumulative_.back();
     const int segs = segmentCount();
+    for (int i = 0; i < segs; ++i) {
+        const glm::vec2 a = xz(segStart(i)), b = xz(segEnd(i));
+        const glm::vec4 box(glm::min(a, b), glm::max(a, b));
+        if (i % kBlock == 0) blockBounds_.push_back(box);
+        else blockBounds_.back() = glm::vec4(glm::min(glm::vec2(blockBounds_.back()), glm::vec2(box)),
+                                             glm::max(glm::vec2(blockBounds_.back().z, blockBounds_.back().w),
+                                                      glm::vec2(box.z, box.w)));
+    }
     if (segs < kGridFrom) return;
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const glm::vec3& p : points_) {
@@ -162,20 +170,43 @@ Route::Projection Route::project(const glm::vec3& position, int hint, float sear
         if (const float d2 = measure(i); d2 < bestD2) take(i, d2);
     };
     if (hint >= 0 && hint < segs) {
-        // Walk outwards from the hint up to searchRadius metres each way.
-        consider(hint);
-        float ahead = 0.0f, behind = 0.0f;
-        for (int k = 1; k < segs && (ahead < searchRadius || behind < searchRadius); ++k) {
-            const int fwd = hint + k, back = hint - k;
-            if (ahead < searchRadius && (closed_ || fwd < segs)) {
-                const int i = (fwd % segs + segs) % segs;
-                consider(i);
-                ahead += cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
+        // The segments up to searchRadius metres each way from the hint. Of equally near ones the
+        // one a walk outwards meets first wins: the hint, then one ahead, one behind, two ahead...
+        // So each way is walked on its own, and a tie goes to the lower place in that order.
+        // A segment whose run of segments lies wholly farther than the nearest so far cannot be
+        // nearer nor as near: it is left out. The bound allows for rounding well beyond the float
+        // arithmetic's at the position's distance from the origin.
+        const float slack = 1e-3f + 1e-5f * std::max(std::abs(p.x), std::abs(p.y));
+        int bestRank = 0;
+        float beyond = 0.0f;  // squared distance past which runs are skipped
+        auto offer = [&](int i, int rank) {
+            const float d2 = measure(i);
+            if (d2 < bestD2 || (d2 == bestD2 && rank < bestRank)) {
+                take(i, d2);
+                bestRank = rank;
+                const float d = std::sqrt(bestD2) + slack;
+                beyond = d * d;
             }
-            if (behind < searchRadius && (closed_ || back >= 0)) {
-                const int i = (back % segs + segs) % segs;
-                consider(i);
-                behind += cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
+        };
+        offer(hint, 0);
+        for (const int way : {1, -1}) {
+            float walked = 0.0f;
+            int block = -1;
+            float blockD2 = 0.0f;
+            for (int k = 1; k < segs && walked < searchRadius; ++k) {
+                int i = hint + way * k;
+                if (!closed_ && (i < 0 || i >= segs)) break;
+                if (i < 0) i += segs;
+                else if (i >= segs) i -= segs;
+                if (const int b = i / kBlock; b != block) {
+                    block = b;
+                    const glm::vec4& box = blockBounds_[static_cast<std::size_t>(b)];
+                    const float dx = std::max({box.x - p.x, p.x - box.z, 0.0f});
+                    const float dz = std::max({box.y - p.y, p.y - box.w, 0.0f});
+                    blockD2 = dx * dx + dz * dz;
+                }
+                if (blockD2 <= beyond) offer(i, way > 0 ? 2 * k - 1 : 2 * k);
+                walked += cumulative_[static_cast<std::size_t>(i) + 1] - cumulative_[static_cast<std::size_t>(i)];
             }
         }
         if (bestD2 <= searchRadius * searchRadius) return best;

@@ -64,6 +64,10 @@ private:
     bool closed_ = false;
     float length_ = 0.0f;
     std::shared_ptr<const Grid> grid_;  // long routes only; shared by copies
+    /// XZ bounds (min x, min z, max x, max z) of each run of kBlock segments: a walk from a hint
+    /// skips the segments of a run that lies farther than the nearest found so far.
+    static constexpr int kBlock = 8;
+    std::vector<glm::vec4> blockBounds_;
 };
 
 /// Inputs one controller writes for a car each physics step.

@@ -130,6 +130,72 @@ TEST(Route, LongRoutesProjectExactlyAsTryingEverySegment) {
     }
 }
 
+// The walk outwards from a hint as it once was, segment after segment, one ahead then one behind:
+// the first of equally near segments wins. The search may leave segments out, never change this.
+std::pair<int, float> walkedFromHint(const Route& r, const glm::vec3& p, int hint, float radius) {
+    const auto& pts = r.points();
+    const int segs = static_cast<int>(r.closed() ? pts.size() : pts.size() - 1);
+    auto flat = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
+    auto measure = [&](int i) {
+        const glm::vec2 a = flat(pts[static_cast<std::size_t>(i)]);
+        const glm::vec2 b = flat(pts[static_cast<std::size_t>((i + 1) % static_cast<int>(pts.size()))]);
+        const glm::vec2 ab = b - a, q = flat(p);
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 c = a + ab * t;
+        return std::pair{glm::dot(q - c, q - c), std::sqrt(len2)};
+    };
+    int best = hint;
+    float bestD2 = measure(hint).first;
+    float ahead = 0.0f, behind = 0.0f;
+    for (int k = 1; k < segs && (ahead < radius || behind < radius); ++k) {
+        for (const int way : {1, -1}) {
+            float& walked = way > 0 ? ahead : behind;
+            const int raw = hint + way * k;
+            if (walked >= radius || (!r.closed() && (raw < 0 || raw >= segs))) continue;
+            const int i = (raw % segs + segs) % segs;
+            const auto [d2, length] = measure(i);
+            if (d2 < bestD2) {
+                bestD2 = d2;
+                best = i;
+            }
+            walked += length;
+        }
+    }
+    return {best, bestD2};
+}
+
+TEST(Route, AHintedSearchFindsWhatWalkingEverySegmentFromTheHintFinds) {
+    // A loop crossing itself, and a zigzag whose legs lie on top of one another, so that many
+    // segments are equally near; positions on the points, on the legs and beside them.
+    std::vector<glm::vec3> zig;
+    for (int i = 0; i < 120; ++i) zig.emplace_back(i % 2 == 0 ? 0.0f : 6.0f, 0.0f, static_cast<float>(i / 2) * 0.5f);
+    const Route zigzag(zig, false);
+    const Route loop = eightLoop();
+    unsigned seed = 99u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (const Route* r : {&loop, &zigzag}) {
+        const int segs = static_cast<int>(r->closed() ? r->points().size() : r->points().size() - 1);
+        for (int k = 0; k < 4000; ++k) {
+            const glm::vec3& near = r->points()[static_cast<std::size_t>(k) % r->points().size()];
+            glm::vec3 p = near + glm::vec3(next() * 20.0f - 10.0f, 0.0f, next() * 20.0f - 10.0f);
+            if (k % 3 == 0) p = near;
+            if (k % 7 == 0) p = near + glm::vec3(3.0f, 0.0f, 0.0f);
+            const int hint = static_cast<int>(next() * static_cast<float>(segs)) % segs;
+            const float radius = k % 2 == 0 ? 60.0f : 15.0f;
+            const auto [want, wantD2] = walkedFromHint(*r, p, hint, radius);
+            const auto got = r->project(p, hint, radius);
+            // A walk that found nothing within the radius hands over to the whole route's search.
+            if (wantD2 <= radius * radius) {
+                ASSERT_EQ(got.segment, want) << "at " << p.x << ", " << p.z << " from " << hint;
+            }
+        }
+    }
+}
+
 TEST(Route, WalkingPointsMatchTheSearchedOnes) {
     const Route loop = eightLoop();
     const Route open({{0, 0, 0}, {0, 1, 0}, {0, 0, 10}, {5, 0, 10}, {5, 0, 30}}, false);  // a vertical step: 0 m in XZ

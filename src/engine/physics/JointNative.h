@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
 namespace engine::physics {
 
 /// Bullet's six-axis joint, whose angle limits each give the solver two rows on every pass even
@@ -23,6 +25,20 @@ public:
     static constexpr float kReachWindow = 1.0f;
     /// Radians inside a limit that always keep it in.
     static constexpr float kNear = 0.1f;
+
+    /// The impulses of the rows the solver last finished with, so that the next step's solve
+    /// starts from them (see RowSolver). A row is known again by what it holds: a position or
+    /// an angle, its axis, and which way its limits let it push.
+    struct KeptRow {
+        btVector3 axis;
+        bool linear = false;
+        bool pushesDown = false;  // its impulse may go below 0
+        bool pushesUp = false;    // and above 0
+        btScalar impulse = 0;
+    };
+    static constexpr int kMaxKeptRows = 12;  // 3 position rows and two per angle limit, with room
+    std::array<KeptRow, kMaxKeptRows> kept{};
+    int keptRows = 0;
 };
 
 struct CharacterJoint::Native {

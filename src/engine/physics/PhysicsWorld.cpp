@@ -341,6 +341,10 @@ struct PhysicsWorld::Impl {
     /// broadphase (the step updates it itself); made again when anything moved.
     std::vector<std::array<btVector3, 2>> rayBounds;
     bool rayBoundsValid = false;
+    /// raycastEach's rays and the objects and meshes near them, kept to reuse their storage.
+    std::vector<std::array<btVector3, 2>> eachSegments;
+    std::vector<char> eachValid;
+    std::vector<int> eachOthers, eachMeshes;
 };
 
 /// One collider of a body's compound, placed in the body's frame.
@@ -387,6 +391,10 @@ void PhysicsWorld::freshWorld() {
     impl_->world.setGravity(toBt(gravity_));
     // Static colliders are moved by hand (updateSingleAabb), so only moving ones need new bounds.
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving body's tree volume reaches ahead by half its size the way it moves, so a car at
+    // speed keeps its volume for several steps instead of having it re-inserted and its pairs
+    // searched again every step. Pairs found early are only tested sooner; contacts need touching.
+    impl_->broadphase.m_prediction = 1.0f;
     impl_->world.getSolverInfo().m_numIterations = solverIterations_;
 }
 
@@ -831,6 +839,7 @@ void PhysicsWorld::addConstraint(CharacterJoint& j) {
     c.enableFeedback(measured);
     n.feedback = btJointFeedback();
     c.setJointFeedback(measured ? &n.feedback : nullptr);
+    n.constraint->keptRows = 0;  // its first step in the world starts cold
     impl_->world.addConstraint(&c, !j.enableCollision_);
     n.inWorld = true;
 }
@@ -1224,7 +1233,7 @@ bool crossesBounds(const btCollisionObject& o, const btVector3& from, const btVe
 /// hair differently by order (seen once, a car pinned against a barrier after its chain broke);
 /// whole levels drive the same.
 void castOthers(const std::vector<btCollisionObject*>& objects, const std::vector<std::array<btVector3, 2>>& aabbs,
-                const btVector3& from, const btVector3& to, RayCallback& cb) {
+                const btVector3& from, const btVector3& to, RayCallback& cb, const std::vector<int>* only = nullptr) {
     btVector3 dir = to - from;
     const btScalar len = dir.length();
     if (!(len > 0)) return;
@@ -1236,8 +1245,10 @@ void castOthers(const std::vector<btCollisionObject*>& objects, const std::vecto
     btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
     rayFrom.setOrigin(from);
     rayTo.setOrigin(to);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    const std::size_t count = only ? only->size() : objects.size();
+    for (std::size_t n = 0; n < count; ++n) {
         if (cb.m_closestHitFraction == btScalar(0)) return;  // as Bullet: nothing can be nearer
+        const std::size_t i = only ? static_cast<std::size_t>((*only)[n]) : n;
         btCollisionObject* o = objects[i];
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!proxy) continue;
@@ -1251,13 +1262,15 @@ void castOthers(const std::vector<btCollisionObject*>& objects, const std::vecto
 
 /// The indexed meshes' part of a ray cast, after Bullet's pass over everything else.
 void castIndexed(std::vector<MeshRayIndex>& all, std::uint32_t& rays, const btVector3& from, const btVector3& to,
-                 RayCallback& cb) {
+                 RayCallback& cb, const std::vector<int>* only = nullptr) {
     const std::uint32_t ray = ++rays;
     if (ray == 0) {  // wrapped: no triangle may look tested already
         for (MeshRayIndex& m : all) std::fill(m.seen.begin(), m.seen.end(), 0u);
         rays = 1;
     }
-    for (MeshRayIndex& m : all) {
+    const std::size_t count = only ? only->size() : all.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        MeshRayIndex& m = all[only ? static_cast<std::size_t>((*only)[n]) : n];
         if (!m.object || cb.m_closestHitFraction == btScalar(0)) continue;
         if (!m.built) {
             // Built when a ray first comes within the mesh's bounds, so a level's start does not
@@ -1380,6 +1393,59 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!nearest.collider) return false;
     hit = nearest;
     return true;
+}
+
+void PhysicsWorld::raycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, const RaycastOptions& options) {
+    const std::size_t n = std::min(rays.size(), hits.size());
+    std::vector<std::array<btVector3, 2>>& segments = impl_->eachSegments;
+    std::vector<char>& valid = impl_->eachValid;
+    segments.clear();
+    valid.clear();
+    // The rays as raycast makes them, and the box they all lie in.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (std::size_t i = 0; i < n; ++i) {
+        btVector3 from, to;
+        hits[i] = RaycastHit{};
+        const bool ok = prepareRay(rays[i].origin, rays[i].direction, rays[i].maxDistance, from, to, false);
+        segments.push_back({from, to});
+        valid.push_back(ok ? 1 : 0);
+        if (!ok) continue;
+        lo.setMin(from);
+        lo.setMin(to);
+        hi.setMax(from);
+        hi.setMax(to);
+    }
+    refreshRayLists();
+    // Only what comes near the box can be hit by a ray in it; the lists keep the world's order,
+    // in which each ray tries them. Widened well beyond the rays' own bounds tests' slack.
+    const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+    const btVector3 near0 = lo - slack, near1 = hi + slack;
+    std::vector<int>& others = impl_->eachOthers;
+    std::vector<int>& meshes = impl_->eachMeshes;
+    others.clear();
+    meshes.clear();
+    for (std::size_t i = 0; i < impl_->rayOthers.size(); ++i) {
+        if (!impl_->rayOthers[i]->getBroadphaseHandle()) continue;  // never tried, and no bounds made
+        const std::array<btVector3, 2>& b = impl_->rayBounds[i];
+        if (TestAabbAgainstAabb2(b[0], b[1], near0, near1)) others.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < impl_->rayIndex.size(); ++i) {
+        const btCollisionObject* o = impl_->rayIndex[i].object;
+        const btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+        // Across the ground only: a mesh's index is first made by a ray that comes over it.
+        if (o && (!proxy || !(proxy->m_aabbMax.x() < near0.x() || proxy->m_aabbMin.x() > near1.x() ||
+                              proxy->m_aabbMax.z() < near0.z() || proxy->m_aabbMin.z() > near1.z())))
+            meshes.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!valid[i]) continue;  // refused above (no direction or no length)
+        const auto& [from, to] = segments[i];
+        RaycastHit nearest;
+        RayCallback cb(options, nullptr, &nearest, from, to);
+        castOthers(impl_->rayOthers, impl_->rayBounds, from, to, cb, &others);
+        castIndexed(impl_->rayIndex, impl_->rays, from, to, cb, &meshes);
+        if (nearest.collider) hits[i] = nearest;
+    }
 }
 
 }  // namespace engine::physics

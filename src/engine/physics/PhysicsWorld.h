@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class btCollisionObject;
@@ -65,6 +66,11 @@ public:
                  std::uint32_t layerMask, QueryTriggers triggers = QueryTriggers::Collide) {
         return raycast(origin, direction, maxDistance, hit, RaycastOptions{layerMask, triggers, nullptr});
     }
+    /// Nearest hits of several rays that lie close together (a car's wheels), each as raycast
+    /// would answer it: hits[i].collider is null where rays[i] hits nothing. The objects whose
+    /// bounds none of the rays come near are left out once for all of them. Both spans have
+    /// the same size.
+    void raycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, const RaycastOptions& options = {});
     /// Every hit along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        const RaycastOptions& options = {});

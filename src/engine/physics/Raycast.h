@@ -31,6 +31,13 @@ struct RaycastHit {
     GameObject* gameObject() const;
 };
 
+/// One ray of a group cast together (PhysicsWorld::raycastEach).
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    float maxDistance = 1.0f;
+};
+
 struct RaycastOptions {
     std::uint32_t layerMask = kAllLayers;
     QueryTriggers triggers = QueryTriggers::Collide;

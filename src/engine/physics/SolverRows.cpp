@@ -1,5 +1,7 @@
 #include "engine/physics/SolverRows.h"
 
+#include "engine/physics/JointNative.h"
+
 // Phones without SSE, or Bullet built with doubles, take the same arithmetic one float at a time.
 #if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
 #define TD_SOLVER_ROWS_SSE 1
@@ -200,7 +202,95 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     m_resolveSingleConstraintRowGeneric = &solveRowWithLimits;
     m_resolveSingleConstraintRowLowerLimit = &solveRowWithLowerLimit;
+    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) warmStartJoints(info.m_warmstartingFactor);
     return r;
+}
+
+btScalar RowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                  const btContactSolverInfo& info) {
+    keepJointImpulses();
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
+namespace {
+
+JointConstraint::KeptRow describe(const btSolverConstraint& c) {
+    JointConstraint::KeptRow row;
+    // A position row pulls along its axis; an angle row has no linear part and turns about it.
+    // The joints' axes are unit vectors already (the frames' own axes).
+    row.linear = c.m_contactNormal1.length2() > 0 || c.m_contactNormal2.length2() > 0;
+    row.axis = row.linear ? (c.m_contactNormal1.length2() > 0 ? c.m_contactNormal1 : -c.m_contactNormal2)
+                          : c.m_relpos1CrossNormal;
+    row.pushesDown = c.m_lowerLimit < 0;
+    row.pushesUp = c.m_upperLimit > 0;
+    return row;
+}
+
+bool sameRow(const JointConstraint::KeptRow& x, const JointConstraint::KeptRow& y) {
+    constexpr btScalar kSameAxis = btScalar(0.99);  // the joint turns a little in a step
+    return x.linear == y.linear && x.pushesDown == y.pushesDown && x.pushesUp == y.pushesUp &&
+           x.axis.dot(y.axis) > kSameAxis;
+}
+
+/// One of this module's joints, or null for any other constraint.
+JointConstraint* ownJoint(const btSolverConstraint& row) {
+    auto* constraint = static_cast<btTypedConstraint*>(row.m_originalContactPoint);
+    if (!constraint || constraint->getConstraintType() != D6_SPRING_2_CONSTRAINT_TYPE) return nullptr;
+    return dynamic_cast<JointConstraint*>(constraint);
+}
+
+}  // namespace
+
+void RowSolver::warmStartJoints(btScalar factor) {
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < rows;) {
+        const void* owner = m_tmpSolverNonContactConstraintPool[j].m_originalContactPoint;
+        int end = j + 1;
+        while (end < rows && m_tmpSolverNonContactConstraintPool[end].m_originalContactPoint == owner) ++end;
+        if (JointConstraint* joint = ownJoint(m_tmpSolverNonContactConstraintPool[j])) {
+            // Each kept row warms at most one row of this step: an angle limit's two rows share
+            // their axis and differ by the way they push.
+            std::array<bool, JointConstraint::kMaxKeptRows> used{};
+            for (int k = j; k < end; ++k) {
+                btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
+                const JointConstraint::KeptRow now = describe(c);
+                auto warmFrom = [&](int i) {
+                    const JointConstraint::KeptRow& before = joint->kept[static_cast<std::size_t>(i)];
+                    if (used[static_cast<std::size_t>(i)] || !sameRow(now, before)) return false;
+                    used[static_cast<std::size_t>(i)] = true;
+                    const btScalar impulse = btMax(c.m_lowerLimit, btMin(c.m_upperLimit, before.impulse * factor));
+                    c.m_appliedImpulse = impulse;
+                    apply(m_tmpSolverBodyPool[c.m_solverBodyIdA], c.m_contactNormal1, c.m_angularComponentA, impulse);
+                    apply(m_tmpSolverBodyPool[c.m_solverBodyIdB], c.m_contactNormal2, c.m_angularComponentB, impulse);
+                    return true;
+                };
+                // Mostly the joint has the same rows as last step, in the same places.
+                const int same = k - j;
+                if (same < joint->keptRows && warmFrom(same)) continue;
+                for (int i = 0; i < joint->keptRows; ++i)
+                    if (i != same && warmFrom(i)) break;
+            }
+        }
+        j = end;
+    }
+}
+
+void RowSolver::keepJointImpulses() {
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    JointConstraint* joint = nullptr;
+    const void* owner = nullptr;
+    for (int j = 0; j < rows; ++j) {
+        const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[j];
+        if (j == 0 || c.m_originalContactPoint != owner) {
+            owner = c.m_originalContactPoint;
+            joint = ownJoint(c);
+            if (joint) joint->keptRows = 0;
+        }
+        if (!joint || joint->keptRows == JointConstraint::kMaxKeptRows) continue;
+        JointConstraint::KeptRow row = describe(c);
+        row.impulse = c.m_appliedImpulse;
+        joint->kept[static_cast<std::size_t>(joint->keptRows++)] = row;
+    }
 }
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,

@@ -13,6 +13,12 @@ namespace engine::physics {
 /// Bullet's order and sums up the same residual, calling the rows directly rather than through
 /// Bullet's function pointers, and skips Bullet's per-pass call of the joints' obsolete solve
 /// hook, which the joints made here leave empty.
+///
+/// Bullet starts each step's contacts from their last impulses (scaled by the solver info's
+/// warm-starting factor) but its joints from nothing, so a joint that carries the same pull
+/// step after step (a taut chain) spends its passes building it up again. The joints of this
+/// module (JointConstraint) are warm started the same way as contacts, which lets far fewer
+/// passes hold a chain of light links between heavy bodies. Other constraints are solved as Bullet has them.
 class RowSolver final : public btSequentialImpulseConstraintSolver {
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -22,8 +28,14 @@ protected:
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                   int numConstraints, const btContactSolverInfo& info,
                                   btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
 
 private:
+    /// Gives this module's joints' rows the impulses they last finished with, times `factor`.
+    void warmStartJoints(btScalar factor);
+    /// Keeps this module's joints' row impulses for the next step.
+    void keepJointImpulses();
     static bool sameBodies(const btSolverConstraint& x, const btSolverConstraint& y);
     /// Joint rows [begin, end) of the pass, all between the same two different bodies.
     void solveRun(int iteration, int begin, int end, btScalar& residualOut);

@@ -224,7 +224,8 @@ CarController::Springs CarController::springsFor(float mass) const {
     return s;
 }
 
-// One ray per wheel, the body itself ignored: compression, contact and spring force.
+// One ray per wheel, the body itself ignored: compression, contact and spring force. The
+// wheels' rays are cast together: they lie within the car's length.
 void CarController::suspensionStep(engine::physics::PhysicsWorld& physics, engine::physics::RigidBody& body,
                                    const StepFrame& f, const DriveCommand& cmd, const Springs& springs) {
     engine::physics::RaycastOptions opts;
@@ -232,16 +233,21 @@ void CarController::suspensionStep(engine::physics::PhysicsWorld& physics, engin
     opts.triggers = engine::physics::QueryTriggers::Ignore;
     springForce_.assign(wheels_.size(), 0.0f);
     normals_.assign(wheels_.size(), f.up);
+    wheelRays_.resize(wheels_.size());
+    wheelHits_.resize(wheels_.size());
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        wheelRays_[i] = {f.pos + f.rot * wheels_[i].mount, -f.up, chassis.suspensionTravel + wheels_[i].radius};
+    physics.raycastEach(wheelRays_, wheelHits_, opts);
     const float steerMax = steerLimit();
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const WheelSetup& w = wheels_[i];
         WheelState& s = states_[i];
-        const glm::vec3 mount = f.pos + f.rot * w.mount;
-        engine::physics::RaycastHit hit;
-        const float reach = chassis.suspensionTravel + w.radius;
+        const glm::vec3 mount = wheelRays_[i].origin;
+        const engine::physics::RaycastHit& hit = wheelHits_[i];
+        const float reach = wheelRays_[i].maxDistance;
         const float prevCompression = s.compression;
         s.steerAngle = w.steer ? cmd.steer * steerMax : 0.0f;
-        if (physics.raycast(mount, -f.up, reach, hit, opts)) {
+        if (hit.collider) {
             s.grounded = true;
             s.compression = std::clamp(reach - hit.distance, 0.0f, chassis.suspensionTravel);
             s.contact = hit.point;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Raycast.h"
 #include "vehicle/KitSettings.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/Powertrain.h"
@@ -195,6 +196,8 @@ private:
     std::vector<WheelState> states_;
     std::vector<float> springForce_;  // per wheel, this step (kept to avoid allocating)
     std::vector<glm::vec3> normals_;  // road normal under each wheel, this step
+    std::vector<engine::physics::Ray> wheelRays_;  // this step's suspension rays
+    std::vector<engine::physics::RaycastHit> wheelHits_;
     EngineTuning tuning_;
     Powertrain powertrain_;
     engine::Ref<engine::physics::RigidBody> body_;

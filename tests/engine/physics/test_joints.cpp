@@ -1,6 +1,8 @@
 // Character joints hold within their limits and break above them.
 #include "PhysicsTestContext.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <gtest/gtest.h>
 
 using namespace physicstest;
@@ -119,4 +121,38 @@ TEST(CharacterJointLifecycle, SwitchingTheConnectedObjectOffReleasesAndOnAgainRe
     ctx.simulate(0.5);
     EXPECT_NE(j.native(), nullptr);
     EXPECT_NEAR(bob.gameObject().transform().position().y, 9.0f, 0.02f);
+}
+
+// Light links carrying a body hundreds of times heavier stretch their joints: the solver's passes
+// run out before the pull has travelled up the chain. Starting each step from the impulses the
+// joints finished the last one with carries the pull over, so the same passes hold it far
+// closer to its length. The same chain solved cold (warm starting off) is the measure.
+TEST(CharacterJointChain, AHeavyWeightOnLightLinksStretchesThemFarLessWhenJointsStartWarm) {
+    auto stretchAfterTwoSeconds = [](bool warm) {
+        PhysicsTestContext ctx;
+        ctx.physics.setSolverIterations(10);
+        btContactSolverInfo& info = ctx.physics.native().getSolverInfo();
+        if (!warm) info.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
+        engine::GameObject& holder = ctx.world().createObject("Holder");
+        holder.transform().setPosition({0, 10, 0});
+        RigidBody& top = holder.addComponent<RigidBody>();
+        top.setKinematic(true);
+        RigidBody* previous = &top;
+        for (int i = 0; i < 4; ++i) {
+            RigidBody& l = ctx.dynamicBox("Link", {0, 9.5f - static_cast<float>(i), 0}, {0.2f, 1, 0.2f}, 1.0f);
+            CharacterJoint& j = l.gameObject().addComponent<CharacterJoint>();
+            j.setAnchor({0, 0.5f, 0});
+            j.setConnectedBody(previous);
+            previous = &l;
+        }
+        RigidBody& weight = ctx.dynamicBox("Weight", {0, 5.5f, 0}, {1, 1, 1}, 400.0f);
+        CharacterJoint& j = weight.gameObject().addComponent<CharacterJoint>();
+        j.setAnchor({0, 0.5f, 0});
+        j.setConnectedBody(previous);
+        ctx.simulate(2.0);
+        return 5.5f - weight.gameObject().transform().position().y;
+    };
+    const float cold = stretchAfterTwoSeconds(false), warm = stretchAfterTwoSeconds(true);
+    EXPECT_GT(cold, 0.05f) << "the case stretches a cold chain";
+    EXPECT_LT(warm, cold * 0.5f) << "cold " << cold << " m, warm " << warm << " m";
 }

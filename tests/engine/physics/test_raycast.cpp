@@ -314,3 +314,60 @@ TEST(Raycast, RaysOverABankedWavyRoadFindWhatBulletsOwnRayTestFinds) {
     EXPECT_GT(hits, rays / 2);
     EXPECT_LT(hits, rays);
 }
+
+TEST(Raycast, RaysCastTogetherAnswerEachAsAlone) {
+    // A road, boxes on it and beside it, a body the rays must pass through (the caster's own),
+    // and groups of four short rays like a car's wheels, some of them slanted, reaching over
+    // edges, starting inside a box, or refused (no direction): each ray of a group must find
+    // exactly what it finds cast on its own.
+    PhysicsTestContext ctx;
+    auto road = std::make_shared<MeshShapeData>();
+    for (int i = 0; i <= 40; ++i) {
+        const float z = 2.0f * static_cast<float>(i);
+        road->vertices.push_back({-4.0f, 0.2f * std::sin(z * 0.3f), z});
+        road->vertices.push_back({4.0f, 0.2f * std::sin(z * 0.3f) + 0.2f, z});
+    }
+    for (int i = 0; i < 40; ++i) {
+        const auto a = static_cast<std::uint32_t>(2 * i), b = a + 2;
+        road->indices.insert(road->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    ctx.world().createObject("Road").addComponent<MeshCollider>().setMesh(road);
+    for (int i = 0; i < 6; ++i) {
+        const float f = static_cast<float>(i);
+        ctx.staticBox("Block", {-3.0f + 1.3f * f, 0.5f, 6.0f + 11.0f * f}, {1.0f, 1.0f + 0.3f * f, 1.5f});
+    }
+    RigidBody& own = ctx.dynamicBox("Own", {0, 1.2f, 30.0f}, {1.8f, 0.5f, 4.0f}, 1000.0f);
+    ctx.dynamicBox("Other", {2.5f, 1.0f, 45.0f}, {1.5f, 0.8f, 3.0f}, 800.0f);
+    ctx.step();
+    RaycastOptions opts;
+    opts.ignoreBody = &own;
+    unsigned seed = 5u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int hits = 0;
+    for (int g = 0; g < 400; ++g) {
+        const glm::vec3 centre(next() * 12.0f - 6.0f, 0.6f + 0.6f * next(), next() * 84.0f - 2.0f);
+        std::vector<Ray> rays;
+        for (int w = 0; w < 4; ++w) {
+            const glm::vec3 at = centre + glm::vec3(w % 2 ? 0.8f : -0.8f, 0.0f, w < 2 ? 1.3f : -1.3f);
+            rays.push_back({at, glm::vec3(0.2f * (next() - 0.5f), -1.0f, 0.2f * (next() - 0.5f)), 0.6f + next()});
+        }
+        if (g % 17 == 0) rays[1].direction = glm::vec3(0.0f);  // refused
+        std::vector<RaycastHit> together(rays.size());
+        ctx.physics.raycastEach(rays, together, opts);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            RaycastHit alone;
+            const bool hit = ctx.physics.raycast(rays[i].origin, rays[i].direction, rays[i].maxDistance, alone, opts);
+            ASSERT_EQ(together[i].collider != nullptr, hit) << "group " << g << ", ray " << i;
+            if (!hit) continue;
+            ++hits;
+            EXPECT_EQ(together[i].collider, alone.collider) << "group " << g << ", ray " << i;
+            EXPECT_EQ(together[i].distance, alone.distance) << "group " << g << ", ray " << i;
+            EXPECT_EQ(together[i].normal, alone.normal) << "group " << g << ", ray " << i;
+            EXPECT_EQ(together[i].triangleIndex, alone.triangleIndex) << "group " << g << ", ray " << i;
+        }
+    }
+    EXPECT_GT(hits, 600);  // about half the rays reach something
+}
