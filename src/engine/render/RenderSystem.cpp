@@ -228,9 +228,19 @@ void RenderSystem::render() {
     renderTimes_.add(statsClock_() - start);
 }
 
-// After the first frame is on screen: the shader variants this scene may need, two a frame.
+// After the first frame is on screen: the shader variants this scene may need, two a frame;
+// once they are all built, one warmed up a frame while any are left.
 void RenderSystem::precompileShaders() {
-    if (framesDrawn_ > 0) scene_->precompileFor(queue_, 2);
+    if (framesDrawn_ == 0) return;
+    if (scene_->precompileFor(queue_, 2) == 0 && warmUpLeft_ > 0) warmUpLeft_ = scene_->warmUpNext(1);
+}
+
+void RenderSystem::warmUpShaders(std::initializer_list<FogMode> fogModes) {
+    if (!scene_) return;
+    unsigned bits = 0;
+    for (FogMode mode : fogModes) bits |= 1u << static_cast<unsigned>(mode);
+    scene_->queueWarmUp(bits);
+    warmUpLeft_ = scene_->warmUpNext(0);
 }
 
 // Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has
