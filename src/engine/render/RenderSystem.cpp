@@ -124,6 +124,14 @@ void RenderSystem::defineScriptActions(Script& script) {
 }
 
 void RenderSystem::sceneUnloading() {
+    // A warm-up belongs to the scene that asked for it (the start's loading page): what is left
+    // of it when that scene goes (a first run, with the driver's disk cache still empty, takes
+    // long) is left to the scenes' own building, so it never slows a level or the menu.
+    if (scene_ && warmUpLeft_ > 0) {
+        spdlog::info("render: shader warm-up ended with its scene, {} variants left", warmUpLeft_);
+        scene_->dropWarmUp();
+        warmUpLeft_ = 0;
+    }
     RenderSettings::reset();
     releaseVariantsPending_ = true;
     queue_.releaseLists();
@@ -232,7 +240,10 @@ void RenderSystem::render() {
 // once they are all built, one warmed up a frame while any are left.
 void RenderSystem::precompileShaders() {
     if (framesDrawn_ == 0) return;
-    if (scene_->precompileFor(queue_, 2) == 0 && warmUpLeft_ > 0) warmUpLeft_ = scene_->warmUpNext(1);
+    if (scene_->precompileFor(queue_, 2) == 0 && warmUpLeft_ > 0) {
+        warmUpLeft_ = scene_->warmUpNext(1);
+        if (warmUpLeft_ == 0) spdlog::info("render: shader variants warmed up");
+    }
 }
 
 void RenderSystem::warmUpShaders(std::initializer_list<FogMode> fogModes) {

@@ -137,8 +137,9 @@ public:
     /// wants it). The software driver compiles code for a variant's first draws, and the
     /// first variant that needs a kind of code pages that part of its compiler in; warmed at
     /// the start, behind a loading page, no later scene's first frames stop for that, and
-    /// what the process holds does not grow as scenes bring new variants. Nothing for the
-    /// null renderer.
+    /// what the process holds does not grow as scenes bring new variants. It ends with the
+    /// scene it was asked for in: the next scene builds what it needs itself, as without a
+    /// warm-up. Nothing for the null renderer.
     void warmUpShaders(std::initializer_list<FogMode> fogModes);
     /// Variants still to warm up (0 once done, or when none were asked for).
     int shadersToWarmUp() const { return warmUpLeft_; }

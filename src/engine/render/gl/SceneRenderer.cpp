@@ -399,6 +399,12 @@ struct SceneRenderer::Bindings {
     const Material* material = nullptr;
 };
 
+void SceneRenderer::dropWarmUp() {
+    for (int v : warmUpQueue_) warmUpQueued_[static_cast<std::size_t>(v)] = false;
+    warmUpQueue_.clear();
+    scratch_.reset();
+}
+
 int SceneRenderer::warmUpNext(int count) {
     if (warmUpQueue_.empty() || count <= 0) return static_cast<int>(warmUpQueue_.size());
     // What the frame's drawing and the interface expect to find as they left it.
@@ -519,10 +525,11 @@ void SceneRenderer::warmUp(int variant) {
     m.flatShading = variant & kFlat;
     m.specular = (variant & kSpecular) ? 0.5f : 0.0f;
     if (variant & kTextured) m.mainTexture = scratch_->texture;
-    // The driver compiles per blending (with the depth writes it implies) and, apart, per
-    // depth bias: three draws meet each of them.
-    constexpr std::array<std::pair<BlendMode, float>, 3> kSetups = {
-        {{BlendMode::Opaque, 0.0f}, {BlendMode::Transparent, -2.0f}, {BlendMode::Additive, 0.0f}}};
+    // The driver compiles a variant per blending (with the depth writes it implies) and, apart,
+    // per depth bias: opaque, and blended with a decal's bias, meet both kinds of code (added
+    // light blends as the blended do).
+    constexpr std::array<std::pair<BlendMode, float>, 2> kSetups = {
+        {{BlendMode::Opaque, 0.0f}, {BlendMode::Transparent, -2.0f}}};
     for (const auto& [blend, bias] : kSetups) {
         m.blend = blend;
         m.depthBias = bias;

@@ -47,11 +47,13 @@ public:
     void queueWarmUp(unsigned fogModes);
     /// Warms up to `count` queued variants and returns how many are still queued. Each is
     /// built and drawn into a small scratch image once for each way a material sets drawing
-    /// up that the software driver compiles code for (opaque; blended with a depth bias;
-    /// added): what a scene's first draws with it would compile. It is then let go again
+    /// up that the software driver compiles different code for (opaque; blended, with a
+    /// depth bias): what a scene's first draws with it would compile. It is then let go again
     /// unless it was built already, so warming holds on to nothing; what stays is the driver's
     /// compiler paged in and its caches filled. Leaves the GL state as it found it.
     int warmUpNext(int count);
+    /// Drops the variants still queued for warming up (they can be queued again).
+    void dropWarmUp();
     /// Deletes the built shader variants the queue's renderers cannot ask for now (those
     /// precompileFor would leave out), all but the common one, and returns how many: each costs
     /// the software driver 1.5-2 MB, and a scene keeping those of every scene before it would
