@@ -237,13 +237,21 @@ void RenderSystem::render() {
 }
 
 // After the first frame is on screen: the shader variants this scene may need, two a frame;
-// once they are all built, one warmed up a frame while any are left.
+// once they are all built, one warmed up a frame while any are left, from the frame after the
+// one that first drew once the warm-up was asked for.
 void RenderSystem::precompileShaders() {
     if (framesDrawn_ == 0) return;
-    if (scene_->precompileFor(queue_, 2) == 0 && warmUpLeft_ > 0) {
-        warmUpLeft_ = scene_->warmUpNext(1);
-        if (warmUpLeft_ == 0) spdlog::info("render: shader variants warmed up");
+    const bool sceneDone = scene_->precompileFor(queue_, 2) == 0;
+    if (warmUpLeft_ == 0) return;
+    if (!warmUpArmed_) {
+        // Not in the frame that puts the asking scene on screen: the start's first frames and
+        // the first input it answers wait for none of it.
+        warmUpArmed_ = framesDrawn_ > warmUpAskedAt_;
+        return;
     }
+    if (!sceneDone) return;
+    warmUpLeft_ = scene_->warmUpNext(1);
+    if (warmUpLeft_ == 0) spdlog::info("render: shader variants warmed up");
 }
 
 void RenderSystem::warmUpShaders(std::initializer_list<FogMode> fogModes) {
@@ -252,6 +260,8 @@ void RenderSystem::warmUpShaders(std::initializer_list<FogMode> fogModes) {
     for (FogMode mode : fogModes) bits |= 1u << static_cast<unsigned>(mode);
     scene_->queueWarmUp(bits);
     warmUpLeft_ = scene_->warmUpNext(0);
+    warmUpAskedAt_ = framesDrawn_;
+    warmUpArmed_ = false;
 }
 
 // Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has

@@ -132,7 +132,7 @@ public:
     int shaderVariants() const;
 
     /// Warms up every shader variant a material can ask for under the fog modes given: from
-    /// the frame after the first, one a frame whenever the scene's own variants are all built,
+    /// the frame after the next one drawn, one a frame whenever the scene's own variants are all built,
     /// each is built, drawn once into a small scratch image and let go again (unless the scene
     /// wants it). The software driver compiles code for a variant's first draws, and the
     /// first variant that needs a kind of code pages that part of its compiler in; warmed at
@@ -174,6 +174,8 @@ private:
     std::optional<std::uint64_t> lastSignature_;
     void precompileShaders();
     int warmUpLeft_ = 0;
+    int warmUpAskedAt_ = 0;     ///< frames drawn when the warm-up was asked for
+    bool warmUpArmed_ = false;  ///< a frame has been drawn since: warming may go on
     void releaseUnwantedVariants();
     bool releaseVariantsPending_ = false;  ///< a scene was unloaded; its own variants go at the next frame
     void beginFragmentCount();
