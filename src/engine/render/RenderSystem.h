@@ -132,9 +132,9 @@ public:
     int shaderVariants() const;
 
     /// Warms up every shader variant a material can ask for under the fog modes given: from
-    /// the frame after the next one drawn, one a frame whenever the scene's own variants are all built,
-    /// each is built, drawn once into a small scratch image and let go again (unless the scene
-    /// wants it). The software driver compiles code for a variant's first draws, and the
+    /// the frame after the next one drawn, one a frame while the scene's own are all built,
+    /// each is built, drawn once into a small scratch image and let go again (unless the
+    /// scene wants it). The software driver compiles code for a variant's first draws, and the
     /// first variant that needs a kind of code pages that part of its compiler in; warmed at
     /// the start, behind a loading page, no later scene's first frames stop for that, and
     /// what the process holds does not grow as scenes bring new variants. It ends with the

@@ -150,7 +150,7 @@ private:
 
     std::array<ShaderProgram, kVariantCount> lit_;
     std::array<bool, kVariantCount> warmUpQueued_{};
-    std::vector<int> warmUpQueue_;  ///< still to warm up, next last
+    std::vector<int> warmUpQueue_;      ///< still to warm up, next last
     std::unique_ptr<Scratch> scratch_;  ///< what warming draws with, while it lasts
     std::array<bool, kVariantCount> litTried_{};
     ShaderProgram sky_;
