@@ -4,7 +4,8 @@
 // what the software driver takes on its own. Prints a row per level: the resident memory while
 // the level is on screen, the peak so far, and the resident memory once the level has been left
 // (an empty scene loaded in its place and drawn, freed pages returned), which depends on what
-// the levels before left behind, not on the size of the level just played.
+// the levels before left behind, not on the size of the level just played. Before the first
+// level the shader variants are warmed up as the game's start does (RenderSystem::warmUpShaders).
 // Counters:
 //   driver_drawn_MiB   the driver on its own: the window, its context and a first frame that
 //                      draws one triangle with a trivial shader (the first drawing pages in the
@@ -278,6 +279,12 @@ void BM_SoakLevels(benchmark::State& state) {
                 std::printf("%s", detailText().c_str());
             }
             std::printf("\n");
+            // The game's start asks for this behind its loading page (the boot scene's builder),
+            // so a player's first level comes after it: every shader variant a level can ask for
+            // is warmed up, one a frame, while nothing is on screen yet. After the baseline:
+            // whatever it costs counts in the levels' peak.
+            render.warmUpShaders({engine::render::FogMode::Linear});
+            for (int f = 0; f < 1000 && render.shadersToWarmUp() > 0; ++f) eng.frame();
             for (int level = 1; level <= levels; ++level) {
                 tandem::MenuShared::playWithoutChain = level % 2 == 0;
                 tandem::LevelSelectionShared::LevelNumber = level;

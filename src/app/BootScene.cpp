@@ -1,6 +1,7 @@
 #include "app/BootScene.h"
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "tandem/meta/BootPopups.h"
 #include "tandem/services/AdManager.h"
 #include "tandem/services/BootScene.h"
@@ -13,6 +14,9 @@ void BuildBootScene(engine::World& world) {
     tandem::AdManager& hub = tandem::BuildServiceHub(world);
     tandem::BuildBootPopups(world, hub);
     world.endBuild();
+    // Behind the loading page, before any level: the shader variants a level's materials can
+    // ask for (the levels fog linearly), so no level stops to compile one mid-play.
+    if (auto* render = engine::render::RenderSystem::find()) render->warmUpShaders({engine::render::FogMode::Linear});
 }
 
 }  // namespace app

@@ -124,6 +124,14 @@ void RenderSystem::defineScriptActions(Script& script) {
 }
 
 void RenderSystem::sceneUnloading() {
+    // A warm-up belongs to the scene that asked for it (the start's loading page): what is left
+    // of it when that scene goes (a first run, with the driver's disk cache still empty, takes
+    // long) is left to the scenes' own building, so it never slows a level or the menu.
+    if (scene_ && warmUpLeft_ > 0) {
+        spdlog::info("render: shader warm-up ended with its scene, {} variants left", warmUpLeft_);
+        scene_->dropWarmUp();
+        warmUpLeft_ = 0;
+    }
     RenderSettings::reset();
     releaseVariantsPending_ = true;
     queue_.releaseLists();
@@ -228,9 +236,32 @@ void RenderSystem::render() {
     renderTimes_.add(statsClock_() - start);
 }
 
-// After the first frame is on screen: the shader variants this scene may need, two a frame.
+// After the first frame is on screen: the shader variants this scene may need, two a frame;
+// once they are all built, one warmed up a frame while any are left, from the frame after the
+// one that first drew once the warm-up was asked for.
 void RenderSystem::precompileShaders() {
-    if (framesDrawn_ > 0) scene_->precompileFor(queue_, 2);
+    if (framesDrawn_ == 0) return;
+    const bool sceneDone = scene_->precompileFor(queue_, 2) == 0;
+    if (warmUpLeft_ == 0) return;
+    if (!warmUpArmed_) {
+        // Not in the frame that puts the asking scene on screen: the start's first frames and
+        // the first input it answers wait for none of it.
+        warmUpArmed_ = framesDrawn_ > warmUpAskedAt_;
+        return;
+    }
+    if (!sceneDone) return;
+    warmUpLeft_ = scene_->warmUpNext(1);
+    if (warmUpLeft_ == 0) spdlog::info("render: shader variants warmed up");
+}
+
+void RenderSystem::warmUpShaders(std::initializer_list<FogMode> fogModes) {
+    if (!scene_) return;
+    unsigned bits = 0;
+    for (FogMode mode : fogModes) bits |= 1u << static_cast<unsigned>(mode);
+    scene_->queueWarmUp(bits);
+    warmUpLeft_ = scene_->warmUpNext(0);
+    warmUpAskedAt_ = framesDrawn_;
+    warmUpArmed_ = false;
 }
 
 // Two queries in turn: the one read was ended two frames ago, which limitFramesInFlight has

@@ -10,12 +10,14 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +131,19 @@ public:
     /// ask for are let go at its first frame, so this follows the scene, not the scenes before.
     int shaderVariants() const;
 
+    /// Warms up every shader variant a material can ask for under the fog modes given: from
+    /// the frame after the next one drawn, one a frame while the scene's own are all built,
+    /// each is built, drawn once into a small scratch image and let go again (unless the
+    /// scene wants it). The software driver compiles code for a variant's first draws, and the
+    /// first variant that needs a kind of code pages that part of its compiler in; warmed at
+    /// the start, behind a loading page, no later scene's first frames stop for that, and
+    /// what the process holds does not grow as scenes bring new variants. It ends with the
+    /// scene it was asked for in: the next scene builds what it needs itself, as without a
+    /// warm-up. Nothing for the null renderer.
+    void warmUpShaders(std::initializer_list<FogMode> fogModes);
+    /// Variants still to warm up (0 once done, or when none were asked for).
+    int shadersToWarmUp() const { return warmUpLeft_; }
+
     /// Reads the window's drawn image (RGBA, rows top first); empty when not drawing.
     std::vector<std::uint8_t> readScreen() const;
 
@@ -158,6 +173,9 @@ private:
     std::optional<std::uint64_t> frameSignature();
     std::optional<std::uint64_t> lastSignature_;
     void precompileShaders();
+    int warmUpLeft_ = 0;
+    int warmUpAskedAt_ = 0;     ///< frames drawn when the warm-up was asked for
+    bool warmUpArmed_ = false;  ///< a frame has been drawn since: warming may go on
     void releaseUnwantedVariants();
     bool releaseVariantsPending_ = false;  ///< a scene was unloaded; its own variants go at the next frame
     void beginFragmentCount();

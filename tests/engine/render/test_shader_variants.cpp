@@ -1,5 +1,6 @@
 // The scene shader variants follow the scene: those only the scene before asked for are let go
 // at the next scene's first frame, and one let go is built again before anything draws with it.
+// Warming every variant up ahead of the scenes keeps none of its own and changes no picture.
 // Drawn offscreen through SDL's offscreen video driver; skipped when no GL context can be made.
 
 #include "../events/RealInput.h"
@@ -117,4 +118,41 @@ TEST_F(ShaderVariants, AnEmptySceneKeepsOnlyTheCommonVariant) {
     ASSERT_GT(renderer_->shaderVariants(), 1);
     show("Empty", 1);
     EXPECT_EQ(renderer_->shaderVariants(), 1) << "the one built at start, kept so a broken shader shows there";
+}
+
+TEST_F(ShaderVariants, WarmingUpKeepsNothingOfItsOwnAndChangesNoFrame) {
+    const auto lamp = show("Lamp", 6);
+    const int lampVariants = renderer_->shaderVariants();
+    // Under the scene's own fog mode, so the scene's variants are among those warmed.
+    renderer_->warmUpShaders({RenderSettings::current().fogMode});
+    int left = renderer_->shadersToWarmUp();
+    ASSERT_GT(left, 2 * lampVariants) << "every variant a material can ask for, not only the scene's";
+    for (int frame = 0; left > 0 && frame < 400; ++frame) {
+        engine_->frame();
+        // One a frame, drawn off screen with the frame's state put back as it was.
+        EXPECT_GE(renderer_->shadersToWarmUp(), left - 1);
+        left = renderer_->shadersToWarmUp();
+        ASSERT_EQ(renderer_->readScreen(), lamp) << "frame " << frame << " of the warm-up";
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(renderer_->shaderVariants(), lampVariants) << "the scene's kept, the warm-up's own let go";
+    // Asked again, nothing is left to warm; the next scene still gets what it asks for.
+    renderer_->warmUpShaders({RenderSettings::current().fogMode});
+    EXPECT_EQ(renderer_->shadersToWarmUp(), 0);
+    show("Plain", 6);
+    EXPECT_EQ(show("Lamp", 1), lamp);
+}
+
+TEST_F(ShaderVariants, AWarmUpEndsWithTheSceneThatAskedForIt) {
+    show("Plain", 2);
+    renderer_->warmUpShaders({FogMode::Linear});
+    engine_->frame();
+    ASSERT_GT(renderer_->shadersToWarmUp(), 0);
+    const auto lamp = show("Lamp", 6);
+    EXPECT_EQ(renderer_->shadersToWarmUp(), 0) << "the level after a loading page never pays for it";
+    // What it did not get to can be asked for again.
+    renderer_->warmUpShaders({FogMode::Linear});
+    EXPECT_GT(renderer_->shadersToWarmUp(), 0);
+    engine_->frame();
+    EXPECT_EQ(renderer_->readScreen(), lamp);
 }

@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/constants.hpp>
@@ -57,7 +59,18 @@ struct SceneRenderer::Frame {
     std::array<glm::vec2, BlobShadow::kMaxDrawn> blobParams{};
 };
 
+/// The image, triangle and texture warming draws with.
+struct SceneRenderer::Scratch {
+    static constexpr int kSize = 16;
+    RenderTexture target{kSize, kSize};  // as the scaled 3D and the map are drawn into
+    Mesh triangle;
+    TexturePtr texture;  // repeating, trilinear: as most of the scenes' textures
+};
+
+SceneRenderer::SceneRenderer() = default;
+
 SceneRenderer::~SceneRenderer() {
+    scratch_.reset();
     if (!Context::alive()) return;
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
@@ -129,15 +142,42 @@ void SceneRenderer::visitWanted(const RenderQueue& queue, Visit&& visit) {
     }
 }
 
-void SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+int SceneRenderer::precompileFor(const RenderQueue& queue, int count) {
+    int built = 0;
     visitWanted(queue, [&](int v) {
-        if (count <= 0) return false;
+        if (built >= count) return false;
         if (!litTried_[static_cast<std::size_t>(v)]) {
             litProgram(v);
-            --count;
+            ++built;
         }
         return true;
     });
+    return built;
+}
+
+std::vector<int> SceneRenderer::possibleVariants(int fogBits) {
+    std::vector<int> out;
+    for (int v = 0; v < kVariantCount; ++v) {
+        if ((v & (kFogExp | kFogExp2)) != fogBits) continue;
+        // The sun's highlight, lamps and blob shadows are for lit materials only.
+        if (!(v & kLit) && (v & (kSpecular | kPointLights | kShadows))) continue;
+        out.push_back(v);
+    }
+    return out;
+}
+
+void SceneRenderer::queueWarmUp(unsigned fogModes) {
+    for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        if (!(fogModes & (1u << static_cast<unsigned>(mode)))) continue;
+        RenderSettings rs;
+        rs.fogMode = mode;
+        for (int v : possibleVariants(fogVariantBits(rs))) {
+            if (warmUpQueued_[static_cast<std::size_t>(v)]) continue;
+            warmUpQueued_[static_cast<std::size_t>(v)] = true;
+            warmUpQueue_.push_back(v);
+        }
+    }
+    std::reverse(warmUpQueue_.begin(), warmUpQueue_.end());  // taken from the back, lowest first
 }
 
 int SceneRenderer::releaseUnwanted(const RenderQueue& queue) {
@@ -358,6 +398,149 @@ struct SceneRenderer::Bindings {
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
 };
+
+void SceneRenderer::dropWarmUp() {
+    for (int v : warmUpQueue_) warmUpQueued_[static_cast<std::size_t>(v)] = false;
+    warmUpQueue_.clear();
+    scratch_.reset();
+}
+
+int SceneRenderer::warmUpNext(int count) {
+    if (warmUpQueue_.empty() || count <= 0) return static_cast<int>(warmUpQueue_.size());
+    // What the frame's drawing and the interface expect to find as they left it.
+    GLint framebuffer = 0, program = 0, vao = 0, arrayBuffer = 0, activeTexture = 0, texture = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLboolean blend = glIsEnabled(GL_BLEND), depthTest = glIsEnabled(GL_DEPTH_TEST),
+                    cull = glIsEnabled(GL_CULL_FACE), offset = glIsEnabled(GL_POLYGON_OFFSET_FILL),
+                    scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    GLint blendSrc = 0, blendDst = 0, blendSrcAlpha = 0, blendDstAlpha = 0, depthFunc = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrc);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blendDst);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    GLfloat offsetFactor = 0.0f, offsetUnits = 0.0f;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &offsetFactor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &offsetUnits);
+
+    for (; count > 0 && !warmUpQueue_.empty(); --count) {
+        const int v = warmUpQueue_.back();
+        warmUpQueue_.pop_back();
+        warmUp(v);
+    }
+    if (warmUpQueue_.empty()) scratch_.reset();
+
+    auto setCap = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+    setCap(GL_BLEND, blend);
+    setCap(GL_DEPTH_TEST, depthTest);
+    setCap(GL_CULL_FACE, cull);
+    setCap(GL_POLYGON_OFFSET_FILL, offset);
+    setCap(GL_SCISSOR_TEST, scissor);
+    glDepthMask(depthMask);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
+    glBlendFuncSeparate(static_cast<GLenum>(blendSrc), static_cast<GLenum>(blendDst),
+                        static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
+    glPolygonOffset(offsetFactor, offsetUnits);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glActiveTexture(static_cast<GLenum>(activeTexture));
+    glBindVertexArray(static_cast<GLuint>(vao));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    glUseProgram(static_cast<GLuint>(program));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return static_cast<int>(warmUpQueue_.size());
+}
+
+void SceneRenderer::warmUp(int variant) {
+    const auto at = static_cast<std::size_t>(variant);
+    const bool built = lit_[at].valid();
+    const ShaderProgram& p = litProgram(variant);
+    if (!p.valid()) return;
+    if (!scratch_) {
+        scratch_ = std::make_unique<Scratch>();
+        std::vector<Vertex> v(3);
+        v[0].position = {-1.0f, -1.0f, 0.5f};
+        v[1].position = {0.0f, 1.0f, 0.5f};
+        v[2].position = {1.0f, -1.0f, 0.5f};
+        v[1].uv = {0.5f, 1.0f};
+        v[2].uv = {1.0f, 0.0f};
+        scratch_->triangle.set(std::move(v), {0, 1, 2});
+        scratch_->texture = std::make_shared<Texture>(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
+    }
+    if (!scratch_->target.bindForDrawing()) return;
+    Frame f;
+    f.viewport = {0, 0, Scratch::kSize, Scratch::kSize};
+    f.sunColor = glm::vec3(1.0f);
+    GroupEffects fx;
+    if (variant & kPointLights) {
+        fx.lights = 1;
+        fx.pos[0] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        fx.col[0] = glm::vec3(1.0f);
+    }
+    if (variant & kShadows) {
+        f.blobCount = fx.blobs = 1;
+        f.blob[0] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        f.blobParams[0] = glm::vec2(0.5f, 1.0f);
+    }
+    const bool instanced = variant & kInstanced;
+    GpuMesh* g = GpuMesh::ensure(scratch_->triangle, instanceBuffer_);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (instanced) {
+        // Two copies in place: identity matrices.
+        std::array<float, 2 * attrib::kInstanceFloats> two{};
+        for (std::size_t i = 0; i < 2; ++i)
+            for (std::size_t c = 0; c < 7; ++c) two[i * attrib::kInstanceFloats + c * 4 + c % 4] = 1.0f;
+        glBufferData(GL_ARRAY_BUFFER, sizeof two, two.data(), GL_STREAM_DRAW);
+    }
+    for (GLuint k = 0; k < 7; ++k) {
+        if (instanced) {
+            glEnableVertexAttribArray(attrib::kModel + k);
+            glVertexAttribPointer(attrib::kModel + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(k * 4 * sizeof(float)));
+        } else {
+            glDisableVertexAttribArray(attrib::kModel + k);
+        }
+    }
+    glViewport(0, 0, Scratch::kSize, Scratch::kSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    p.use();
+    setFrameUniforms(p, f);
+    if (!instanced) setModelUniforms(p, WorldEntry{});
+    setEffectUniforms(p, fx);
+    Material m;
+    m.lit = variant & kLit;
+    m.flatShading = variant & kFlat;
+    m.specular = (variant & kSpecular) ? 0.5f : 0.0f;
+    if (variant & kTextured) m.mainTexture = scratch_->texture;
+    // The driver compiles a variant per blending (with the depth writes it implies) and, apart,
+    // per depth bias: opaque, and blended with a decal's bias, meet both kinds of code (added
+    // light blends as the blended do).
+    constexpr std::array<std::pair<BlendMode, float>, 2> kSetups = {
+        {{BlendMode::Opaque, 0.0f}, {BlendMode::Transparent, -2.0f}}};
+    for (const auto& [blend, bias] : kSetups) {
+        m.blend = blend;
+        m.depthBias = bias;
+        bindMaterial(p, m);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, instanced ? 2 : 1);
+    }
+    if (!built) {  // warming keeps nothing of its own
+        lit_[at] = ShaderProgram{};
+        litTried_[at] = false;
+    }
+}
 
 void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const RenderQueue& queue, const Frame& f,
                               bool transparent) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +32,7 @@ namespace engine::render::gl {
 
 class SceneRenderer {
 public:
-    SceneRenderer() = default;
+    SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -39,8 +40,20 @@ public:
     /// Builds shaders and buffers in the current context.
     bool init(std::string* error);
     /// Builds up to `count` of the shader variants the queue's renderers may need (with the
-    /// scene's lamps and blob shadows) that are not built yet.
-    void precompileFor(const RenderQueue& queue, int count);
+    /// scene's lamps and blob shadows) that are not built yet; returns how many it built.
+    int precompileFor(const RenderQueue& queue, int count);
+    /// Queues for warmUpNext every variant a material can ask for under the fog modes given
+    /// (bit 1 << FogMode), but those queued before.
+    void queueWarmUp(unsigned fogModes);
+    /// Warms up to `count` queued variants and returns how many are still queued. Each is
+    /// built and drawn into a small scratch image once for each way a material sets drawing
+    /// up that the software driver compiles different code for (opaque; blended, with a
+    /// depth bias): what a scene's first draws with it would compile. It is then let go again
+    /// unless it was built already, so warming holds on to nothing; what stays is the driver's
+    /// compiler paged in and its caches filled. Leaves the GL state as it found it.
+    int warmUpNext(int count);
+    /// Drops the variants still queued for warming up (they can be queued again).
+    void dropWarmUp();
     /// Deletes the built shader variants the queue's renderers cannot ask for now (those
     /// precompileFor would leave out), all but the common one, and returns how many: each costs
     /// the software driver 1.5-2 MB, and a scene keeping those of every scene before it would
@@ -130,7 +143,15 @@ private:
     void appendParticle(const ParticleSystem& ps, const Particle& p);
     void drawParticleBatch(const ParticleBatch& b);
 
+    /// Every variant a material can ask for under one fog mode's bits.
+    static std::vector<int> possibleVariants(int fogBits);
+    void warmUp(int variant);
+    struct Scratch;
+
     std::array<ShaderProgram, kVariantCount> lit_;
+    std::array<bool, kVariantCount> warmUpQueued_{};
+    std::vector<int> warmUpQueue_;      ///< still to warm up, next last
+    std::unique_ptr<Scratch> scratch_;  ///< what warming draws with, while it lasts
     std::array<bool, kVariantCount> litTried_{};
     ShaderProgram sky_;
     ShaderProgram particles_;
