@@ -41,11 +41,8 @@ soak_levels=35
 [ -n "$quick" ] && soak_levels=5
 run "soak of $soak_levels levels" soak.json TD_SOAK_LEVELS=$soak_levels "$bench/level/bench_soak"
 run "level build" level_build.json X=1 "$bench/level/bench_level" --benchmark_filter='BM_BuildTemplate|BM_Instantiate'
-# The headless drives are one thread each: kept on one processor (the last), so that moving
-# between processors of a shared machine does not count, and repeated for a median.
-pin=()
-command -v taskset >/dev/null && pin=(taskset -c "$((threads - 1))")
-run "level scene (headless)" scene.json X=1 "${pin[@]}" "$bench/level/bench_scene" --benchmark_repetitions=$((reps * 3))
+# The headless drives are short (20 game seconds, a few tens of milliseconds): repeated for a median.
+run "level scene (headless)" scene.json X=1 "$bench/level/bench_scene" --benchmark_repetitions=$((reps * 3))
 run "physics" physics.json X=1 "$bench/physics/bench_physics"
 run "vehicles" vehicle.json X=1 "$bench/vehicle/bench_vehicle"
 run "menu and garage" menu.json X=1 "$bench/menu/bench_menu"
