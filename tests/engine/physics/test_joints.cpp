@@ -22,6 +22,25 @@ struct Pendulum {
     CharacterJoint& joint;
     ContactRecorder& rec;
 };
+
+// `count` links of 1 kg and 1 m, one under the other, hung from a fixed holder at 10 m.
+std::vector<RigidBody*> hangLinks(PhysicsTestContext& ctx, int count) {
+    engine::GameObject& holder = ctx.world().createObject("Holder");
+    holder.transform().setPosition({0, 10, 0});
+    RigidBody& top = holder.addComponent<RigidBody>();
+    top.setKinematic(true);
+    std::vector<RigidBody*> links;
+    RigidBody* previous = &top;
+    for (int i = 0; i < count; ++i) {
+        RigidBody& l = ctx.dynamicBox("Link", {0, 9.5f - static_cast<float>(i), 0}, {0.2f, 1, 0.2f}, 1.0f);
+        CharacterJoint& j = l.gameObject().addComponent<CharacterJoint>();
+        j.setAnchor({0, 0.5f, 0});
+        j.setConnectedBody(previous);
+        links.push_back(&l);
+        previous = &l;
+    }
+    return links;
+}
 }  // namespace
 
 TEST(CharacterJointBreaking, BreaksAboveItsForceLimitAndHoldsBelowIt) {
@@ -71,21 +90,12 @@ TEST(CharacterJointBreaking, BreaksWhenItsTorqueLimitIsExceeded) {
 
 TEST(CharacterJointChain, LinksHangTogetherAndEachBreakIsReportedOnItsOwnLink) {
     PhysicsTestContext ctx;
-    engine::GameObject& holder = ctx.world().createObject("Holder");
-    holder.transform().setPosition({0, 10, 0});
-    RigidBody& top = holder.addComponent<RigidBody>();
-    top.setKinematic(true);
-    std::vector<RigidBody*> links;
-    RigidBody* previous = &top;
+    const std::vector<RigidBody*> links = hangLinks(ctx, 6);
     for (int i = 0; i < 6; ++i) {
-        RigidBody& l = ctx.dynamicBox("Link", {0, 9.5f - static_cast<float>(i), 0}, {0.2f, 1, 0.2f}, 1.0f);
-        CharacterJoint& j = l.gameObject().addComponent<CharacterJoint>();
-        j.setAnchor({0, 0.5f, 0});
-        j.setConnectedBody(previous);
-        j.setBreakForce(i == 3 ? 25.0f : 1000.0f);  // link 3 carries 3 links' weight, about 29 N
-        l.gameObject().addComponent<ContactRecorder>();
-        links.push_back(&l);
-        previous = &l;
+        engine::GameObject& o = links[static_cast<std::size_t>(i)]->gameObject();
+        // Link 3 carries three links' weight, about 29 N.
+        o.getComponent<CharacterJoint>()->setBreakForce(i == 3 ? 25.0f : 1000.0f);
+        o.addComponent<ContactRecorder>();
     }
     ctx.simulate(2.0);
     for (int i = 0; i < 6; ++i) {
@@ -133,22 +143,11 @@ TEST(CharacterJointChain, AHeavyWeightOnLightLinksStretchesThemFarLessWhenJoints
         ctx.physics.setSolverIterations(10);
         btContactSolverInfo& info = ctx.physics.native().getSolverInfo();
         if (!warm) info.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
-        engine::GameObject& holder = ctx.world().createObject("Holder");
-        holder.transform().setPosition({0, 10, 0});
-        RigidBody& top = holder.addComponent<RigidBody>();
-        top.setKinematic(true);
-        RigidBody* previous = &top;
-        for (int i = 0; i < 4; ++i) {
-            RigidBody& l = ctx.dynamicBox("Link", {0, 9.5f - static_cast<float>(i), 0}, {0.2f, 1, 0.2f}, 1.0f);
-            CharacterJoint& j = l.gameObject().addComponent<CharacterJoint>();
-            j.setAnchor({0, 0.5f, 0});
-            j.setConnectedBody(previous);
-            previous = &l;
-        }
+        const std::vector<RigidBody*> links = hangLinks(ctx, 4);
         RigidBody& weight = ctx.dynamicBox("Weight", {0, 5.5f, 0}, {1, 1, 1}, 400.0f);
         CharacterJoint& j = weight.gameObject().addComponent<CharacterJoint>();
         j.setAnchor({0, 0.5f, 0});
-        j.setConnectedBody(previous);
+        j.setConnectedBody(links.back());
         ctx.simulate(2.0);
         return 5.5f - weight.gameObject().transform().position().y;
     };
