@@ -3,7 +3,7 @@
 // transparent surfaces, face culling, texture scrolling and screenshots. Skipped when no GL
 // context can be made on this machine.
 
-#include "../events/RealInput.h"
+#include "OffscreenRenderTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
@@ -31,26 +31,12 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-class GlScene : public ::testing::Test {
+class GlScene : public enginetest::OffscreenRenderTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_);
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << skipReason_;
-        RenderSettings::reset();
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
         RenderSettings::current().skybox.reset();
-        engine_ = std::make_unique<Engine>(std::make_unique<VirtualClock>(), Engine::Config{1.0 / 60.0, 0.0});
-        renderer_ = &engine_->addSubsystem<RenderSystem>(window_);
-        if (!renderer_->drawing()) GTEST_SKIP() << "renderer could not start";
-    }
-    void TearDown() override {
-        engine_.reset();
-        RenderSettings::reset();
     }
 
     World& world() { return engine_->world(); }
@@ -83,10 +69,6 @@ protected:
     }
     static glm::ivec4 centre(const std::vector<std::uint8_t>& px) { return at(px, kW / 2, kH / 2); }
 
-    static inline platform::Window* window_ = nullptr;
-    static inline std::string skipReason_;
-    std::unique_ptr<Engine> engine_;
-    RenderSystem* renderer_ = nullptr;
 };
 
 testing::AssertionResult near(glm::ivec4 got, const Color& want, int tolerance = 3) {

@@ -3,7 +3,7 @@
 // Warming every variant up ahead of the scenes keeps none of its own and changes no picture.
 // Drawn offscreen through SDL's offscreen video driver; skipped when no GL context can be made.
 
-#include "../events/RealInput.h"
+#include "OffscreenRenderTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -54,28 +54,14 @@ void buildPlain(World& world) {
     box.addComponent<MeshRenderer>(share(shapes::box(glm::vec3(1.0f))), m);
 }
 
-class ShaderVariants : public ::testing::Test {
+class ShaderVariants : public enginetest::OffscreenRenderTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        window_ = enginetest::openOffscreenWindow({kW, kH}, skipReason_);
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << skipReason_;
-        RenderSettings::reset();
-        engine_ = std::make_unique<Engine>(std::make_unique<VirtualClock>(), Engine::Config{1.0 / 60.0, 0.0});
-        renderer_ = &engine_->addSubsystem<RenderSystem>(window_);
-        if (!renderer_->drawing()) GTEST_SKIP() << "renderer could not start";
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
         engine_->scenes().registerScene(0, "Lamp", buildLamp);
         engine_->scenes().registerScene(1, "Plain", buildPlain);
         engine_->scenes().registerScene(2, "Empty", [](World&) {});
-    }
-    void TearDown() override {
-        engine_.reset();
-        RenderSettings::reset();
     }
     /// Loads the scene and draws `frames` frames; the last one's pixels.
     std::vector<std::uint8_t> show(const char* scene, int frames) {
@@ -83,11 +69,6 @@ protected:
         for (int f = 0; f < frames; ++f) engine_->frame();
         return renderer_->readScreen();
     }
-
-    static inline platform::Window* window_ = nullptr;
-    static inline std::string skipReason_;
-    std::unique_ptr<Engine> engine_;
-    RenderSystem* renderer_ = nullptr;
 };
 
 }  // namespace
