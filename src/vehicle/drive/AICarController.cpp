@@ -59,7 +59,7 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
             const float cut = partnerGain * (ahead - partnerSlack);
             float floor = maxSpeed * partnerMinShare;
             if (launchRamp > 0.0f)
-                floor = std::min(floor, launchRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));
+                floor = std::min(floor, partnerFloorRamp * std::max(sinceRelease_ - partnerPatience, 0.0f));
             else if (sinceRelease_ < partnerPatience) floor = 0.0f;
             target = std::max(std::min(maxSpeed, mateKmh) - cut, floor);
         }

@@ -23,14 +23,19 @@ public:
     /// partnerSlack metres, the target speed drops by partnerGain km/h per metre below both
     /// maxSpeed and the partner's own speed, to no less than partnerMinShare of maxSpeed (so a
     /// partner that stops still pulls the chain tight). For partnerPatience seconds after
-    /// release there is no such floor, and it then rises at launchRamp: a partner that starts
-    /// late is waited for, one that never starts is dragged.
+    /// release there is no such floor; with a launch ramp it then rises at partnerFloorRamp: a
+    /// partner that starts late is waited for, one that never starts is dragged.
     void setPartner(engine::physics::RigidBody* body);
     engine::physics::RigidBody* partner() const;
     float partnerGain = 20.0f;
     float partnerSlack = 0.3f;
     float partnerMinShare = 0.5f;
     float partnerPatience = 2.5f;
+    /// km/h per second. Below what the weakest car gains at full throttle, so a partner that
+    /// launches as hard as it can is never dragged ahead of itself; rising with the launch
+    /// ramp, the floor pulled a weak car's chain tight on fast levels while it was still
+    /// accelerating.
+    float partnerFloorRamp = 5.0f;
     /// km/h gained per second after release (a gentle launch a partner can follow); 0: none.
     /// The ramp never runs more than a second ahead of the car, so a car that waited does not
     /// jump forward when it may go; behind its partner the car ignores it and catches up.

@@ -210,3 +210,17 @@ TEST(ChainedDrive, PartneredAIWaitsForAPartnerThatStartsUpToASecondLate) {
     w.simulate(15.0);
     EXPECT_FALSE(pair.intact()) << "a player who never starts";
 }
+
+TEST(ChainedDrive, PartneredAIDoesNotDragAWeakCarThatLaunchesFlatOut) {
+    // On a fast level a weak car at full throttle gains speed more slowly than the AI's launch
+    // ramp. The AI must wait for it rather than pull it along at the ramp's pace.
+    DriveWorld w;
+    ChainedPair pair(w, vehicle::Route({{0, 0, 0}, {0, 0, 4000}}, false), 150.0f, true);
+    pair.player.car->power = 0.35f;
+    pair.go();
+    float peak = 0.0f;
+    w.simulate(20.0, [&] { peak = std::max(peak, pair.monitor->tension()); });
+    EXPECT_TRUE(pair.intact());
+    EXPECT_LT(peak, 0.5f) << "the chain's pull at its worst";
+    EXPECT_GT(pair.player.car->speed(), 70.0f) << "both drove on";
+}
