@@ -10,6 +10,7 @@
 #include "engine/physics/JointNative.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SolverRows.h"
+#include "engine/physics/TriangleContact.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -323,6 +324,8 @@ btDefaultCollisionConstructionInfo collisionPools() {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<TriangleContactAlgorithm::CreateFunc> triangleContacts =
+        TriangleContactAlgorithm::install(dispatcher, config);
     btDbvtBroadphase broadphase;
     RowSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
