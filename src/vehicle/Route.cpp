@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vehicle {
 
@@ -308,54 +309,77 @@ glm::vec3 Route::directionAt(float distance, int& segment) const {
     return directionBetween(a, b);
 }
 
+/// The route's heading (radians) at every kStep metres, unwrapped so that it runs on without
+/// jumps through every bend, with each block's lowest and highest: the largest turn over a
+/// stretch is then its highest or lowest heading against the first, read in a few blocks. A
+/// loop's table runs round it twice, so a stretch past the start reads on without a seam.
+struct Route::Headings {
+    static constexpr float kStep = 1.0f;
+    static constexpr int kBlock = 16;
+    std::vector<float> at;
+    std::vector<float> low, high;  // per block
+
+    int last() const { return static_cast<int>(at.size()) - 1; }
+    /// The lowest and highest heading of samples [i0, i1].
+    std::pair<float, float> range(int i0, int i1) const {
+        float lo = at[static_cast<std::size_t>(i0)], hi = lo;
+        int i = i0;
+        for (; i <= i1 && i % kBlock != 0; ++i) {
+            lo = std::min(lo, at[static_cast<std::size_t>(i)]);
+            hi = std::max(hi, at[static_cast<std::size_t>(i)]);
+        }
+        for (; i + kBlock - 1 <= i1; i += kBlock) {
+            lo = std::min(lo, low[static_cast<std::size_t>(i / kBlock)]);
+            hi = std::max(hi, high[static_cast<std::size_t>(i / kBlock)]);
+        }
+        for (; i <= i1; ++i) {
+            lo = std::min(lo, at[static_cast<std::size_t>(i)]);
+            hi = std::max(hi, at[static_cast<std::size_t>(i)]);
+        }
+        return {lo, hi};
+    }
+};
+
+const Route::Headings& Route::headings() const {
+    if (headings_) return *headings_;
+    auto table = std::make_shared<Headings>();
+    const float reach = closed_ ? 2.0f * length_ : length_;
+    const int n = static_cast<int>(std::floor(reach / Headings::kStep)) + 1;
+    table->at.reserve(static_cast<std::size_t>(n));
+    int segment = -1;
+    for (int i = 0; i < n; ++i) {
+        const float h = headingOf(xz(directionAt(static_cast<float>(i) * Headings::kStep, segment)));
+        table->at.push_back(i == 0 ? h : table->at.back() + wrapAngle(h - table->at.back()));
+    }
+    for (int b = 0; b * Headings::kBlock < n; ++b) {
+        const auto first = table->at.begin() + b * Headings::kBlock;
+        const auto end = table->at.begin() + std::min(n, (b + 1) * Headings::kBlock);
+        const auto [lo, hi] = std::minmax_element(first, end);
+        table->low.push_back(*lo);
+        table->high.push_back(*hi);
+    }
+    headings_ = std::move(table);
+    return *headings_;
+}
+
 float Route::turnAhead(float from, float span) const {
     if (empty()) return 0.0f;
+    const Headings& table = headings();
     int segment = -1;
-    // Steps of 2 m: one direction's point ahead is, to the bit mostly, the next one's behind.
-    float lastAt = std::numeric_limits<float>::quiet_NaN();
-    glm::vec3 lastPoint(0.0f);
-    auto point = [&](float d) {
-        if (d != lastAt) {
-            lastPoint = pointAt(d, segment);
-            lastAt = d;
-        }
-        return lastPoint;
+    const float h0 = headingOf(xz(directionAt(from, segment)));
+    const float start = closed_ ? wrap(from) : from;
+    const float first = start + 2.0f;
+    const float end = closed_ ? start + std::min(span, length_) : std::min(start + span, length_);
+    if (end < first) return 0.0f;
+    auto sample = [&](float d) {
+        return std::clamp(static_cast<int>(std::lround(d / Headings::kStep)), 0, table.last());
     };
-    auto direction = [&](float d) {
-        const glm::vec3 behind = point(d - 1.0f);
-        return directionBetween(behind, point(d + 1.0f));
-    };
-    const glm::vec2 f0 = xz(direction(from));
-    const float h0 = headingOf(f0);
-    auto turn = [&](const glm::vec2& f) { return std::abs(wrapAngle(headingOf(f) - h0)); };
-    // The largest turn is one of the directions that look largest by a measure without arc
-    // tangents (the sine of the turn, past a right angle 2 minus it: it grows with the turn);
-    // only those within its rounding of the largest are measured exactly.
-    constexpr int kMost = 160;
-    std::array<glm::vec2, kMost> seen;
-    std::array<float, kMost> look;
-    int n = 0;
-    float lookMost = -1.0f;
-    float worst = 0.0f;
-    for (float s = 2.0f; s <= span; s += 2.0f) {
-        if (!closed_ && from + s > length_) break;
-        const glm::vec2 f = xz(direction(from + s));
-        if (n == kMost) {  // a very long span: measured as it comes
-            worst = std::max(worst, turn(f));
-            continue;
-        }
-        const float sine = std::abs(f0.x * f.y - f0.y * f.x);
-        const float l = glm::dot(f0, f) >= 0.0f ? sine : 2.0f - sine;
-        seen[static_cast<std::size_t>(n)] = f;
-        look[static_cast<std::size_t>(n)] = l;
-        lookMost = std::max(lookMost, l);
-        ++n;
-    }
-    constexpr float kRounding = 1e-5f;  // well above the arc tangents' and the measure's rounding
-    for (int i = 0; i < n; ++i)
-        if (look[static_cast<std::size_t>(i)] >= lookMost - kRounding)
-            worst = std::max(worst, turn(seen[static_cast<std::size_t>(i)]));
-    return worst;
+    const int i0 = sample(first), i1 = std::max(i0, sample(end));
+    // The heading at `from` on the table's own winding (the nearest sample is within half a metre).
+    const float atStart = table.at[static_cast<std::size_t>(sample(start))];
+    const float u0 = atStart + wrapAngle(h0 - atStart);
+    const auto [lo, hi] = table.range(i0, i1);
+    return std::min(std::max(hi - u0, u0 - lo), 3.14159265f);
 }
 
 Route Route::offset(float offset) const {

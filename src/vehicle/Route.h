@@ -43,7 +43,8 @@ public:
     /// The same point as pointAt.
     glm::vec3 pointAt(float distance, int& segment) const;
     glm::vec3 directionAt(float distance, int& segment) const;
-    /// Largest heading change (radians) between `from` and any point up to `from + span`.
+    /// Largest heading change (radians, at most pi) between `from` and any point from 2 m on
+    /// up to `from + span`, read from the route's headings at every metre.
     float turnAhead(float from, float span) const;
     /// Wraps (loop) or clamps (open route) a distance into the route.
     float wrap(float distance) const;
@@ -68,6 +69,11 @@ private:
     /// skips the segments of a run that lies farther than the nearest found so far.
     static constexpr int kBlock = 8;
     std::vector<glm::vec4> blockBounds_;
+    /// The heading every metre, made on the first turnAhead: the drivers ask it every step,
+    /// routes that are only measured never. Shared by copies made after it.
+    struct Headings;
+    const Headings& headings() const;
+    mutable std::shared_ptr<const Headings> headings_;
 };
 
 /// Inputs one controller writes for a car each physics step.

@@ -212,29 +212,47 @@ TEST(Route, WalkingPointsMatchTheSearchedOnes) {
     }
 }
 
-TEST(Route, TurnAheadIsTheLargestHeadingChangeOfEveryStep) {
-    // Every 2 m up to the span, the change of heading from the start: a loop with bends beyond a
-    // right angle and back, a hairpin, and a straight (where every change is nearly nothing).
-    const Route loop = eightLoop();
-    const Route hairpin({{0, 0, 0}, {0, 0, 100}, {4, 0, 104}, {8, 0, 100}, {8, 0, 0}}, false);
+TEST(Route, TurnAheadIsTheLargestHeadingChangeOverTheSpan) {
+    // Against the change of heading from the start measured every 10 cm from 2 m on up to the
+    // span: a loop with bends beyond a right angle and back, a hairpin, and a straight (where
+    // every change is nearly nothing). The route's headings are kept a metre apart, so the two
+    // may differ by as much as the route turns in a metre, and no more.
+    std::vector<glm::vec3> eight, hairpinPoints{{0, 0, 0}};
+    for (int i = 0; i < 400; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 400.0f;
+        eight.emplace_back(300.0f * std::sin(a), 0.0f, 150.0f * std::sin(2.0f * a));
+    }
+    for (int i = 0; i <= 20; ++i) {  // a half circle of 6 m between two straights
+        const float a = 3.14159265f * static_cast<float>(i) / 20.0f;
+        hairpinPoints.emplace_back(6.0f - 6.0f * std::cos(a), 0.0f, 100.0f + 6.0f * std::sin(a));
+    }
+    hairpinPoints.emplace_back(12.0f, 0.0f, 0.0f);
+    const Route loop(eight, true), hairpin(hairpinPoints, false);
     const Route straight({{0, 0, 0}, {0.001f, 0, 300}, {0, 0, 600}}, false);
     auto heading = [](const glm::vec3& d) { return std::atan2(d.x, d.z); };
+    auto turn = [](float a) {
+        while (a > 3.14159265f) a -= 6.2831853f;
+        while (a < -3.14159265f) a += 6.2831853f;
+        return std::abs(a);
+    };
     for (const Route* r : {&loop, &hairpin, &straight}) {
-        for (float from = -3.0f; from < r->length(); from += 7.3f) {
+        float perMetre = 0.0f;  // the most the route turns in a metre
+        for (float d = 0.0f; d < r->length(); d += 0.1f)
+            perMetre = std::max(perMetre, turn(heading(r->directionAt(d + 1.0f)) - heading(r->directionAt(d))));
+        for (float from = -3.0f; from < r->length(); from += 13.7f) {
             for (float span : {1.0f, 20.0f, 90.0f, 400.0f}) {
                 const float h0 = heading(r->directionAt(from));
                 float want = 0.0f;
-                for (float s = 2.0f; s <= span; s += 2.0f) {
+                for (float s = 2.0f; s <= span; s += 0.1f) {
                     if (!r->closed() && from + s > r->length()) break;
-                    float a = heading(r->directionAt(from + s)) - h0;
-                    while (a > 3.14159265f) a -= 6.2831853f;
-                    while (a < -3.14159265f) a += 6.2831853f;
-                    want = std::max(want, std::abs(a));
+                    want = std::max(want, turn(heading(r->directionAt(from + s)) - h0));
                 }
-                ASSERT_EQ(r->turnAhead(from, span), want) << "from " << from << ", span " << span;
+                EXPECT_NEAR(r->turnAhead(from, span), want, perMetre + 1e-4f)
+                    << "from " << from << ", span " << span;
             }
         }
     }
+    EXPECT_LT(straight.turnAhead(100.0f, 90.0f), 1e-4f);
 }
 
 TEST(RouteFollower, SteersTowardsTheLineAndSlowsBeforeCurves) {
