@@ -4,9 +4,21 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), transform_(*this), name_(std::move(name)) {}
+namespace {
+std::uint64_t nextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), transform_(*this), name_(std::move(name)), componentsRevision_(nextRevision()) {}
+
+void GameObject::componentsChanged() { componentsRevision_ = nextRevision(); }
 
 GameObject::~GameObject() = default;
 
@@ -51,6 +63,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    componentsChanged();
     world_.componentAttached(ref);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -95,6 +96,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component joins the object, is marked for destruction or leaves it.
+    /// Never the same for two objects of a run, so a lookup cached against it (ComponentLookup)
+    /// cannot take a new object at an old one's address for the old one.
+    std::uint64_t componentsRevision() const { return componentsRevision_; }
 
 private:
     friend class World;
@@ -102,6 +107,7 @@ private:
     void attach(std::unique_ptr<Component> c);
     void onParentChanged(bool wasActiveInHierarchy);
     void refreshActiveInHierarchy();
+    void componentsChanged();
 
     World& world_;
     Transform transform_;
@@ -112,6 +118,27 @@ private:
     bool activeInHierarchy_ = true;
     bool keepAcrossScenes_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsRevision_;
+};
+
+/// An object's component of type T, looked up again only when the object's components have
+/// changed: for a lookup made every physics step, where the cast over every component adds up.
+template <class T>
+class ComponentLookup {
+public:
+    T* in(const GameObject& object) {
+        if (&object != object_ || object.componentsRevision() != revision_) {
+            object_ = &object;
+            revision_ = object.componentsRevision();
+            found_ = object.getComponent<T>();
+        }
+        return found_;
+    }
+
+private:
+    const GameObject* object_ = nullptr;
+    std::uint64_t revision_ = 0;
+    T* found_ = nullptr;
 };
 
 }  // namespace engine

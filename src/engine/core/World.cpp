@@ -171,6 +171,7 @@ void World::destroy(GameObject& object) {
     for (GameObject* o : subtree) {
         o->markPendingDestroy();
         for (auto& c : o->components_) c->markPendingDestroy();
+        o->componentsChanged();
     }
     destroyQueue_.push_back(Ref<GameObject>(&object));
 }
@@ -178,6 +179,7 @@ void World::destroy(GameObject& object) {
 void World::destroy(Component& component) {
     if (component.isPendingDestroy()) return;
     component.markPendingDestroy();
+    component.gameObject().componentsChanged();
     componentDestroyQueue_.push_back(Ref<Component>(&component));
 }
 
@@ -188,6 +190,7 @@ void World::destroyImmediate(GameObject& object) {
         for (GameObject* o : subtree) {
             o->markPendingDestroy();
             for (auto& c : o->components_) c->markPendingDestroy();
+        o->componentsChanged();
         }
     }
     destroyNow(object);
@@ -226,6 +229,7 @@ void World::flushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                        list.end());
+            c->gameObject().componentsChanged();
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);

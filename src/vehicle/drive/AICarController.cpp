@@ -40,7 +40,7 @@ bool AICarController::driveCar(CarController& car, DriveCommand& out) {
     if (ownPower_ < 0.0f) ownPower_ = car.power;
     car.power = ownPower_;
     if (engine::physics::RigidBody* mate = partner_.get())
-        if (auto* mateCar = mate->gameObject().getComponent<CarController>())
+        if (auto* mateCar = mateCar_.in(mate->gameObject()))
             car.power = std::max(ownPower_, mateCar->power);
     float target = maxSpeed;
     bool behind = false;

@@ -4,6 +4,7 @@
 // released; the game releases it when the start countdown ends. Sits on the drivable body next
 // to the CarController it drives.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "vehicle/drive/CarController.h"
 #include "vehicle/Route.h"
@@ -65,6 +66,7 @@ protected:
 private:
     RouteFollower follower_;
     engine::Ref<engine::physics::RigidBody> partner_;
+    engine::ComponentLookup<CarController> mateCar_;
     bool released_ = false;
     float sinceRelease_ = 0.0f;
     float launchClock_ = 0.0f;  // how far up the launch ramp the car may aim

@@ -83,7 +83,7 @@ bool Autopilot::driveCar(CarController& car, DriveCommand& out) {
         // Match the AI: its speed plus a correction for how far ahead or behind it we are,
         // measured along the AI's own route.
         float target = ai->maxSpeed;
-        if (CarController* aiCar = ai->gameObject().getComponent<CarController>();
+        if (CarController* aiCar = aiCar_.in(ai->gameObject());
             aiCar && aiCar->body() && !ai->route().empty()) {
             const Route& r = ai->route();
             const Route::Projection me = r.project(pos);

@@ -58,6 +58,7 @@ private:
     void prepareLane(CarController& car);
     RouteFollower follower_;
     engine::Ref<AICarController> reference_;
+    engine::ComponentLookup<CarController> aiCar_;
     float speed_ = 0.0f;
     bool engaged_ = false;
     bool steeringOnly_ = false;

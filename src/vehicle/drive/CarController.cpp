@@ -100,14 +100,19 @@ DriveCommand CarController::fromPlayer(const PlayerCommand& p) {
     return c;
 }
 
-// The drivers on the car's object in component order; read in place every step (drivers add
-// and remove no components while they drive).
+// The drivers on the car's object in component order, found again only when its components
+// change (a component being destroyed changes them at once, so none in the list is gone).
 template <class Fn>
 bool CarController::askDrivers(Fn&& ask) {
-    for (const auto& c : gameObject().components())
-        if (auto* d = dynamic_cast<CarDriver*>(c.get());
-            d && !c->isPendingDestroy() && d->isActiveAndEnabled() && ask(*d))
-            return true;
+    const engine::GameObject& object = gameObject();
+    if (object.componentsRevision() != driversRevision_) {
+        drivers_.clear();
+        for (const auto& c : object.components())
+            if (auto* d = dynamic_cast<CarDriver*>(c.get()); d && !c->isPendingDestroy()) drivers_.push_back(d);
+        driversRevision_ = object.componentsRevision();
+    }
+    for (CarDriver* d : drivers_)
+        if (d->isActiveAndEnabled() && ask(*d)) return true;
     return false;
 }
 

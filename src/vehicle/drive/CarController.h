@@ -17,6 +17,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -202,6 +203,8 @@ private:
     Powertrain powertrain_;
     engine::Ref<engine::physics::RigidBody> body_;
     std::optional<PlayerCommand> held_;
+    std::vector<CarDriver*> drivers_;  // the object's drivers as of driversRevision_
+    std::uint64_t driversRevision_ = 0;
     float heldBrake_ = 0.0f;
     DriveCommand last_;
     float steer_ = 0.0f;  // eased steering input

@@ -175,3 +175,28 @@ TEST_F(Lifecycle, FindByNamePathTagAndType) {
     EXPECT_EQ(t.world().findObjectOfType<Recorder>(), nullptr);
     EXPECT_NE(t.world().findObjectOfType<Recorder>(true), nullptr);
 }
+
+TEST_F(Lifecycle, ACachedLookupFollowsTheObjectsComponents) {
+    // A lookup kept across steps answers as getComponent would after every kind of change.
+    GameObject& car = t.world().createObject("car");
+    ComponentLookup<Recorder> lookup;
+    EXPECT_EQ(lookup.in(car), nullptr);
+    Recorder& first = car.addComponent<Recorder>("first");
+    EXPECT_EQ(lookup.in(car), &first);
+    t.world().destroy(first);  // marked now, gone at the end of the frame
+    EXPECT_EQ(lookup.in(car), nullptr);
+    Recorder& second = car.addComponent<Recorder>("second");
+    EXPECT_EQ(lookup.in(car), &second);
+    t.frames(1);
+    EXPECT_EQ(lookup.in(car), &second);
+
+    // Another object, and one made after an object was destroyed, never answer for the old one.
+    GameObject& other = t.world().createObject("other");
+    EXPECT_EQ(lookup.in(other), nullptr);
+    const std::uint64_t before = other.componentsRevision();
+    t.world().destroy(other);
+    t.frames(1);
+    GameObject& next = t.world().createObject("next");
+    EXPECT_NE(next.componentsRevision(), before);
+    EXPECT_EQ(lookup.in(next), nullptr);
+}
