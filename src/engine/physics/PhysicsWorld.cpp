@@ -485,7 +485,12 @@ void PhysicsWorld::removeCollider(Collider& c) {
         // Drop its shape from the compound now: the shape dies with the collider.
         auto& list = b->shapeColliders_;
         auto it = std::find(list.begin(), list.end(), &c);
-        if (it != list.end() && b->compound_) {
+        // A body whose shape is this collider's alone leaves the world until it is built again.
+        if (it != list.end() && b->single_ == c.shape_.get()) {
+            takeOut(*b);
+            b->single_ = nullptr;
+            list.erase(it);
+        } else if (it != list.end() && b->compound_) {
             const int index = static_cast<int>(it - list.begin());
             if (index < b->compound_->getNumChildShapes()) {
                 b->compound_->removeChildShapeByIndex(index);  // swaps the last child in
@@ -539,6 +544,7 @@ void PhysicsWorld::release(RigidBody& b) {
     takeOut(b);
     b.body_.reset();
     b.compound_.reset();
+    b.single_ = nullptr;
     b.shapeColliders_.clear();
 }
 
@@ -643,6 +649,7 @@ void PhysicsWorld::prepareAttachedShape(Collider& c, const glm::vec3& scale) {
 }
 
 PhysicsWorld::BodyParts PhysicsWorld::gatherParts(RigidBody& b, const glm::vec3& pos, const glm::quat& rot) {
+    const Transform& tr = b.gameObject().transform();
     const glm::quat invRot = glm::inverse(rot);
     BodyParts parts;
     glm::vec3 centroid(0.0f);
@@ -653,7 +660,8 @@ PhysicsWorld::BodyParts PhysicsWorld::gatherParts(RigidBody& b, const glm::vec3&
         prepareAttachedShape(*c, scale);
         const glm::vec3 worldCentre = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
         const glm::vec3 localPos = invRot * (worldCentre - pos);
-        const glm::quat localRot = invRot * ct.rotation();
+        // A collider on the body's own object turns with it exactly (q⁻¹q is not quite 1).
+        const glm::quat localRot = &ct == &tr ? glm::quat(1, 0, 0, 0) : invRot * ct.rotation();
         const float v = std::max(c->volume(scale), 1e-6f);
         parts.list.push_back({c, toBt(localPos, localRot), v});
         parts.totalVolume += v;
@@ -664,12 +672,21 @@ PhysicsWorld::BodyParts PhysicsWorld::gatherParts(RigidBody& b, const glm::vec3&
 }
 
 PhysicsWorld::BodyMass PhysicsWorld::composeCompound(RigidBody& b, const BodyParts& parts, const glm::vec3& com) {
-    b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.list.size()));
+    // One collider centred on the centre of mass and turned with the body is the body's shape
+    // itself (a chain link): Bullet's compound test of each pair would only wrap it.
+    b.compound_.reset();
+    b.single_ = nullptr;
+    if (parts.list.size() == 1) {
+        const btTransform child = offset(-com) * parts.list.front().local;
+        if (child.getOrigin() == btVector3(0, 0, 0) && child.getBasis() == btMatrix3x3::getIdentity())
+            b.single_ = parts.list.front().c->shape_.get();
+    }
+    if (!b.single_) b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.list.size()));
     const float mass = b.kinematic_ ? 0.0f : b.mass_;
     BodyMass total;
     for (const BodyPart& p : parts.list) {
         btTransform child = offset(-com) * p.local;
-        b.compound_->addChildShape(child, p.c->shape_.get());
+        if (b.compound_) b.compound_->addChildShape(child, p.c->shape_.get());
         b.shapeColliders_.push_back(p.c);
         total.friction += p.c->friction_;
         total.restitution += p.c->bounciness_;
@@ -695,7 +712,8 @@ PhysicsWorld::BodyMass PhysicsWorld::composeCompound(RigidBody& b, const BodyPar
 
 void PhysicsWorld::addNativeBody(RigidBody& b, const BodyMass& total, const btTransform& start, const Motion& motion) {
     const float mass = b.kinematic_ ? 0.0f : b.mass_;
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_.get(), total.inertia);
+    btCollisionShape* shape = b.single_ ? b.single_ : static_cast<btCollisionShape*>(b.compound_.get());
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, total.inertia);
     info.m_startWorldTransform = start;
     info.m_friction = total.friction;
     info.m_restitution = total.restitution;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class btRigidBody;
+class btCollisionShape;
 class btCompoundShape;
 
 namespace engine::physics {
@@ -125,6 +126,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
+    btCollisionShape* single_ = nullptr;  // instead of the compound: the one collider's own shape
     std::vector<Collider*> shapeColliders_;
     glm::vec3 autoCom_{0.0f};
     glm::vec3 scaleUsed_{1.0f};

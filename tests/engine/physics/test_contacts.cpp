@@ -187,3 +187,27 @@ TEST(LayerMatrix, SwitchingAPairOffSeparatesBodiesAlreadyTouchingAndOnAgainResto
     EXPECT_NEAR(box.gameObject().transform().position().y, 0.5f, 0.03f);
     EXPECT_EQ(rec.collisionEnters, 2);
 }
+
+TEST(CollisionContacts, ABodysOnlyColliderIsItsShapeUntilItGoesAndAnotherComes) {
+    // A lone collider centred on its body is the body's shape itself: contacts name it, and
+    // taking it away leaves nothing behind for the next step to touch.
+    PhysicsTestContext ctx;
+    ctx.staticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    RigidBody& ball = ctx.dynamicSphere("Ball", {0, 2, 0});
+    ContactRecorder& rec = ball.gameObject().addComponent<ContactRecorder>();
+    ctx.simulate(2.0);
+    ASSERT_EQ(rec.collisionEnters, 1);
+    EXPECT_EQ(rec.lastEnter.ownCollider, ball.gameObject().getComponent<SphereCollider>());
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
+
+    ctx.world().destroy(*ball.gameObject().getComponent<SphereCollider>());
+    ctx.simulate(0.5);  // no shape: it falls through the ground
+    EXPECT_LT(ball.position().y, 0.0f);
+
+    ball.setVelocity({0, 0, 0});
+    ball.gameObject().transform().setPosition({0, 2, 0});
+    ball.gameObject().addComponent<BoxCollider>().setSize({1, 1, 1});
+    ctx.simulate(2.0);
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
+    EXPECT_EQ(rec.lastEnter.ownCollider, ball.gameObject().getComponent<BoxCollider>());
+}
