@@ -94,6 +94,29 @@ void leaveOutFarLimits(btGeneric6DofSpring2Constraint& joint, btTypedConstraint:
     }
 }
 
+namespace {
+
+/// How far apart two angles are going the short way round.
+btScalar apart(btScalar d) {
+    // Angles and ends within half a turn either way (as Bullet keeps them) differ by less than a
+    // turn: one turn brings the difference back, with none of the division of a remainder.
+    if (d > SIMD_2_PI || d < -SIMD_2_PI) d = btNormalizeAngle(d);
+    else if (d > SIMD_PI) d -= SIMD_2_PI;
+    else if (d < -SIMD_PI) d += SIMD_2_PI;
+    return std::abs(d);
+}
+
+/// The angle, or the same turn a whole turn along, so that a range [lo, hi] that does not hold
+/// it sees it beyond the nearer end (Bullet's btAdjustAngleToLimits).
+btScalar towardsRange(btScalar angle, btScalar lo, btScalar hi) {
+    if (lo >= hi) return angle;
+    if (angle < lo) return apart(lo - angle) < apart(hi - angle) ? angle : angle + SIMD_2_PI;
+    if (angle > hi) return apart(angle - lo) < apart(angle - hi) ? angle - SIMD_2_PI : angle;
+    return angle;
+}
+
+}  // namespace
+
 bool JointConstraint::makesOwnRows() const {
     if (m_rotateOrder != RO_XYZ || (m_flags & BT_6DOF_FLAGS_USE_INFINITE_ERROR)) return false;
     // With a body that cannot move, Bullet weighs the anchor rows' turning parts by the bodies'
@@ -129,7 +152,7 @@ int JointConstraint::measure() {
         m_calculatedAxis[i] = turn.axis[i];
         btRotationalLimitMotor2& limit = m_angularLimits[i];
         // A range that does not hold the angle's value is measured from its nearer end.
-        const btScalar angle = btAdjustAngleToLimits(turn.angle[i], limit.m_loLimit, limit.m_hiLimit);
+        const btScalar angle = towardsRange(turn.angle[i], limit.m_loLimit, limit.m_hiLimit);
         limit.m_currentPosition = angle;
         if (limit.m_loLimit > limit.m_hiLimit) {  // free
             limit.m_currentLimitError = 0;

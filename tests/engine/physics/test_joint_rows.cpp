@@ -155,6 +155,7 @@ const std::vector<Pose>& poses() {
         {"beyond the high twist, going on", {45, 0, 0}, {1, 0, 0}, {0.02f, 0, 0}},
         {"twisted half round, nearer the high end", {170, 0, 0}, {0, 0, 0}, {0, 0, 0}},
         {"twisted half round the other way", {-170, 0, 0}, {0.2f, 0, 0}, {0, 0, 0}},
+        {"twisted nearly half round", {-178, 3, 0}, {0, 0, 0}, {0, 0, 0}},
         {"near the high swing1", {0, 23, 0}, {0, 0.2f, 0}, {0, 0, 0}},
         {"beyond the low swing1", {0, -27, 0}, {0, -1, 0}, {0, 0, 0.01f}},
         {"passing the low swing1 within the step", {0, -23, 0}, {0, -3, 0}, {0, 0, 0}},
@@ -181,6 +182,7 @@ const std::vector<Setting>& settings() {
         {"the engine's joint", {-30, 40, 25, 35}, nullptr, false},
         {"angles locked", {0, 0, 0, 0}, nullptr, false},
         {"twist locked, swings free to a quarter turn", {10, 10, 85, 90}, nullptr, false},
+        {"a twist range off to one side", {-120, -20, 25, 35}, nullptr, false},
         {"a motor on the twist (left to Bullet)", {-30, 40, 25, 35},
          [](btGeneric6DofSpring2Constraint& c) {
              c.enableMotor(3, true);
