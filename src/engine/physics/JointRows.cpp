@@ -7,22 +7,25 @@
 
 namespace engine::physics {
 
-JointTurn measureTurn(const btMatrix3x3& frameA, const btMatrix3x3& frameB) {
-    const btVector3 ax = frameA.getColumn(0), ay = frameA.getColumn(1), az = frameA.getColumn(2);
-    const btVector3 bx = frameB.getColumn(0), by = frameB.getColumn(1), bz = frameB.getColumn(2);
+JointTurn measureTurn(const btMatrix3x3& frameA, const btMatrix3x3& inverseA, const btMatrix3x3& frameB) {
+    const btVector3 bx = frameB.getColumn(0);
+    // Entry (i, j) of B's frame in A's is row i of A's inverse times column j of B's frame. The
+    // turn Rx(x) Ry(y) Rz(z) is that matrix transposed (A's frame in B's); five entries give it.
+    auto entry = [&](int i, int j) { return inverseA[i].dot(j == 0 ? bx : frameB.getColumn(j)); };
     JointTurn t;
-    // B's axes dotted with A's are the entries of Rx(x) Ry(y) Rz(z); five of them give the angles.
-    const btScalar sinY = bx.dot(az);
+    const btScalar sinY = entry(2, 0);
     if (sinY < 1 && sinY > -1) {
-        t.angle.setValue(std::atan2(-by.dot(az), bz.dot(az)), std::asin(sinY), std::atan2(-bx.dot(ay), bx.dot(ax)));
+        t.angle.setValue(std::atan2(-entry(2, 1), entry(2, 2)), std::asin(sinY), std::atan2(-entry(1, 0), entry(0, 0)));
     } else {
         // The middle angle at a right angle: x and z turn about the same line (x + z, or x - z
         // at minus a right angle); all of it is put in x.
-        const btScalar across = by.dot(ax);
-        t.angle.setValue(std::atan2(sinY > 0 ? across : -across, by.dot(ay)), sinY > 0 ? SIMD_HALF_PI : -SIMD_HALF_PI, 0);
+        const btScalar across = entry(0, 1);
+        t.angle.setValue(std::atan2(sinY > 0 ? across : -across, entry(1, 1)), sinY > 0 ? SIMD_HALF_PI : -SIMD_HALF_PI,
+                         0);
     }
     // Each angle's row turns about the direction that changes that angle alone: square to the
     // other two axes of the turn (B's x, the line between, A's z).
+    const btVector3 az = frameA.getColumn(2);
     const btVector3 line = az.cross(bx);
     t.axis[0] = line.cross(az).normalized();
     t.axis[1] = line.normalized();
@@ -65,17 +68,18 @@ void rangeRows(RowWriter& w, const btVector3& axis, btScalar pastLo, btScalar pa
     // The rows ask for a turn rate that takes out the error share of the distance past each end
     // (inside the range: lets the joint come that much nearer). One that would pass the end
     // within the step is stopped instead, which is what no bounce at all means.
-    const btScalar rate = s.erp * s.fps;
+    // (The rate asked for less the error share of the present rate: its sign tells.)
+    const btScalar rate = s.fps * s.erp;
     btScalar lo = -rate * pastLo;
-    if (turnRate < -pastLo * s.fps) lo = std::max(lo, btScalar(0));
+    if (lo - turnRate * s.erp > 0) lo = std::max(lo, btScalar(0));
     w.turn(axis, lo, 0, SIMD_INFINITY, s.cfm);
     btScalar hi = -rate * pastHi;
-    if (turnRate > -pastHi * s.fps) hi = std::min(hi, btScalar(0));
+    if (hi - turnRate * s.erp < 0) hi = std::min(hi, btScalar(0));
     w.turn(axis, hi, -SIMD_INFINITY, 0, s.cfm);
 }
 
 void lockedTurnRow(RowWriter& w, const btVector3& axis, btScalar past, const RowStiffness& s) {
-    w.turn(axis, -s.erp * s.fps * past, -SIMD_INFINITY, SIMD_INFINITY, s.cfm);
+    w.turn(axis, -(s.fps * s.erp) * past, -SIMD_INFINITY, SIMD_INFINITY, s.cfm);
 }
 
 void leaveOutFarLimits(btGeneric6DofSpring2Constraint& joint, btTypedConstraint::btConstraintInfo1& info) {
@@ -136,8 +140,11 @@ int JointConstraint::measure() {
     m_calculatedTransformA = m_rbA.getCenterOfMassTransform() * m_frameInA;
     m_calculatedTransformB = m_rbB.getCenterOfMassTransform() * m_frameInB;
     const btMatrix3x3& frameA = m_calculatedTransformA.getBasis();
-    // The anchors' offset in frame A (a vector times a matrix: the matrix's columns dotted with it).
-    m_calculatedLinearDiff = (m_calculatedTransformB.getOrigin() - m_calculatedTransformA.getOrigin()) * frameA;
+    // Frame A's inverse rather than its transpose (the same but for rounding) measures the offset
+    // and the angles to the last bit as Bullet's joint does: a chain's strain on its hardest
+    // roads comes within a hair of breaking it, and any difference, however small, lands elsewhere.
+    const btMatrix3x3 inverseA = frameA.inverse();
+    m_calculatedLinearDiff = inverseA * (m_calculatedTransformB.getOrigin() - m_calculatedTransformA.getOrigin());
     int rows = 0;
     for (int i = 0; i < 3; ++i) {
         btTranslationalLimitMotor2& place = m_linearLimits;
@@ -146,7 +153,7 @@ int JointConstraint::measure() {
         place.m_currentLimit[i] = 3;  // locked: one row
         ++rows;
     }
-    const JointTurn turn = measureTurn(frameA, m_calculatedTransformB.getBasis());
+    const JointTurn turn = measureTurn(frameA, inverseA, m_calculatedTransformB.getBasis());
     m_calculatedAxisAngleDiff = turn.angle;
     for (int i = 0; i < 3; ++i) {
         m_calculatedAxis[i] = turn.axis[i];
@@ -196,13 +203,15 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
     }
     RowWriter w(*info, 0);
     // The angles' rows come first, as in Bullet's joint: solved before the anchors they hold better.
-    const btVector3 spin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+    const btVector3& spinA = m_rbA.getAngularVelocity();
+    const btVector3& spinB = m_rbB.getAngularVelocity();
     for (int i = 0; i < 3; ++i) {
         const btRotationalLimitMotor2& limit = m_angularLimits[i];
         const RowStiffness s = stiffness(3 + i, limit.m_stopERP, limit.m_stopCFM, *info);
         const btVector3& axis = m_calculatedAxis[i];
         if (limit.m_currentLimit == 4)
-            rangeRows(w, axis, limit.m_currentLimitError, limit.m_currentLimitErrorHi, spin.dot(axis), s);
+            rangeRows(w, axis, limit.m_currentLimitError, limit.m_currentLimitErrorHi,
+                      axis.dot(spinA) - axis.dot(spinB), s);
         else if (limit.m_currentLimit == 3)
             lockedTurnRow(w, axis, limit.m_currentLimitError, s);
     }
@@ -213,7 +222,7 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
     for (int i = 0; i < 3; ++i) {
         const btTranslationalLimitMotor2& place = m_linearLimits;
         const RowStiffness s = stiffness(i, place.m_stopERP[i], place.m_stopCFM[i], *info);
-        w.pull(frameA.getColumn(i), armA, armB, s.erp * s.fps * place.m_currentLimitError[i], s.cfm);
+        w.pull(frameA.getColumn(i), armA, armB, s.fps * s.erp * place.m_currentLimitError[i], s.cfm);
     }
 }
 

@@ -16,8 +16,8 @@ struct JointTurn {
     btVector3 angle;    ///< radians about the three axes; the middle one within [-pi/2, pi/2]
     btVector3 axis[3];  ///< world unit axes the rows of each angle turn the bodies about
 };
-/// The turn of frame A against frame B (both world bases).
-JointTurn measureTurn(const btMatrix3x3& frameA, const btMatrix3x3& frameB);
+/// The turn of frame A against frame B (world bases), given A's inverse too.
+JointTurn measureTurn(const btMatrix3x3& frameA, const btMatrix3x3& inverseA, const btMatrix3x3& frameB);
 
 /// Writes rows into the solver's rows (Bullet's info2 layout, zeroed on entry) one after another.
 class RowWriter {

@@ -265,8 +265,9 @@ TEST(JointRows, AtARightAngleOfSwing1TheTurnIsMeasuredAsBulletsJointDoes) {
         pair.a.body->setCenterOfMassTransform(same);
         pair.b.body->setCenterOfMassTransform(btTransform(m));
         bullet.calculateTransforms();
-        const engine::physics::JointTurn t = engine::physics::measureTurn(
-            bullet.getCalculatedTransformA().getBasis(), bullet.getCalculatedTransformB().getBasis());
+        const btMatrix3x3& frameA = bullet.getCalculatedTransformA().getBasis();
+        const engine::physics::JointTurn t =
+            engine::physics::measureTurn(frameA, frameA.inverse(), bullet.getCalculatedTransformB().getBasis());
         expectNear(btVector3(bullet.getAngle(0), bullet.getAngle(1), bullet.getAngle(2)), t.angle, 1e-6f, "angles");
     }
 }
