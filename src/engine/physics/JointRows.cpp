@@ -65,10 +65,10 @@ void RowWriter::pull(const btVector3& axis, const btVector3& armA, const btVecto
 
 void rangeRows(RowWriter& w, const btVector3& axis, btScalar pastLo, btScalar pastHi, btScalar turnRate,
                const RowStiffness& s) {
-    // The rows ask for a turn rate that takes out the error share of the distance past each end
-    // (inside the range: lets the joint come that much nearer). One that would pass the end
-    // within the step is stopped instead, which is what no bounce at all means.
-    // (The rate asked for less the error share of the present rate: its sign tells.)
+    // Each end's row asks for a turn rate that takes out the error share of the distance past
+    // that end (inside the range it lets the joint come that much nearer). When the rate asked
+    // for, less the error share of the present one, says the joint would pass the end within the
+    // step, the row holds it there instead: no bounce at all.
     const btScalar rate = s.fps * s.erp;
     btScalar lo = -rate * pastLo;
     if (lo - turnRate * s.erp > 0) lo = std::max(lo, btScalar(0));

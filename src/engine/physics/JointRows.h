@@ -3,7 +3,8 @@
 // ball socket, three rows holding the two anchors together, and angle limits, for each end of an
 // angle's range a row that only pushes away from it. JointConstraint makes these for the joints
 // the engine builds instead of running the six-axis joint's code for every kind of motor, spring
-// and limit; they are the same rows, measured the same way.
+// and limit; they are the same rows, measured the same way, and on the engine's chains the same
+// to the last bit.
 
 #include <btBulletDynamicsCommon.h>
 

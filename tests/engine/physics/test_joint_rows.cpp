@@ -124,11 +124,11 @@ void expectSameRows(const std::vector<btSolverConstraint>& want, const std::vect
     for (std::size_t i = 0; i < want.size(); ++i) {
         const btSolverConstraint &w = want[i], &g = got[i];
         const std::string row = at + ", row " + std::to_string(i);
-        expectNear(w.m_contactNormal1, g.m_contactNormal1, 1e-5f, row + " linear A");
-        expectNear(w.m_contactNormal2, g.m_contactNormal2, 1e-5f, row + " linear B");
-        expectNear(w.m_relpos1CrossNormal, g.m_relpos1CrossNormal, 1e-5f, row + " angular A");
-        expectNear(w.m_relpos2CrossNormal, g.m_relpos2CrossNormal, 1e-5f, row + " angular B");
-        EXPECT_NEAR(g.m_rhs, w.m_rhs, 1e-4f * (1.0f + std::abs(w.m_rhs))) << row << " rhs";
+        expectNear(w.m_contactNormal1, g.m_contactNormal1, 1e-6f, row + " linear A");
+        expectNear(w.m_contactNormal2, g.m_contactNormal2, 1e-6f, row + " linear B");
+        expectNear(w.m_relpos1CrossNormal, g.m_relpos1CrossNormal, 1e-6f, row + " angular A");
+        expectNear(w.m_relpos2CrossNormal, g.m_relpos2CrossNormal, 1e-6f, row + " angular B");
+        EXPECT_NEAR(g.m_rhs, w.m_rhs, 1e-6f * (1.0f + std::abs(w.m_rhs))) << row << " rhs";
         EXPECT_EQ(g.m_cfm, w.m_cfm) << row << " cfm";
         EXPECT_EQ(g.m_lowerLimit, w.m_lowerLimit) << row << " lower";
         EXPECT_EQ(g.m_upperLimit, w.m_upperLimit) << row << " upper";
@@ -309,8 +309,8 @@ TEST(JointRows, TwoLinksSwingIntoTheirLimitsAsWithBulletsJoint) {
         const auto got = swingIntoLimits<JointConstraint>(limits, 300);
         for (std::size_t i = 0; i < want.size(); ++i) {
             const std::string at = "twist " + std::to_string(limits.highTwist) + ", step " + std::to_string(i);
-            expectNear(want[i].getOrigin(), got[i].getOrigin(), 1e-3f, at + " position");
-            EXPECT_NEAR(want[i].getRotation().angleShortestPath(got[i].getRotation()), 0.0f, 1e-3f) << at;
+            expectNear(want[i].getOrigin(), got[i].getOrigin(), 1e-5f, at + " position");
+            EXPECT_NEAR(want[i].getRotation().angleShortestPath(got[i].getRotation()), 0.0f, 1e-4f) << at;
             if (HasFailure()) return;
         }
     }
