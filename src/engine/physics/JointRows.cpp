@@ -54,8 +54,7 @@ void RowWriter::turn(const btVector3& axis, btScalar rhs, btScalar lower, btScal
     close(rhs, lower, upper, cfm);
 }
 
-void RowWriter::pull(const btVector3& axis, const btVector3& armA, const btVector3& armB, btScalar rhs,
-                     btScalar cfm) {
+void RowWriter::pull(const btVector3& axis, const btVector3& armA, const btVector3& armB, btScalar rhs, btScalar cfm) {
     put(info_.m_J1linearAxis, axis);
     put(info_.m_J2linearAxis, -axis);
     put(info_.m_J1angularAxis, armA.cross(axis));
@@ -193,7 +192,8 @@ RowStiffness JointConstraint::stiffness(int axis, btScalar erp, btScalar cfm, co
     // The solver's error correction and softness unless the axis was given its own (setParam).
     // The softness is the joint's first row's as it stands, which the solver sets to its own.
     const int flags = m_flags >> (axis * BT_6DOF_FLAGS_AXIS_SHIFT2);
-    return {flags & BT_6DOF_FLAGS_ERP_STOP2 ? erp : info.erp, info.fps, flags & BT_6DOF_FLAGS_CFM_STOP2 ? cfm : info.cfm[0]};
+    return {flags & BT_6DOF_FLAGS_ERP_STOP2 ? erp : info.erp, info.fps,
+            flags & BT_6DOF_FLAGS_CFM_STOP2 ? cfm : info.cfm[0]};
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
@@ -212,8 +212,7 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
         if (limit.m_currentLimit == 4)
             rangeRows(w, axis, limit.m_currentLimitError, limit.m_currentLimitErrorHi,
                       axis.dot(spinA) - axis.dot(spinB), s);
-        else if (limit.m_currentLimit == 3)
-            lockedTurnRow(w, axis, limit.m_currentLimitError, s);
+        else if (limit.m_currentLimit == 3) lockedTurnRow(w, axis, limit.m_currentLimitError, s);
     }
     // The anchors held together along frame A's axes.
     const btVector3 armA = m_calculatedTransformA.getOrigin() - m_rbA.getCenterOfMassPosition();

@@ -183,26 +183,35 @@ const std::vector<Setting>& settings() {
         {"angles locked", {0, 0, 0, 0}, nullptr, false},
         {"twist locked, swings free to a quarter turn", {10, 10, 85, 90}, nullptr, false},
         {"a twist range off to one side", {-120, -20, 25, 35}, nullptr, false},
-        {"a motor on the twist (left to Bullet)", {-30, 40, 25, 35},
+        {"a motor on the twist (left to Bullet)",
+         {-30, 40, 25, 35},
          [](btGeneric6DofSpring2Constraint& c) {
              c.enableMotor(3, true);
              c.setTargetVelocity(3, 1.0f);
              c.setMaxMotorForce(3, 5.0f);
          },
          false},
-        {"a spring on swing2 (left to Bullet)", {-30, 40, 25, 35},
+        {"a spring on swing2 (left to Bullet)",
+         {-30, 40, 25, 35},
          [](btGeneric6DofSpring2Constraint& c) {
              c.enableSpring(5, true);
              c.setStiffness(5, 40.0f);
          },
          false},
-        {"a bouncing swing1 (left to Bullet)", {-30, 40, 25, 35},
-         [](btGeneric6DofSpring2Constraint& c) { c.setBounce(4, 0.5f); }, false},
-        {"a sliding anchor (left to Bullet)", {-30, 40, 25, 35},
-         [](btGeneric6DofSpring2Constraint& c) { c.setLimit(1, -0.05f, 0.05f); }, false},
-        {"another rotation order (left to Bullet)", {-30, 40, 25, 35},
-         [](btGeneric6DofSpring2Constraint& c) { c.setRotationOrder(RO_ZYX); }, false},
-        {"a stop ERP and CFM of their own", {-30, 40, 25, 35},
+        {"a bouncing swing1 (left to Bullet)",
+         {-30, 40, 25, 35},
+         [](btGeneric6DofSpring2Constraint& c) { c.setBounce(4, 0.5f); },
+         false},
+        {"a sliding anchor (left to Bullet)",
+         {-30, 40, 25, 35},
+         [](btGeneric6DofSpring2Constraint& c) { c.setLimit(1, -0.05f, 0.05f); },
+         false},
+        {"another rotation order (left to Bullet)",
+         {-30, 40, 25, 35},
+         [](btGeneric6DofSpring2Constraint& c) { c.setRotationOrder(RO_ZYX); },
+         false},
+        {"a stop ERP and CFM of their own",
+         {-30, 40, 25, 35},
          [](btGeneric6DofSpring2Constraint& c) {
              c.setParam(BT_CONSTRAINT_STOP_ERP, 0.5f, 4);
              c.setParam(BT_CONSTRAINT_STOP_CFM, 0.2f, 3);
@@ -231,8 +240,8 @@ TEST(JointRows, MatchBulletsSixAxisJointInsideNearAndBeyondEveryLimit) {
             // The pose is the one meant (the half turns and the right angle aside, where the
             // measure's ranges or its other decomposition take over).
             if (std::abs(p.deg.x()) < 90 && std::abs(p.deg.y()) < 60 && s.change == nullptr)
-                expectNear(p.deg * kDeg, btVector3(bullet.getAngle(0), bullet.getAngle(1), bullet.getAngle(2)),
-                           1e-4f, at + " angles");
+                expectNear(p.deg * kDeg, btVector3(bullet.getAngle(0), bullet.getAngle(1), bullet.getAngle(2)), 1e-4f,
+                           at + " angles");
             // Error correction and softness other than the solver's defaults show where each comes from.
             const auto want = rowsOf(bullet, 50.0f, 0.35f, 0.01f);
             const auto got = rowsOf(ours, 50.0f, 0.35f, 0.01f);
