@@ -9,23 +9,6 @@
 
 namespace engine::physics {
 
-void JointConstraint::getInfo1(btConstraintInfo1* info) {
-    btGeneric6DofSpring2Constraint::getInfo1(info);
-    const btVector3 spin = getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity();
-    for (int i = 0; i < 3; ++i) {
-        btRotationalLimitMotor2& limit = *getRotationalLimitMotor(i);
-        // 4: a range with both ends, two rows; motors and springs keep theirs.
-        if (limit.m_currentLimit != 4 || limit.m_enableMotor || limit.m_enableSpring) continue;
-        const btScalar room =
-            std::min(limit.m_currentPosition - limit.m_loLimit, limit.m_hiLimit - limit.m_currentPosition);
-        const btScalar rate = std::abs(spin.dot(getAxis(i)));
-        if (room > kNear && room > rate * kReachWindow) {
-            limit.m_currentLimit = 0;
-            info->m_numConstraintRows -= 2;
-        }
-    }
-}
-
 CharacterJoint::CharacterJoint() = default;
 
 CharacterJoint::CharacterJoint(const CharacterJoint& o)
