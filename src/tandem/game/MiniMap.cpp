@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tandem/game/GameManager.h"
 
@@ -74,7 +75,9 @@ void MiniMapController::start() {
 }
 
 void MiniMapController::lateUpdate() {
-    if (playerPos) DrawMapIcons();
+    // The icons are placed for the map drawn this frame; without a renderer (headless) no map
+    // is ever drawn.
+    if (playerPos && engine::render::RenderSystem::find()) DrawMapIcons();
 }
 
 void MiniMapController::DrawMapIcons() {
