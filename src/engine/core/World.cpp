@@ -225,11 +225,12 @@ void World::flushDestroyed() {
             if (!c) continue;
             disableHook(*c);
             if (c->awoken_) c->onDestroy();
-            auto& list = c->gameObject().components_;
+            GameObject& owner = c->gameObject();
+            auto& list = owner.components_;
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                        list.end());
-            c->gameObject().componentsChanged();
+            owner.componentsChanged();  // c is gone now
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
