@@ -2,7 +2,7 @@
 // counts the same): two cars, each one box collider on a 1400 kg body with its centre of mass
 // low, casting four wheel rays for its sprung suspension (the player's car one more for the
 // ground), joined by a chain of 4 capsule links with 5 character joints (the last link hangs on
-// both its neighbours), 12 solver passes, on a road of 11 triangle-mesh strips of 1,440
+// both its neighbours), 10 solver passes, on a road of 11 triangle-mesh strips of 1,440
 // triangles over a ground box, with a few walls. The cars roll at 90 km/h. Run through our
 // layer (PhysicsWorld with components) and through bare Bullet with the same bodies;
 // ratio_to_bare is the layer's time over the bare case's.
@@ -31,7 +31,7 @@ using namespace engine::physics;
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr int kIterations = 12;  // the kit's chain asks for at least this many
+constexpr int kIterations = 10;  // the kit's chain asks for at least this many
 constexpr int kVehicleLayer = 8;
 constexpr float kSpeed = 25.0f;  // m/s along +z
 

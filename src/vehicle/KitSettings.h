@@ -68,7 +68,7 @@ struct ChainSettings {
     /// link give way softly instead of carrying the whole pull, so the force they report
     /// under-reads a steady tug; the stretch does not.
     float maxStretch = 0.7f;
-    int solverIterations = 12;  ///< the physics world runs at least this many while a chain exists
+    int solverIterations = 10;  ///< the physics world runs at least this many while a chain exists
     /// Per second: how fast the links' motion relative to the two cars dies away, so a chain that
     /// hits the road at speed does not bounce and jolt its joints (the cars are not slowed).
     float relativeDamping = 4.0f;
