@@ -121,16 +121,22 @@ private:
     std::uint64_t componentsRevision_;
 };
 
-/// An object's component of type T, looked up again only when the object's components have
+/// An object's components of type T, looked up again only when the object's components have
 /// changed: for a lookup made every physics step, where the cast over every component adds up.
 template <class T>
 class ComponentLookup {
 public:
+    /// As object.getComponent<T>().
     T* in(const GameObject& object) {
+        const std::vector<T*>& found = every(object);
+        return found.empty() ? nullptr : found.front();
+    }
+    /// As object.getComponents<T>(); valid until the next call.
+    const std::vector<T*>& every(const GameObject& object) {
         if (&object != object_ || object.componentsRevision() != revision_) {
             object_ = &object;
             revision_ = object.componentsRevision();
-            found_ = object.getComponent<T>();
+            found_ = object.getComponents<T>();
         }
         return found_;
     }
@@ -138,7 +144,7 @@ public:
 private:
     const GameObject* object_ = nullptr;
     std::uint64_t revision_ = 0;
-    T* found_ = nullptr;
+    std::vector<T*> found_;
 };
 
 }  // namespace engine

@@ -190,7 +190,7 @@ void World::destroyImmediate(GameObject& object) {
         for (GameObject* o : subtree) {
             o->markPendingDestroy();
             for (auto& c : o->components_) c->markPendingDestroy();
-        o->componentsChanged();
+            o->componentsChanged();
         }
     }
     destroyNow(object);

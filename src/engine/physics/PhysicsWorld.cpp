@@ -630,7 +630,7 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     const glm::quat rot = tr.rotation();
     const BodyParts parts = gatherParts(b, pos, rot);
     const glm::vec3 com = (b.customCom_ ? b.com_ : b.autoCom_);
-    const BodyMass total = composeCompound(b, parts, com);
+    const BodyMass total = composeShape(b, parts, com);
     addNativeBody(b, total, toBt(pos, rot) * offset(com), motion);
     b.inWorld_ = true;
     b.dirty_ = false;
@@ -671,7 +671,7 @@ PhysicsWorld::BodyParts PhysicsWorld::gatherParts(RigidBody& b, const glm::vec3&
     return parts;
 }
 
-PhysicsWorld::BodyMass PhysicsWorld::composeCompound(RigidBody& b, const BodyParts& parts, const glm::vec3& com) {
+PhysicsWorld::BodyMass PhysicsWorld::composeShape(RigidBody& b, const BodyParts& parts, const glm::vec3& com) {
     // One collider centred on the centre of mass and turned with the body is the body's shape
     // itself (a chain link): Bullet's compound test of each pair would only wrap it.
     b.compound_.reset();

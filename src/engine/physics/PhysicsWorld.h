@@ -109,7 +109,7 @@ private:
     void buildBody(RigidBody& b);
     void prepareAttachedShape(Collider& c, const glm::vec3& scale);
     BodyParts gatherParts(RigidBody& b, const glm::vec3& pos, const glm::quat& rot);
-    BodyMass composeCompound(RigidBody& b, const BodyParts& parts, const glm::vec3& com);
+    BodyMass composeShape(RigidBody& b, const BodyParts& parts, const glm::vec3& com);
     void addNativeBody(RigidBody& b, const BodyMass& total, const btTransform& start, const Motion& motion);
     void buildStandalone(Collider& c);
     void buildJoint(CharacterJoint& j);

@@ -1,6 +1,7 @@
 #pragma once
 // A simulated body on its object. Its shape is the compound of every non-trigger collider on the
-// object and on children without a body of their own. The body is built by the PhysicsWorld at
+// object and on children without a body of their own (one collider centred on the body and
+// turned with it is the shape itself, with no compound around it). The body is built by the PhysicsWorld at
 // the next step (or on first use); changes made through the setters take effect at once.
 
 #include "engine/core/Component.h"

@@ -155,11 +155,8 @@ btCollisionAlgorithm* TriangleContactAlgorithm::CreateFunc::CreateCollisionAlgor
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriangleContactAlgorithm));
-    auto* algorithm = new (memory) TriangleContactAlgorithm(info.m_manifold, info, body0, body1, m_pdSolver,
-                                                            m_numPerturbationIterations,
-                                                            m_minimumPointsPerturbationThreshold);
-    algorithm->exact_ = m_numPerturbationIterations == 0;
-    return algorithm;
+    return new (memory) TriangleContactAlgorithm(info.m_manifold, info, body0, body1, m_pdSolver,
+                                                 m_numPerturbationIterations, m_minimumPointsPerturbationThreshold);
 }
 
 std::unique_ptr<TriangleContactAlgorithm::CreateFunc> TriangleContactAlgorithm::install(btCollisionDispatcher& dispatcher,

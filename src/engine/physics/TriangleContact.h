@@ -35,7 +35,8 @@ public:
                              const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                              btConvexPenetrationDepthSolver* depthSolver, int perturbations, int perturbationBelow)
         : btConvexConvexAlgorithm(manifold, info, body0, body1, depthSolver, perturbations, perturbationBelow),
-          manifold_(manifold) {}
+          manifold_(manifold),
+          exact_(perturbations == 0) {}
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
@@ -59,8 +60,7 @@ private:
                         btManifoldResult& result) const;
 
     btPersistentManifold* manifold_;  // the mesh pair's, shared by its triangles
-    bool exact_ = true;               // off when Bullet is asked to perturb for more points
-    friend struct CreateFunc;
+    bool exact_;                      // off when Bullet is asked to perturb for more points
 };
 
 }  // namespace engine::physics

@@ -104,14 +104,7 @@ DriveCommand CarController::fromPlayer(const PlayerCommand& p) {
 // change (a component being destroyed changes them at once, so none in the list is gone).
 template <class Fn>
 bool CarController::askDrivers(Fn&& ask) {
-    const engine::GameObject& object = gameObject();
-    if (object.componentsRevision() != driversRevision_) {
-        drivers_.clear();
-        for (const auto& c : object.components())
-            if (auto* d = dynamic_cast<CarDriver*>(c.get()); d && !c->isPendingDestroy()) drivers_.push_back(d);
-        driversRevision_ = object.componentsRevision();
-    }
-    for (CarDriver* d : drivers_)
+    for (CarDriver* d : drivers_.every(gameObject()))
         if (d->isActiveAndEnabled() && ask(*d)) return true;
     return false;
 }

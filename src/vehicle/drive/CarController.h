@@ -8,6 +8,7 @@
 // only steers replaces the steering of the last two.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Raycast.h"
 #include "vehicle/KitSettings.h"
@@ -17,7 +18,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -203,8 +203,7 @@ private:
     Powertrain powertrain_;
     engine::Ref<engine::physics::RigidBody> body_;
     std::optional<PlayerCommand> held_;
-    std::vector<CarDriver*> drivers_;  // the object's drivers as of driversRevision_
-    std::uint64_t driversRevision_ = 0;
+    engine::ComponentLookup<CarDriver> drivers_;
     float heldBrake_ = 0.0f;
     DriveCommand last_;
     float steer_ = 0.0f;  // eased steering input
